@@ -1,0 +1,36 @@
+# make run   - install missing packages, build, start the game
+# make test  - the same set-up, then every test headless
+# make test SAN=1 - tests in an AddressSanitizer/UBSan build (build-san/)
+# make bench - benchmarks
+.PHONY: all deps build run test bench clean
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD_DIR := build
+CMAKE_FLAGS :=
+ifeq ($(SAN),1)
+BUILD_DIR := build-san
+CMAKE_FLAGS += -DVT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DVT_BENCH=OFF
+endif
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh $(if $(CI),--ci,)
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+build: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/vantorra $(ARGS)
+
+test: build
+	cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build
+	./$(BUILD_DIR)/vantorra_bench
+
+clean:
+	rm -rf build build-san

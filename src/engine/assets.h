@@ -1,0 +1,93 @@
+// Sprites, tile sets, sounds and music found by name through data/assets.json.
+//
+// A modder replaces a picture or a sound by dropping in a file and, if its
+// size changed, editing its entry in the manifest. A missing or unreadable
+// asset is reported at load time naming the asset and the file.
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vt {
+
+// Pixel rectangle, edges inclusive.
+struct IRect {
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+struct Sprite {
+    std::string name;
+    std::string file;
+    int width = 0, height = 0;  // one frame
+    int frames = 1;
+    int xorigin = 0, yorigin = 0;
+    IRect bbox;  // collision box in frame pixels, inclusive
+    // Frame f sits at (f * width, 0) in the strip unless columns > 0.
+    int columns = 0;
+    platform::TextureId texture = 0;
+    platform::Image image;  // the strip's pixels (kept for fonts and masks)
+    int frame_sx(int f) const { return columns > 0 ? (f % columns) * width : f * width; }
+    int frame_sy(int f) const { return columns > 0 ? (f / columns) * height : 0; }
+};
+
+struct Tileset {
+    std::string name;
+    std::string file;
+    int tilewidth = 32, tileheight = 32;
+    int columns = 1, tilecount = 1, margin = 0, spacing = 0;
+    platform::TextureId texture = 0;
+    platform::Image image;
+};
+
+struct SoundAsset {
+    std::string name;
+    std::string file;
+    int group = 0;  // 0 effects, 1 music
+    double gain = 1.0;
+    int id = 0;  // platform sound id once loaded
+};
+
+struct AssetError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Assets {
+public:
+    // Reads the manifest and every file it names. Throws AssetError naming the
+    // asset and file on the first problem. Pixels are uploaded to the renderer
+    // when one is given.
+    void load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio);
+    // Loads only the manifest entries (no files): for tools and quick tests.
+    void load_manifest(const std::string& data_dir);
+
+    const Sprite* sprite(const std::string& name) const;     // nullptr if unknown
+    const Sprite& sprite_or_throw(const std::string& name) const;
+    const Tileset* tileset(const std::string& name) const;
+    const SoundAsset* sound(const std::string& name) const;  // sfx_ and mus_ alike
+    // For tests and generated content: add or replace an entry in memory.
+    Sprite& put_sprite(Sprite s);
+    Tileset& put_tileset(Tileset t);
+    SoundAsset& put_sound(SoundAsset s);
+
+    const std::map<std::string, Sprite>& sprites() const { return sprites_; }
+    const std::map<std::string, SoundAsset>& sounds() const { return sounds_; }
+    const std::map<std::string, Tileset>& tilesets() const { return tilesets_; }
+    const std::string& data_dir() const { return data_dir_; }
+
+private:
+    std::string data_dir_;
+    std::map<std::string, Sprite> sprites_;
+    std::map<std::string, Tileset> tilesets_;
+    std::map<std::string, SoundAsset> sounds_;
+};
+
+// Reads a PNG (or anything stb_image reads) into RGBA. Throws AssetError.
+platform::Image load_image(const std::string& path);
+// Writes RGBA as PNG; false on failure.
+bool save_png(const std::string& path, const platform::Image& img);
+
+}  // namespace vt

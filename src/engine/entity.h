@@ -1,0 +1,217 @@
+// Entities and kinds.
+//
+// Every thing in a room is an Entity of a named kind. A kind is a C++ class
+// registered under a name, optionally specialising a parent kind: queries for
+// the parent find the specialised kinds too, and a handler calls its parent's
+// handler as Base::step(). Events are virtual methods; the default of each
+// does nothing (draw draws the entity's own sprite).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/real.h"
+#include "engine/room.h"
+
+namespace nlohmann {
+template <typename, typename, typename>
+class basic_json;
+}
+
+namespace vt {
+
+struct Sprite;
+class World;
+class Entity;
+struct KindInfo;
+
+using Id = int64_t;
+inline constexpr Id kNone = -4;  // the no-entity value
+
+struct BBox {
+    int left = 0, top = 0, right = -1, bottom = -1;  // whole pixels, inclusive
+};
+
+// A kind name resolved once, then cached.
+class KindRef {
+public:
+    constexpr KindRef(const char* name) : name_(name) {}  // NOLINT: implicit on purpose
+    int index() const;
+    const char* name() const { return name_; }
+    const KindInfo& info() const;
+
+private:
+    const char* name_;
+    mutable int index_ = -1;
+};
+
+// An asynchronous dialog's answer (login dialog, message box).
+struct DialogAnswer {
+    int id = 0;
+    int status = 0;  // 1 answered, 0 cancelled
+    std::string result;
+    std::string username;
+    std::string password;
+};
+
+// Trace output: kinds add their own fields to the entity's trace object.
+struct TraceOut;
+
+class Entity {
+public:
+    Entity() = default;
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+    virtual ~Entity() = default;
+
+    // ---- identity ----
+    Id id = kNone;
+    const KindInfo* kind = nullptr;
+    bool is(KindRef k) const;              // of kind k or a kind specialising it
+    const std::string& kind_name() const;
+
+    // ---- runtime attributes ----
+    Real x = 0, y = 0;
+    Real xstart = 0, ystart = 0;
+    Real xprevious = 0, yprevious = 0;
+    const Sprite* sprite_index = nullptr;
+    Real image_index = 0;
+    Real image_speed = 1;
+    const Sprite* mask_index = nullptr;  // nullptr: the sprite is its own mask
+    Real image_xscale = 1, image_yscale = 1;
+    Real image_angle = 0;
+    Real image_alpha = 1;
+    int image_blend = 0xFFFFFF;
+    Real depth = 0;
+    bool visible = true;
+    bool persistent = false;
+    std::array<Real, 12> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+    int image_number() const;
+    // Bounding box of the collision mask at the current position, or at (px, py).
+    BBox bbox() const { return bbox_at(x, y); }
+    BBox bbox_at(Real px, Real py) const;
+    int bbox_left() const { return bbox().left; }
+    int bbox_right() const { return bbox().right; }
+    int bbox_top() const { return bbox().top; }
+    int bbox_bottom() const { return bbox().bottom; }
+    bool has_mask() const;
+
+    // Sprite helpers by name (throws if unknown; names are checked at load).
+    void set_sprite(const std::string& name);
+    void set_mask(const std::string& name);
+
+    bool alive() const { return !removed_; }
+    bool active() const { return active_ && !removed_; }
+
+    // ---- events ----
+    virtual void on_create() {}
+    virtual void on_destroy() {}
+    virtual void on_cleanup() {}
+    virtual void on_step() {}
+    virtual void on_end_step() {}
+    virtual void on_alarm(int /*n*/) {}
+    virtual void on_room_start() {}
+    virtual void on_outside_room() {}
+    virtual void on_outside_view() {}
+    virtual void on_animation_end() {}
+    virtual void on_collision(Entity& /*other*/) {}  // kinds listed in KindInfo::collides
+    virtual void on_draw();                          // default: draw_self()
+    virtual void on_draw_gui() {}
+    virtual void on_mouse_click() {}
+    virtual void on_dialog(const DialogAnswer& /*a*/) {}
+
+    // Per-entity setting from the room data. Kinds override to accept their
+    // own fields and fall back to Entity::set_property for the runtime ones
+    // (visible, image_index, image_speed, sprite_index, depth, ...).
+    // Returns false when the name is unknown (logged, not fatal).
+    virtual bool set_property(const std::string& name, const PropValue& v);
+
+    // Trace support: the kind's state number, when it has one.
+    virtual std::optional<double> trace_state() const { return std::nullopt; }
+    // Extra string fields for the trace (doors: targetRoom, targetDoor).
+    virtual void trace_extra(std::vector<std::pair<std::string, std::string>>& /*out*/) const {}
+
+    // Draws the current sprite with the entity's own attributes.
+    void draw_self();
+
+    World& world() const;
+
+private:
+    friend class World;
+    bool removed_ = false;
+    bool active_ = true;
+    bool outside_room_ = false;
+    bool outside_view_ = false;
+    bool placed_ = false;
+    uint64_t seq_ = 0;  // creation order
+    BBox grid_box_{};
+    bool in_grid_ = false;
+    float grid_key_[6] = {};
+};
+
+struct KindInfo {
+    std::string name;
+    std::string parent_name;
+    int index = -1;
+    const KindInfo* parent = nullptr;
+    std::function<std::unique_ptr<Entity>()> factory;
+    // Defaults applied before the create handler.
+    std::string sprite, mask;
+    double depth = 0;
+    bool visible = true;
+    bool persistent = false;
+    // Kept in a spatial grid: for kinds whose entities rarely move (solids,
+    // hazards, ladders). Inherited by specialised kinds.
+    bool indexed = false;
+    std::vector<std::string> collides;  // kinds whose overlap runs on_collision
+    // Filled by the registry:
+    std::vector<int> self_and_descendants;
+    std::vector<int> collides_idx;
+
+    bool is_a(int kind_index) const;
+};
+
+// Registers kinds before main runs. Use in one .cpp per kind:
+//   static vt::KindDef<Door> door_kind{"door", {.sprite = "spr_door"}};
+struct KindOptions {
+    const char* parent = nullptr;
+    const char* sprite = nullptr;
+    const char* mask = nullptr;
+    double depth = 0;
+    bool visible = true;
+    bool persistent = false;
+    bool indexed = false;
+    std::vector<std::string> collides = {};
+};
+
+class KindRegistry {
+public:
+    static KindRegistry& get();
+    void add(const std::string& name, std::function<std::unique_ptr<Entity>()> factory,
+             const KindOptions& opts);
+    // Links parents and descendant lists; called once after static init.
+    void finalize();
+    const KindInfo* find(std::string_view name) const;
+    const KindInfo& at(int index) const { return *kinds_[static_cast<size_t>(index)]; }
+    int count() const { return static_cast<int>(kinds_.size()); }
+
+private:
+    std::vector<std::unique_ptr<KindInfo>> kinds_;
+    bool finalized_ = false;
+};
+
+template <typename T>
+struct KindDef {
+    KindDef(const char* name, KindOptions opts = {}) {
+        KindRegistry::get().add(name, [] { return std::unique_ptr<Entity>(new T()); }, opts);
+    }
+};
+
+}  // namespace vt

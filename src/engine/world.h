@@ -1,0 +1,226 @@
+// The runtime: rooms, the entity population, the step, queries and drawing.
+//
+// One World runs the game. Game code reaches it through world() (the current
+// world), so free routines like getinput() or reset() need no parameters.
+//
+// Step order: alarms, step handlers, collision handlers, end-step handlers,
+// animation (frames advance, animation-end runs), outside-room/-view checks,
+// then the world is drawn from the highest depth to the lowest and the
+// overlay above it. A room change requested during a step happens after it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/draw.h"
+#include "engine/entity.h"
+#include "engine/rng.h"
+#include "engine/room.h"
+#include "platform/platform.h"
+
+namespace vt {
+
+struct View {
+    Real x = 0, y = 0;
+    Real w = 960, h = 540;
+    Real port_x = 0, port_y = 0;  // viewport offsets
+};
+
+// A room's live layers (copied from the room data on entry, editable).
+struct LiveTileLayer {
+    TileLayer data;
+    const Tileset* tileset = nullptr;  // first tile set of the room
+    uint32_t firstgid = 1;
+    double x = 0, y = 0;  // extra drawing offset (parallax)
+};
+struct LiveBackground {
+    BackgroundLayer data;
+    const Sprite* sprite = nullptr;
+    double x = 0, y = 0;  // drawing offset
+};
+struct LiveAssetLayer {
+    AssetLayer data;
+    std::vector<const Sprite*> sprites;  // per element
+};
+
+using RoomCode = std::function<void()>;
+
+class World {
+public:
+    World(platform::Platform& platform, Assets& assets);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    platform::Platform& platform() { return platform_; }
+    platform::InputState& input() { return platform_.input(); }
+    platform::Audio& audio() { return platform_.audio(); }
+    Assets& assets() { return assets_; }
+    Rng& rng() { return rng_; }
+    Draw& draw() { return draw_; }
+
+    // ---- rooms ----
+    void add_room(RoomData room);  // a later room of the same name wins
+    bool has_room(const std::string& name) const;
+    const RoomData* room_data(const std::string& name) const;
+    std::vector<std::string> room_names() const;
+    // Entry code run after the placed entities are created, before room start.
+    void set_room_code(const std::string& room, RoomCode code);
+    // Requests a room change; it happens after the current step (or at once
+    // when called outside a step).
+    void goto_room(const std::string& name);
+    const std::string& room() const { return room_name_; }
+    const std::string& pending_room() const { return pending_room_; }
+    bool room_change_pending() const { return !pending_room_.empty(); }
+    Real room_width() const { return room_w_; }
+    Real room_height() const { return room_h_; }
+    View& view() { return view_; }
+    const View& view() const { return view_; }
+
+    LiveTileLayer* tile_layer(const std::string& name);
+    LiveBackground* background_layer(const std::string& name);
+    LiveAssetLayer* asset_layer(const std::string& name);
+    AssetElement* asset_element(const std::string& layer, const std::string& element);
+    std::vector<LiveTileLayer>& tile_layers() { return tile_layers_; }
+    std::vector<LiveBackground>& background_layers() { return backgrounds_; }
+
+    // ---- population ----
+    // Creates an entity, runs its create handler and returns it.
+    Entity* spawn(KindRef kind, Real x, Real y, Real depth);
+    Entity* spawn(KindRef kind, Real x, Real y);  // the kind's default depth
+    template <typename T>
+    T* spawn_as(KindRef kind, Real x, Real y, Real depth) {
+        return dynamic_cast<T*>(spawn(kind, x, y, depth));
+    }
+    // Runs destroy then clean-up; the entity vanishes from every query at once.
+    void remove(Entity* e, bool run_destroy = true);
+    void remove_all(KindRef kind);
+    Entity* find_by_id(Id id) const;
+
+    bool exists(KindRef kind) const;
+    int count(KindRef kind) const;
+    Entity* find(KindRef kind, int n = 0) const;  // n-th in creation order
+    template <typename T>
+    T* find_as(KindRef kind, int n = 0) const {
+        return dynamic_cast<T*>(find(kind, n));
+    }
+    // Every active entity of the kind (specialised kinds included), in creation
+    // order. Entities removed during the walk are skipped.
+    void for_each(KindRef kind, const std::function<void(Entity&)>& fn);
+    std::vector<Entity*> all_of(KindRef kind) const;
+
+    // Deactivated entities run no handlers, are not drawn or found.
+    void deactivate_all_except(const std::vector<Entity*>& keep);
+    void activate_all();
+    void set_active(Entity* e, bool on);
+
+    // ---- overlap queries (collision masks, inclusive pixel boxes) ----
+    // Entities without a mask never overlap. `self` is never found.
+    bool place_meeting(const Entity& self, Real px, Real py, KindRef kind) const;
+    bool place_meeting(const Entity& self, Real px, Real py, const Entity& other) const;
+    Entity* instance_place(const Entity& self, Real px, Real py, KindRef kind) const;
+    // Appends every overlapping entity; returns how many were added.
+    int instance_place_list(const Entity& self, Real px, Real py, KindRef kind,
+                            std::vector<Entity*>& out) const;
+    // Entities of the kind overlapping a world rectangle (inclusive).
+    int collision_rectangle_list(int x1, int y1, int x2, int y2, KindRef kind,
+                                 std::vector<Entity*>& out) const;
+    Entity* collision_point(Real px, Real py, KindRef kind) const;
+    // Gap between bounding boxes (0 when they touch or overlap).
+    Real distance_to_object(const Entity& a, const Entity& b) const;
+    // Nearest entity of a kind to a point (by origin distance), or nullptr.
+    Entity* nearest(KindRef kind, Real px, Real py) const;
+
+    // ---- running ----
+    // Creates the start-up controllers (through `startup`) then enters `room`.
+    void start(const std::string& room, const std::function<void()>& startup);
+    void step();         // one whole step, drawing included
+    void run_logic();    // the step without drawing (benchmarks)
+    void render();       // draws the current state
+    uint64_t steps() const { return steps_; }
+    uint64_t room_steps() const { return room_steps_; }
+    bool in_step() const { return in_step_; }
+    bool wants_quit() const { return quit_; }
+    void game_end() { quit_ = true; }
+    double current_time() const;  // milliseconds since start (platform clock)
+
+    // Window helpers.
+    void set_caption(const std::string& text);
+    std::string caption() const;
+    void set_fullscreen(bool on);
+
+    // Trace support.
+    const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
+    // Runs `fn` on every entity (active or not), creation order.
+    void for_each_entity(const std::function<void(Entity&)>& fn);
+
+    // Debug log (standard error; tests can capture).
+    static void log(const std::string& line);
+    static std::function<void(const std::string&)>& log_sink();
+
+    // Makes this the world returned by world().
+    void make_current();
+
+    // Synchronises the spatial index with moved indexed entities (the step
+    // does this itself; tools that move walls may call it).
+    void refresh_index();
+
+private:
+    friend class Entity;
+    struct Grid;
+
+    void enter_room(const std::string& name);
+    void leave_room();
+    void add_entity(std::unique_ptr<Entity> e, const KindInfo& k, Real x, Real y, Real depth);
+    Entity* create_placed(const Placement& p, int room_index);
+    void sweep();  // frees removed entities
+    void index_insert(Entity* e);
+    void index_erase(Entity* e);
+    void index_update(Entity* e);
+    template <typename Fn>
+    bool visit_overlaps(const BBox& box, int kind_index, const Entity* self, Fn&& fn) const;
+    void draw_world();
+    void draw_gui();
+    void check_outside();
+    void advance_animation();
+
+    platform::Platform& platform_;
+    Assets& assets_;
+    Draw draw_;
+    Rng rng_;
+    std::map<std::string, RoomData> rooms_;
+    std::map<std::string, int> room_index_;
+    std::map<std::string, RoomCode> room_code_;
+    std::string room_name_;
+    std::string pending_room_;
+    Real room_w_ = 960, room_h_ = 540;
+    View view_;
+    std::vector<LiveTileLayer> tile_layers_;
+    std::vector<LiveBackground> backgrounds_;
+    std::vector<LiveAssetLayer> asset_layers_;
+
+    std::vector<std::unique_ptr<Entity>> entities_;  // creation order
+    std::vector<std::vector<Entity*>> by_kind_;      // exact kind, creation order
+    std::unordered_map<Id, Entity*> by_id_;
+    std::vector<std::unique_ptr<Grid>> grids_;       // per indexed kind
+    bool dirty_ = false;
+    uint64_t next_seq_ = 1;
+    Id next_id_ = 1;
+    uint64_t steps_ = 0;
+    uint64_t room_steps_ = 0;
+    bool in_step_ = false;
+    bool quit_ = false;
+    mutable std::vector<Entity*> scratch_;
+};
+
+// The current world. Game code runs inside World::step(), so this is always
+// set while handlers run.
+World& world();
+bool has_world();
+
+}  // namespace vt
