@@ -1,0 +1,76 @@
+// INI files for settings, trophies and the touch layout.
+//
+// Each access is self-contained: open the file, read or write a few keys,
+// close it. Nothing keeps a file open between accesses, so a player may edit
+// the file by hand while the game runs and the next access sees the edit.
+//
+//   auto ini = IniFile::open(dir + "/saveDataVT.ini");
+//   double v = ini.read_real("Music", "Volume", 0.6);
+//   ini.write_real("Music", "Volume", 0.3);
+//   ini.close();  // written here, only if something changed
+//
+// Section and key names are case-insensitive. Sections and keys keep the order
+// in which they stand in the file; new ones are appended in the order they are
+// written. Comments in a hand-edited file survive a rewrite.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace vt::platform {
+
+class IniFile {
+public:
+    // A missing or unreadable file opens as an empty one.
+    static IniFile open(const std::string& path);
+
+    IniFile(IniFile&&) noexcept;
+    IniFile& operator=(IniFile&&) noexcept;
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+    // Closes the file if the owner did not (a failure then goes unreported).
+    ~IniFile();
+
+    const std::string& path() const;
+
+    bool section_exists(const std::string& section) const;
+    bool key_exists(const std::string& section, const std::string& key) const;
+
+    // One pair of matching quotes around a value is dropped, so values typed
+    // as Name="x" read as x.
+    std::string read_string(const std::string& section, const std::string& key,
+                            const std::string& def) const;
+    // Accepts integers and decimals with surrounding spaces or quotes ("1",
+    // " 0.30 ", "\"0.6\"", "-2", "1e3"); anything that is not a finite number
+    // reads as the default.
+    double read_real(const std::string& section, const std::string& key, double def) const;
+
+    void write_string(const std::string& section, const std::string& key, const std::string& value);
+    // Whole numbers are written without a decimal point ("1"), others with at
+    // most six decimals and no trailing zeros ("0.6").
+    void write_real(const std::string& section, const std::string& key, double value);
+
+    // Writes the file if anything changed since it was opened, replacing it in
+    // one step so that a failed write leaves the previous file intact. Returns
+    // false when the write failed; true otherwise (nothing to write included).
+    // Later reads still work; later writes need a new close().
+    bool close();
+
+    bool dirty() const;
+
+private:
+    IniFile();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Number text as write_real produces it.
+std::string format_real(double value);
+// Parses a number as read_real accepts it; false when the text is no number.
+bool parse_real(const std::string& text, double& out);
+
+}  // namespace vt::platform
+
+namespace vt {
+using platform::IniFile;
+}  // namespace vt

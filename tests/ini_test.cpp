@@ -1,0 +1,163 @@
+#include "platform/ini.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using vt::platform::IniFile;
+
+namespace {
+
+class IniTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vt_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "test.ini").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void put(const std::string& text) {
+        std::ofstream(path_, std::ios::binary) << text;
+    }
+    std::string text() const {
+        std::ifstream f(path_, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(IniTest, MissingFileReadsDefaultsAndIsNotCreatedByReads) {
+    auto ini = IniFile::open(path_);
+    EXPECT_FALSE(ini.section_exists("KeyPress"));
+    EXPECT_EQ(ini.read_string("KeyPress", "Jump", "90"), "90");
+    EXPECT_EQ(ini.read_real("Music", "Volume", 0.6), 0.6);
+    EXPECT_TRUE(ini.close());
+    EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(IniTest, KeepsSectionAndKeyOrderAndAppendsNewOnesInWriteOrder) {
+    put("[Zeta]\nb=1\na=2\n\n[Alpha]\nz=3\n");
+    {
+        auto ini = IniFile::open(path_);
+        ini.write_string("Zeta", "a", "20");   // existing key stays in place
+        ini.write_string("Zeta", "c", "4");    // new key goes last
+        ini.write_string("Beta", "y", "5");    // new sections follow the old ones
+        ini.write_string("Beta", "x", "6");
+        ini.write_string("Alpha", "m", "7");
+        EXPECT_TRUE(ini.close());
+    }
+    EXPECT_EQ(text(), "[Zeta]\nb=1\na=20\nc=4\n\n\n[Alpha]\nz=3\nm=7\n\n\n[Beta]\ny=5\nx=6\n");
+}
+
+TEST_F(IniTest, SectionExistsEvenWhenEmpty) {
+    put("[Empty]\n[Full]\nk=1\n");
+    auto ini = IniFile::open(path_);
+    EXPECT_TRUE(ini.section_exists("Empty"));
+    EXPECT_TRUE(ini.section_exists("Full"));
+    EXPECT_FALSE(ini.section_exists("Other"));
+    EXPECT_TRUE(ini.key_exists("Full", "k"));
+    EXPECT_FALSE(ini.key_exists("Empty", "k"));
+}
+
+TEST_F(IniTest, ReadsHandTypedNumbers) {
+    struct Case {
+        const char* value;
+        double expect;
+    } cases[] = {
+        {" 1 ", 1},      {"0.30", 0.3},    {"abc", -7},  {"\"0.6\"", 0.6}, {"'2'", 2},
+        {"-2", -2},      {"+5", 5},        {".5", 0.5},  {"1e3", 1000},    {"", -7},
+        {"1abc", -7},    {"1 2", -7},      {"nan", -7},  {"inf", -7},      {"+-1", -7},
+        {"32769", 32769}, {"\" 0.8 \"", 0.8},
+    };
+    std::string file = "[N]\n";
+    int i = 0;
+    for (const auto& c : cases) file += "k" + std::to_string(i++) + "=" + c.value + "\n";
+    put(file);
+    auto ini = IniFile::open(path_);
+    i = 0;
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(ini.read_real("N", "k" + std::to_string(i++), -7), c.expect)
+            << "value [" << c.value << "]";
+    }
+}
+
+TEST_F(IniTest, WritesNumbersCompactlyAndReadsThemBack) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1, "1"},           {0, "0"},         {-0.0, "0"},           {0.6, "0.6"},
+        {0.1 * 3, "0.3"},   {-0.5, "-0.5"},   {32769, "32769"},      {1.0 / 3, "0.333333"},
+        {812.5, "812.5"},   {0.7 + 0.1, "0.8"}, {1e20, "100000000000000000000"},
+    };
+    {
+        auto ini = IniFile::open(path_);
+        int i = 0;
+        for (const auto& c : cases) ini.write_real("R", "k" + std::to_string(i++), c.value);
+        EXPECT_TRUE(ini.close());
+    }
+    auto ini = IniFile::open(path_);
+    int i = 0;
+    for (const auto& c : cases) {
+        std::string key = "k" + std::to_string(i++);
+        EXPECT_EQ(ini.read_string("R", key, "?"), c.text);
+        EXPECT_NEAR(ini.read_real("R", key, -7), c.value, 1e-6 * std::max(1.0, std::fabs(c.value)));
+    }
+}
+
+TEST_F(IniTest, UnchangedValuesLeaveTheFileUntouched) {
+    const std::string hand = "; my settings\n[Music]\nVolume = 0.5\n";
+    put(hand);
+    auto ini = IniFile::open(path_);
+    ini.write_real("Music", "Volume", 0.5);
+    EXPECT_FALSE(ini.dirty());
+    EXPECT_TRUE(ini.close());
+    EXPECT_EQ(text(), hand);
+}
+
+TEST_F(IniTest, FailedWriteKeepsTheOldFileAndReportsFailure) {
+    put("[Music]\nVolume=0.5\n");
+    // A directory where the temporary file would go makes the write fail
+    // even for a privileged user.
+    fs::create_directories(path_ + ".tmp");
+    auto ini = IniFile::open(path_);
+    ini.write_real("Music", "Volume", 0.9);
+    EXPECT_FALSE(ini.close());
+    EXPECT_EQ(text(), "[Music]\nVolume=0.5\n");
+}
+
+TEST_F(IniTest, ValuesCannotInjectLinesOrSections) {
+    {
+        auto ini = IniFile::open(path_);
+        ini.write_string("A", "k", "1\n[Evil]\nx=2");
+        ini.write_string("A", "bad=key", "3");
+        EXPECT_TRUE(ini.close());
+    }
+    auto ini = IniFile::open(path_);
+    EXPECT_FALSE(ini.section_exists("Evil"));
+    EXPECT_EQ(ini.read_string("A", "k", ""), "1 [Evil] x=2");
+    EXPECT_EQ(ini.read_string("A", "bad key", ""), "3");
+}
+
+TEST_F(IniTest, QuotedStringsAreUnquoted) {
+    put("[S]\na=\"38\"\nb=plain\nc=\"\n");
+    auto ini = IniFile::open(path_);
+    EXPECT_EQ(ini.read_string("S", "a", ""), "38");
+    EXPECT_EQ(ini.read_string("S", "b", ""), "plain");
+    EXPECT_EQ(ini.read_string("S", "c", ""), "\"");
+}
+
+}  // namespace
