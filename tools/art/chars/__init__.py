@@ -1,0 +1,1 @@
+"""Character art generators: the cook, Vuder, enemies, toppins and effects."""

@@ -1,0 +1,1 @@
+"""Shared helpers for the art generators: PNG writing, palettes, a pixel canvas."""
