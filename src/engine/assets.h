@@ -1,4 +1,4 @@
-// Sprites, tile sets, sounds and music found by name through data/assets.json.
+// Sprites, tile sets, sounds and music found by name through data/manifest/*.json.
 //
 // A modder replaces a picture or a sound by dropping in a file and, if its
 // size changed, editing its entry in the manifest. A missing or unreadable

@@ -1,0 +1,379 @@
+// The asset manifest: every data/manifest/*.json, merged in file-name order so
+// that a mod's zz_*.json overrides the game's own entries by name.
+#include "engine/assets.h"
+
+// libstb ships the compiled image reader and writer; only the declarations
+// are needed here.
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
+
+namespace vt {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+// Where an entry came from, for messages.
+struct Origin {
+    std::string kind;      // "sprite", "tileset", "sound"
+    std::string name;
+    std::string manifest;  // manifest file
+    std::string file;      // asset file as written
+};
+
+[[noreturn]] void fail(const Origin& o, const std::string& what) {
+    std::string msg = o.kind + " '" + o.name + "'";
+    if (!o.file.empty()) msg += " (" + o.file + ")";
+    if (!o.manifest.empty()) msg += " in " + o.manifest;
+    throw AssetError(msg + ": " + what);
+}
+
+int get_int(const json& e, const char* key, int def, const Origin& o, bool required = false) {
+    auto it = e.find(key);
+    if (it == e.end() || it->is_null()) {
+        if (required) fail(o, std::string("missing \"") + key + "\"");
+        return def;
+    }
+    if (!it->is_number()) fail(o, std::string("\"") + key + "\" must be a number");
+    double d = it->get<double>();
+    if (d != std::floor(d) || std::fabs(d) > 1e9)
+        fail(o, std::string("\"") + key + "\" must be a whole number");
+    return static_cast<int>(d);
+}
+
+double get_real(const json& e, const char* key, double def, const Origin& o) {
+    auto it = e.find(key);
+    if (it == e.end() || it->is_null()) return def;
+    if (!it->is_number()) fail(o, std::string("\"") + key + "\" must be a number");
+    return it->get<double>();
+}
+
+std::string get_file(const json& e, Origin& o) {
+    auto it = e.find("file");
+    if (it == e.end() || !it->is_string() || it->get<std::string>().empty())
+        fail(o, "missing \"file\"");
+    o.file = it->get<std::string>();
+    return o.file;
+}
+
+std::string join(const std::string& dir, const std::string& rel) {
+    if (dir.empty()) return rel;
+    return dir + "/" + rel;
+}
+
+struct Manifest {
+    std::map<std::string, Sprite> sprites;
+    std::map<std::string, Tileset> tilesets;
+    std::map<std::string, SoundAsset> sounds;
+    // bbox not given: derived from the pixels once they are loaded.
+    std::map<std::string, bool> sprite_auto_bbox;
+    std::map<std::string, bool> tileset_auto_columns, tileset_auto_count;
+    std::map<std::string, std::string> origin;  // entry key -> manifest file
+};
+
+void read_sprite(const std::string& name, const json& e, const std::string& manifest,
+                 Manifest& m) {
+    Origin o{"sprite", name, manifest, ""};
+    if (!e.is_object()) fail(o, "entry must be an object");
+    Sprite s;
+    s.name = name;
+    s.file = get_file(e, o);
+    s.frames = get_int(e, "frames", 1, o);
+    s.width = get_int(e, "width", 0, o, true);
+    s.height = get_int(e, "height", 0, o, true);
+    s.xorigin = get_int(e, "xorigin", 0, o);
+    s.yorigin = get_int(e, "yorigin", 0, o);
+    s.columns = get_int(e, "columns", 0, o);
+    if (s.frames < 1) fail(o, "\"frames\" must be at least 1");
+    if (s.width < 1 || s.height < 1) fail(o, "\"width\" and \"height\" must be at least 1");
+    if (s.columns < 0) fail(o, "\"columns\" must not be negative");
+    const IRect whole{0, 0, s.width - 1, s.height - 1};
+    bool auto_bbox = false;
+    auto bb = e.find("bbox");
+    if (bb == e.end() || bb->is_null()) {
+        s.bbox = whole;
+        auto_bbox = true;
+    } else if (bb->is_string()) {
+        if (bb->get<std::string>() != "full") fail(o, "\"bbox\" must be [left, top, right, bottom] or \"full\"");
+        s.bbox = whole;
+    } else {
+        if (!bb->is_array() || bb->size() != 4) fail(o, "\"bbox\" must be [left, top, right, bottom] or \"full\"");
+        int v[4];
+        for (int i = 0; i < 4; ++i) {
+            const json& n = (*bb)[static_cast<size_t>(i)];
+            if (!n.is_number() || n.get<double>() != std::floor(n.get<double>()))
+                fail(o, "\"bbox\" values must be whole numbers");
+            v[i] = static_cast<int>(n.get<double>());
+        }
+        s.bbox = IRect{v[0], v[1], v[2], v[3]};
+        if (v[0] < 0 || v[1] < 0 || v[2] >= s.width || v[3] >= s.height || v[0] > v[2] || v[1] > v[3])
+            fail(o, "bbox [" + std::to_string(v[0]) + ", " + std::to_string(v[1]) + ", " +
+                        std::to_string(v[2]) + ", " + std::to_string(v[3]) + "] is outside the " +
+                        std::to_string(s.width) + "x" + std::to_string(s.height) + " frame");
+    }
+    m.sprites[name] = std::move(s);
+    m.sprite_auto_bbox[name] = auto_bbox;
+    m.origin["sprite:" + name] = manifest;
+}
+
+void read_tileset(const std::string& name, const json& e, const std::string& manifest,
+                  Manifest& m) {
+    Origin o{"tileset", name, manifest, ""};
+    if (!e.is_object()) fail(o, "entry must be an object");
+    Tileset t;
+    t.name = name;
+    t.file = get_file(e, o);
+    t.tilewidth = get_int(e, "tilewidth", 32, o);
+    t.tileheight = get_int(e, "tileheight", 32, o);
+    t.margin = get_int(e, "margin", 0, o);
+    t.spacing = get_int(e, "spacing", 0, o);
+    t.columns = get_int(e, "columns", 0, o);
+    t.tilecount = get_int(e, "tilecount", 0, o);
+    if (t.tilewidth < 1 || t.tileheight < 1) fail(o, "tile size must be at least 1");
+    if (t.margin < 0 || t.spacing < 0 || t.columns < 0 || t.tilecount < 0)
+        fail(o, "margin, spacing, columns and tilecount must not be negative");
+    m.tileset_auto_columns[name] = t.columns == 0;
+    m.tileset_auto_count[name] = t.tilecount == 0;
+    if (t.columns == 0) t.columns = 1;
+    if (t.tilecount == 0) t.tilecount = t.columns;
+    m.tilesets[name] = std::move(t);
+    m.origin["tileset:" + name] = manifest;
+}
+
+void read_sound(const std::string& name, const json& e, const std::string& manifest, Manifest& m) {
+    Origin o{"sound", name, manifest, ""};
+    if (!e.is_object()) fail(o, "entry must be an object");
+    SoundAsset s;
+    s.name = name;
+    s.file = get_file(e, o);
+    s.gain = get_real(e, "gain", 1.0, o);
+    if (s.gain < 0) fail(o, "\"gain\" must not be negative");
+    auto g = e.find("group");
+    if (g == e.end() || g->is_null()) {
+        s.group = name.rfind("mus_", 0) == 0 ? 1 : 0;
+    } else if (g->is_string() && g->get<std::string>() == "sfx") {
+        s.group = 0;
+    } else if (g->is_string() && g->get<std::string>() == "music") {
+        s.group = 1;
+    } else {
+        fail(o, "unknown group " + g->dump() + " (use \"sfx\" or \"music\")");
+    }
+    m.sounds[name] = std::move(s);
+    m.origin["sound:" + name] = manifest;
+}
+
+Manifest read_manifest(const std::string& data_dir) {
+    const std::string dir = join(data_dir, "manifest");
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw AssetError("asset manifest folder " + dir + " not found");
+    std::vector<std::string> files;
+    for (const auto& ent : fs::directory_iterator(dir, ec)) {
+        if (ent.path().extension() == ".json" && ent.is_regular_file(ec))
+            files.push_back(ent.path().filename().string());
+    }
+    if (ec) throw AssetError("asset manifest folder " + dir + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+
+    Manifest m;
+    for (const std::string& f : files) {
+        const std::string path = "manifest/" + f;
+        std::string text;
+        if (!platform::read_file(join(dir, f), text)) throw AssetError(path + ": cannot be read");
+        json doc;
+        try {
+            doc = json::parse(text);
+        } catch (const json::exception& ex) {
+            throw AssetError(path + ": not valid JSON: " + ex.what());
+        }
+        if (!doc.is_object()) throw AssetError(path + ": must hold a JSON object");
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            const std::string& section = it.key();
+            if (section != "sprites" && section != "tilesets" && section != "sounds") continue;
+            if (!it->is_object()) throw AssetError(path + ": \"" + section + "\" must be an object");
+            for (auto e = it->begin(); e != it->end(); ++e) {
+                if (section == "sprites") read_sprite(e.key(), *e, path, m);
+                else if (section == "tilesets") read_tileset(e.key(), *e, path, m);
+                else read_sound(e.key(), *e, path, m);
+            }
+        }
+    }
+    return m;
+}
+
+// Union of the pixels with any opacity over all frames; a sprite with none
+// keeps its whole frame, so an invisible collision mask still collides.
+IRect opaque_box(const Sprite& s) {
+    IRect r{s.width, s.height, -1, -1};
+    for (int f = 0; f < s.frames; ++f) {
+        const int sx = s.frame_sx(f), sy = s.frame_sy(f);
+        for (int y = 0; y < s.height; ++y) {
+            const uint8_t* row = s.image.rgba.data() +
+                                 (static_cast<size_t>(sy + y) * static_cast<size_t>(s.image.w) +
+                                  static_cast<size_t>(sx)) * 4;
+            for (int x = 0; x < s.width; ++x) {
+                if (row[x * 4 + 3] == 0) continue;
+                r.left = std::min(r.left, x);
+                r.right = std::max(r.right, x);
+                r.top = std::min(r.top, y);
+                r.bottom = std::max(r.bottom, y);
+            }
+        }
+    }
+    if (r.right < 0) return IRect{0, 0, s.width - 1, s.height - 1};
+    return r;
+}
+
+platform::Image load_for(const Origin& o, const std::string& data_dir) {
+    const std::string path = join(data_dir, o.file);
+    if (!platform::file_exists(path)) fail(o, "file not found");
+    try {
+        return load_image(path);
+    } catch (const AssetError& e) {
+        fail(o, std::string("unreadable image: ") + e.what());
+    }
+}
+
+}  // namespace
+
+platform::Image load_image(const std::string& path) {
+    std::string data;
+    if (!platform::read_file(path, data)) throw AssetError(path + ": cannot be read");
+    if (data.size() > static_cast<size_t>(INT_MAX)) throw AssetError(path + ": too large");
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data.data()),
+                                        static_cast<int>(data.size()), &w, &h, &n, 4);
+    if (!px) {
+        const char* why = stbi_failure_reason();
+        throw AssetError(path + ": " + (why ? why : "not an image"));
+    }
+    platform::Image img;
+    img.w = w;
+    img.h = h;
+    img.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(px);
+    return img;
+}
+
+bool save_png(const std::string& path, const platform::Image& img) {
+    if (img.w <= 0 || img.h <= 0 ||
+        img.rgba.size() != static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4)
+        return false;
+    std::string out;
+    auto sink = [](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(sink, &out, img.w, img.h, 4, img.rgba.data(), img.w * 4)) return false;
+    return platform::write_file_atomic(path, out);
+}
+
+void Assets::load_manifest(const std::string& data_dir) {
+    Manifest m = read_manifest(data_dir);
+    data_dir_ = data_dir;
+    sprites_ = std::move(m.sprites);
+    tilesets_ = std::move(m.tilesets);
+    sounds_ = std::move(m.sounds);
+}
+
+void Assets::load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio) {
+    Manifest m = read_manifest(data_dir);
+
+    for (auto& [name, s] : m.sprites) {
+        Origin o{"sprite", name, m.origin["sprite:" + name], s.file};
+        s.image = load_for(o, data_dir);
+        const int cols = s.columns > 0 ? s.columns : s.frames;
+        const int rows = (s.frames + cols - 1) / cols;
+        const long need_w = static_cast<long>(std::min(cols, s.frames)) * s.width;
+        const long need_h = static_cast<long>(rows) * s.height;
+        if (s.image.w < need_w || s.image.h < need_h)
+            fail(o, "the image is " + std::to_string(s.image.w) + "x" + std::to_string(s.image.h) +
+                        " but " + std::to_string(s.frames) + " frames of " + std::to_string(s.width) +
+                        "x" + std::to_string(s.height) + " need " + std::to_string(need_w) + "x" +
+                        std::to_string(need_h));
+        if (m.sprite_auto_bbox[name]) s.bbox = opaque_box(s);
+        if (renderer) s.texture = renderer->create_texture(s.image);
+    }
+
+    for (auto& [name, t] : m.tilesets) {
+        Origin o{"tileset", name, m.origin["tileset:" + name], t.file};
+        t.image = load_for(o, data_dir);
+        const int usable_w = t.image.w - 2 * t.margin + t.spacing;
+        const int usable_h = t.image.h - 2 * t.margin + t.spacing;
+        const int fit_cols = std::max(0, usable_w / (t.tilewidth + t.spacing));
+        const int fit_rows = std::max(0, usable_h / (t.tileheight + t.spacing));
+        if (m.tileset_auto_columns[name]) t.columns = std::max(1, fit_cols);
+        if (m.tileset_auto_count[name]) t.tilecount = t.columns * fit_rows;
+        const int rows = (t.tilecount + t.columns - 1) / t.columns;
+        if (fit_cols < t.columns || fit_rows < rows)
+            fail(o, "the image is " + std::to_string(t.image.w) + "x" + std::to_string(t.image.h) +
+                        ", too small for " + std::to_string(t.tilecount) + " tiles in " +
+                        std::to_string(t.columns) + " columns");
+        if (renderer) t.texture = renderer->create_texture(t.image);
+    }
+
+    for (auto& [name, s] : m.sounds) {
+        Origin o{"sound", name, m.origin["sound:" + name], s.file};
+        const std::string path = join(data_dir, s.file);
+        if (!platform::file_exists(path)) fail(o, "file not found");
+        if (audio) {
+            platform::SoundDesc d;
+            d.name = name;
+            d.file = path;
+            d.group = s.group;
+            d.gain = s.gain;
+            s.id = audio->load(d);
+        }
+    }
+
+    data_dir_ = data_dir;
+    sprites_ = std::move(m.sprites);
+    tilesets_ = std::move(m.tilesets);
+    sounds_ = std::move(m.sounds);
+}
+
+const Sprite* Assets::sprite(const std::string& name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+const Sprite& Assets::sprite_or_throw(const std::string& name) const {
+    const Sprite* s = sprite(name);
+    if (!s) throw AssetError("unknown sprite '" + name + "'");
+    return *s;
+}
+
+const Tileset* Assets::tileset(const std::string& name) const {
+    auto it = tilesets_.find(name);
+    return it == tilesets_.end() ? nullptr : &it->second;
+}
+
+const SoundAsset* Assets::sound(const std::string& name) const {
+    auto it = sounds_.find(name);
+    return it == sounds_.end() ? nullptr : &it->second;
+}
+
+Sprite& Assets::put_sprite(Sprite s) {
+    std::string name = s.name;
+    return sprites_[name] = std::move(s);
+}
+
+Tileset& Assets::put_tileset(Tileset t) {
+    std::string name = t.name;
+    return tilesets_[name] = std::move(t);
+}
+
+SoundAsset& Assets::put_sound(SoundAsset s) {
+    std::string name = s.name;
+    return sounds_[name] = std::move(s);
+}
+
+}  // namespace vt
