@@ -1,0 +1,2 @@
+"""draw_backgrounds"""
+from registry import art  # noqa: F401

@@ -1,0 +1,2 @@
+"""draw_blocks"""
+from registry import art  # noqa: F401

@@ -1,0 +1,2 @@
+"""draw_editor"""
+from registry import art  # noqa: F401

@@ -1,0 +1,2 @@
+"""draw_effects"""
+from registry import art  # noqa: F401

@@ -1,0 +1,2 @@
+"""draw_fonts"""
+from registry import art  # noqa: F401

@@ -1,0 +1,2 @@
+"""draw_hud"""
+from registry import art  # noqa: F401

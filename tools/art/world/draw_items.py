@@ -1,0 +1,2 @@
+"""draw_items"""
+from registry import art  # noqa: F401

@@ -1,0 +1,2 @@
+"""draw_props"""
+from registry import art  # noqa: F401

@@ -1,0 +1,2 @@
+"""draw_touch"""
+from registry import art  # noqa: F401

@@ -1,0 +1,2 @@
+"""draw_ui"""
+from registry import art  # noqa: F401
