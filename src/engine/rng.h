@@ -2,6 +2,7 @@
 // that a seed gives the same run on every standard library and platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
