@@ -1,0 +1,198 @@
+#include "frontend/settings.h"
+
+#include <cmath>
+
+#include "engine/world.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "world/runstate.h"
+
+namespace vt {
+
+namespace {
+
+constexpr const char* kKeyPress = "KeyPress";
+constexpr const char* kControllerPress = "ControllerPress";
+constexpr const char* kOptions = "Options";
+constexpr const char* kFullscreen = "Fullscreen";
+constexpr const char* kSpeedrunTimer = "Speedrun Timer";
+constexpr const char* kTrophies = "Trophies";
+constexpr const char* kVolume = "Volume";
+
+constexpr double kMusicVolume = 0.6;
+constexpr double kSfxVolume = 0.8;
+
+struct Binding {
+    const char* key;
+    int def;
+};
+
+// Default sections in file order: the eight primary bindings, then the eight
+// secondary ones that only ever hold their defaults.
+constexpr Binding kKeyDefaults[16] = {
+    {"Up", 38},  {"Down", 40},  {"Left", 37},  {"Right", 39},
+    {"Jump", 90}, {"Attack", 88}, {"Dash", 16}, {"Shoot", 67},
+    {"Up2", 87}, {"Down2", 83}, {"Left2", 65}, {"Right2", 68},
+    {"Jump2", 81}, {"Attack2", 84}, {"Dash2", 82}, {"Shoot2", 69},
+};
+constexpr Binding kPadDefaults[16] = {
+    {"Up", 32781},   {"Down", 32782},   {"Left", 32783},   {"Right", 32784},
+    {"Jump", 32769}, {"Attack", 32771}, {"Dash", 32774},   {"Shoot", 32770},
+    {"Up2", 32781},  {"Down2", 32782},  {"Left2", 32783},  {"Right2", 32784},
+    {"Jump2", 32769}, {"Attack2", 32771}, {"Dash2", 32774}, {"Shoot2", 32770},
+};
+
+int default_of(const Binding (&table)[16], const char* key) {
+    for (const Binding& b : table)
+        if (std::string(b.key) == key) return b.def;
+    return 0;
+}
+
+IniFile open_settings() { return IniFile::open(settings_path()); }
+
+// The folder may not exist yet on a first start.
+bool close_settings(IniFile& ini) {
+    if (ini.dirty() && !run().data_dir.empty()) platform::make_dirs(run().data_dir);
+    return ini.close();
+}
+
+void write_defaults(IniFile& ini, const char* section, const Binding (&table)[16]) {
+    for (const Binding& b : table) ini.write_string(section, b.key, std::to_string(b.def));
+}
+
+// Codes are stored as text; a value that is no number falls back to the
+// default rather than binding an action to key 0.
+int read_code(const IniFile& ini, const char* section, const char* key, int def) {
+    double v;
+    if (!platform::parse_real(ini.read_string(section, key, std::to_string(def)), v)) return def;
+    if (v < -1e9 || v > 1e9) return def;
+    return static_cast<int>(std::floor(v));
+}
+
+}  // namespace
+
+std::string settings_path() {
+    const std::string& dir = run().data_dir;
+    if (dir.empty()) return kSettingsFileName;
+    if (dir.back() == '/') return dir + kSettingsFileName;
+    return dir + "/" + kSettingsFileName;
+}
+
+void settings_load() {
+    RunState& r = run();
+    IniFile ini = open_settings();
+
+    if (!ini.section_exists(kKeyPress)) write_defaults(ini, kKeyPress, kKeyDefaults);
+    auto key = [&](const char* k) { return read_code(ini, kKeyPress, k, default_of(kKeyDefaults, k)); };
+    r.key_up = key("Up");
+    r.key_down = key("Down");
+    r.key_left = key("Left");
+    r.key_right = key("Right");
+    r.key_dash = key("Dash");
+    r.key_attack = key("Attack");
+    r.key_jump = key("Jump");
+    r.key_shoot = key("Shoot");
+    r.key_start = 27;
+
+    if (!ini.section_exists(kControllerPress)) write_defaults(ini, kControllerPress, kPadDefaults);
+    r.key_startC = 32778;
+    auto pad = [&](const char* k) {
+        return read_code(ini, kControllerPress, k, default_of(kPadDefaults, k));
+    };
+    r.key_upC = pad("Up");
+    r.key_downC = pad("Down");
+    r.key_leftC = pad("Left");
+    r.key_rightC = pad("Right");
+    r.key_dashC = pad("Dash");
+    r.key_attackC = pad("Attack");
+    r.key_jumpC = pad("Jump");
+    r.key_shootC = pad("Shoot");
+
+    if (!ini.section_exists(kOptions)) {
+        ini.write_real(kOptions, kFullscreen, 0);
+        ini.write_real(kOptions, kSpeedrunTimer, 0);
+    }
+    r.fullscreen = ini.read_real(kOptions, kFullscreen, 0);
+    r.speedruntimer = ini.read_real(kOptions, kSpeedrunTimer, 0);
+
+    r.trophies_tut1 = ini.read_real(kTrophies, "tutorial1", 0);
+    r.trophies_tut2 = ini.read_real(kTrophies, "tutorial2", 0);
+    r.trophies_tut3 = ini.read_real(kTrophies, "tutorial3", 0);
+    r.trophies_vuder1 = ini.read_real(kTrophies, "vuder1", 0);
+    r.trophies_vuder2 = ini.read_real(kTrophies, "vuder2", 0);
+    r.trophies_halloween = ini.read_real(kTrophies, "halloween", 0);
+    r.trophies_secret = ini.read_real(kTrophies, "secret", 0);
+
+    close_settings(ini);
+
+    if (has_world()) world().set_fullscreen(r.fullscreen == 1);
+}
+
+void settings_read_volumes() {
+    RunState& r = run();
+    IniFile ini = open_settings();
+    r.musicvolume = ini.read_real("Music", kVolume, kMusicVolume);
+    r.sfxvolume = ini.read_real("SFX", kVolume, kSfxVolume);
+    r.menuvolume = ini.read_real("Music", kVolume, kMusicVolume);
+    close_settings(ini);
+}
+
+void settings_write_volumes() {
+    IniFile ini = open_settings();
+    ini.write_real("Music", kVolume, run().musicvolume.v);
+    ini.write_real("SFX", kVolume, run().sfxvolume.v);
+    close_settings(ini);
+}
+
+JumpCodes settings_read_jump_codes() {
+    IniFile ini = open_settings();
+    JumpCodes c;
+    c.key = read_code(ini, kKeyPress, "Jump", default_of(kKeyDefaults, "Jump"));
+    c.pad = read_code(ini, kControllerPress, "Jump", default_of(kPadDefaults, "Jump"));
+    close_settings(ini);
+    return c;
+}
+
+double settings_read_speedrun_timer() {
+    IniFile ini = open_settings();
+    double v = ini.read_real(kOptions, kSpeedrunTimer, 0);
+    close_settings(ini);
+    return v;
+}
+
+void settings_write_speedrun_timer(double on) {
+    IniFile ini = open_settings();
+    ini.write_real(kOptions, kSpeedrunTimer, on);
+    close_settings(ini);
+}
+
+void settings_write_key_bindings() {
+    const RunState& r = run();
+    IniFile ini = open_settings();
+    ini.write_string(kKeyPress, "Up", std::to_string(r.key_up));
+    ini.write_string(kKeyPress, "Down", std::to_string(r.key_down));
+    ini.write_string(kKeyPress, "Left", std::to_string(r.key_left));
+    ini.write_string(kKeyPress, "Right", std::to_string(r.key_right));
+    ini.write_string(kKeyPress, "Jump", std::to_string(r.key_jump));
+    ini.write_string(kKeyPress, "Attack", std::to_string(r.key_attack));
+    ini.write_string(kKeyPress, "Dash", std::to_string(r.key_dash));
+    close_settings(ini);
+}
+
+double settings_read_trophy(const std::string& key) {
+    IniFile ini = open_settings();
+    double v = ini.read_real(kTrophies, key, 0);
+    close_settings(ini);
+    return v;
+}
+
+bool settings_record_trophy(const std::string& key) {
+    if (key.empty()) return false;
+    IniFile ini = open_settings();
+    if (truthy(ini.read_real(kTrophies, key, 0))) return false;
+    ini.write_real(kTrophies, key, 1);
+    // A record that never reached the disk must not be reported as added.
+    return close_settings(ini);
+}
+
+}  // namespace vt
