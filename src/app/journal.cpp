@@ -1,0 +1,156 @@
+#include "app/journal.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files.h"
+#include "world/runstate.h"
+
+namespace vt {
+
+namespace {
+bool parse_int(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+int journal_token_code(const std::string& t, bool& is_pad) {
+    is_pad = false;
+    const RunState& r = run();
+    if (t == "up") return r.key_up;
+    if (t == "down") return r.key_down;
+    if (t == "left") return r.key_left;
+    if (t == "right") return r.key_right;
+    if (t == "jump") return r.key_jump;
+    if (t == "attack") return r.key_attack;
+    if (t == "dash") return r.key_dash;
+    if (t == "start") return r.key_start;
+    long v = 0;
+    if (t.size() > 1 && t[0] == 'k' && parse_int(t.substr(1), v) && v > 0 && v < 256) {
+        return static_cast<int>(v);
+    }
+    if (t.size() > 1 && t[0] == 'b' && parse_int(t.substr(1), v) && v >= platform::pad::kFirst &&
+        v <= platform::pad::kLast) {
+        is_pad = true;
+        return static_cast<int>(v);
+    }
+    return 0;
+}
+
+bool Journal::parse(const std::string& text, std::string& error) {
+    lines_.clear();
+    line_ = 0;
+    used_ = 0;
+    std::istringstream in(text);
+    std::string raw;
+    int no = 0;
+    while (std::getline(in, raw)) {
+        ++no;
+        auto hash = raw.find('#');
+        if (hash != std::string::npos) raw.resize(hash);
+        std::istringstream ls(raw);
+        std::string count, keys, extra;
+        if (!(ls >> count)) continue;  // blank or comment
+        if (!(ls >> keys) || (ls >> extra)) {
+            error = "line " + std::to_string(no) + ": expected 'COUNT KEYS'";
+            return false;
+        }
+        JournalLine jl;
+        if (!parse_int(count, jl.count) || jl.count < 0) {
+            error = "line " + std::to_string(no) + ": bad step count '" + count + "'";
+            return false;
+        }
+        if (keys != "-") {
+            std::string tok;
+            std::istringstream ks(keys);
+            while (std::getline(ks, tok, '+')) {
+                bool pad = false;
+                if (journal_token_code(tok, pad) == 0) {
+                    error = "line " + std::to_string(no) + ": unknown key '" + tok + "'";
+                    return false;
+                }
+                jl.tokens.push_back(tok);
+            }
+        }
+        lines_.push_back(std::move(jl));
+    }
+    return true;
+}
+
+bool Journal::load(const std::string& path, std::string& error) {
+    std::string text;
+    if (!platform::read_file(path, text)) {
+        error = "cannot read input script '" + path + "'";
+        return false;
+    }
+    if (!parse(text, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+long Journal::total_steps() const {
+    long n = 0;
+    for (auto& l : lines_) n += l.count;
+    return n;
+}
+
+void Journal::feed(platform::InputState& in) {
+    in.release_all_keys();
+    for (int c = platform::pad::kFirst; c <= platform::pad::kLast; ++c) in.set_pad_button(c, false);
+    while (line_ < lines_.size() && used_ >= lines_[line_].count) {
+        ++line_;
+        used_ = 0;
+    }
+    if (line_ >= lines_.size()) return;
+    bool any_pad = false;
+    for (auto& t : lines_[line_].tokens) {
+        bool pad = false;
+        int code = journal_token_code(t, pad);
+        if (pad) {
+            any_pad = true;
+            in.set_pad_button(code, true);
+        } else if (code > 0) {
+            in.set_key(code, true);
+        }
+    }
+    if (any_pad) in.set_pad_connected(true);
+    ++used_;
+}
+
+void JournalRecorder::capture(const platform::InputState& in) {
+    std::vector<std::string> toks;
+    for (int c = 1; c < 256; ++c)
+        if (in.key_down(c)) toks.push_back("k" + std::to_string(c));
+    for (int c = platform::pad::kFirst; c <= platform::pad::kLast; ++c)
+        if (in.pad_down(c)) toks.push_back("b" + std::to_string(c));
+    if (!lines_.empty() && lines_.back().tokens == toks) {
+        ++lines_.back().count;
+        return;
+    }
+    lines_.push_back({1, std::move(toks)});
+}
+
+std::string JournalRecorder::text() const {
+    std::string out = "# recorded input\n";
+    for (auto& l : lines_) {
+        out += std::to_string(l.count) + " ";
+        if (l.tokens.empty()) out += "-";
+        for (size_t i = 0; i < l.tokens.size(); ++i) out += (i ? "+" : "") + l.tokens[i];
+        out += "\n";
+    }
+    return out;
+}
+
+bool JournalRecorder::save(const std::string& path) const {
+    return platform::write_file_atomic(path, text());
+}
+
+}  // namespace vt

@@ -1,0 +1,57 @@
+// Input scripts: what was held, step by step.
+//
+// One line per run of steps: `COUNT KEYS`, where KEYS is `-` (nothing held)
+// or a `+`-joined list of action names (up, down, left, right, jump, attack,
+// dash, start: the key bound to that action when the step runs), keyboard
+// codes `k90` or gamepad buttons `b32769`. `#` starts a comment. Presses
+// follow from the transitions between steps. The same format drives headless
+// runs, --record and --replay.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace vt {
+
+struct JournalLine {
+    long count = 0;
+    std::vector<std::string> tokens;
+};
+
+class Journal {
+public:
+    // Parses a script; returns false and sets `error` (naming the line) on a
+    // malformed line.
+    bool parse(const std::string& text, std::string& error);
+    bool load(const std::string& path, std::string& error);
+    // Feeds the held state of the next step into the input (after its
+    // begin_step). Past the end nothing is held.
+    void feed(platform::InputState& in);
+    bool finished() const { return line_ >= lines_.size(); }
+    long total_steps() const;
+    const std::vector<JournalLine>& lines() const { return lines_; }
+
+private:
+    std::vector<JournalLine> lines_;
+    size_t line_ = 0;
+    long used_ = 0;
+};
+
+// Records what the devices held each step and writes it as a script.
+class JournalRecorder {
+public:
+    void capture(const platform::InputState& in);
+    std::string text() const;
+    bool save(const std::string& path) const;
+
+private:
+    std::vector<JournalLine> lines_;
+};
+
+// Resolves one token to a keyboard code (>0), a pad button (>= 32769), or 0
+// when unknown.
+int journal_token_code(const std::string& token, bool& is_pad);
+
+}  // namespace vt

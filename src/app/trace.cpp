@@ -1,0 +1,110 @@
+#include "app/trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "audio/music.h"
+#include "display/camera.h"
+#include "display/tutorialtimer.h"
+#include "engine/assets.h"
+#include "engine/world.h"
+#include "player/player.h"
+#include "world/runstate.h"
+
+namespace vt {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+json sprite_name(const Sprite* s) { return s ? json(s->name) : json(nullptr); }
+}  // namespace
+
+std::string trace_line(World& w, const std::vector<std::string>& sounds,
+                       const std::vector<DrawnText>& texts) {
+    json o;
+    o["step"] = w.room_steps();
+    o["room"] = w.room();
+    o["caption"] = w.caption();
+
+    if (Player* p = the_player()) {
+        json pj;
+        pj["x"] = p->x.v;
+        pj["y"] = p->y.v;
+        pj["hsp"] = p->hsp.v;
+        pj["vsp"] = p->vsp.v;
+        pj["state"] = p->state.v;
+        pj["sprite"] = sprite_name(p->sprite_index);
+        pj["frame"] = p->image_index.v;
+        pj["xscale"] = p->xscale.v;
+        pj["movespeed"] = p->movespeed.v;
+        pj["onground"] = p->onground;
+        pj["alpha"] = p->image_alpha.v;
+        pj["inv_frames"] = p->inv_frames.v;
+        pj["targetDoor"] = p->targetDoor;
+        o["player"] = pj;
+    } else {
+        o["player"] = nullptr;
+    }
+
+    const RunState& r = run();
+    json rj;
+    rj["collect"] = r.collect.v;
+    rj["p1_hp"] = r.p1_hp.v;
+    rj["saveroom"] = r.saveroom.size();
+    rj["enemyroom"] = r.enemyroom.size();
+    rj["vuder_spotted"] = r.vuder_spotted.v;
+    rj["vuder_attacked"] = r.vuder_attacked.v;
+    rj["hide_notif"] = r.hide_notif.v;
+    rj["clock"] = json::array({r.tutorial_minutes.v, r.tutorial_seconds.v, r.tutorial_milliseconds.v});
+    o["run"] = rj;
+
+    const View& v = w.view();
+    if (Camera* c = the_camera()) {
+        json cj;
+        cj["view_x"] = v.x.v;
+        cj["view_y"] = v.y.v;
+        cj["view_w"] = v.w.v;
+        cj["view_h"] = v.h.v;
+        cj["shake"] = c->shake.v;
+        cj["collectshake"] = c->collectshake.v;
+        cj["lockinplace"] = c->lockinplace.v;
+        o["camera"] = cj;
+    } else {
+        o["camera"] = nullptr;
+    }
+
+    if (Music* m = the_music()) {
+        json mj;
+        mj["mus"] = m->mus;
+        mj["musSlowdown"] = m->musSlowdown.v;
+        o["music"] = mj;
+    } else {
+        o["music"] = nullptr;
+    }
+
+    o["sounds"] = sounds;
+    json tj = json::array();
+    for (auto& t : texts) tj.push_back(json::array({t.text, t.x, t.y}));
+    o["texts"] = tj;
+
+    json ej = json::array();
+    w.for_each_entity([&](Entity& e) {
+        json x;
+        x["kind"] = e.kind_name();
+        x["id"] = e.id;
+        x["x"] = e.x.v;
+        x["y"] = e.y.v;
+        x["sprite"] = sprite_name(e.sprite_index);
+        x["frame"] = e.image_index.v;
+        x["visible"] = e.visible;
+        x["depth"] = e.depth.v;
+        if (auto s = e.trace_state()) x["state"] = *s;
+        std::vector<std::pair<std::string, std::string>> extra;
+        e.trace_extra(extra);
+        for (auto& [k, val] : extra) x[k] = val;
+        ej.push_back(std::move(x));
+    });
+    o["entities"] = std::move(ej);
+    return o.dump();
+}
+
+}  // namespace vt

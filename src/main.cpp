@@ -1,0 +1,262 @@
+// Vantorra: start-up, the fixed-step loop, and the headless probe.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/journal.h"
+#include "app/trace.h"
+#include "engine/assets.h"
+#include "engine/room.h"
+#include "engine/world.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "player/player.h"
+#include "world/flow.h"
+#include "world/runstate.h"
+
+namespace fs = std::filesystem;
+using namespace vt;
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool software = false;
+    std::string room;
+    std::string door;
+    std::vector<std::string> maps;
+    long steps = -1;
+    std::string inputs, record, replay;
+    uint64_t seed = 1;
+    bool seed_given = false;
+    std::string data_dir;
+    std::string trace, dump, screenshot;
+    std::string game_data;
+    int scale = 1;
+};
+
+const char* kUsage =
+    "usage: vantorra [options]\n"
+    "  --headless          run without window or sound device, as fast as possible\n"
+    "  --room NAME         enter room NAME instead of Init\n"
+    "  --door L            arrival door letter in that room (default A)\n"
+    "  --map FILE          load a Tiled map as an extra room (repeatable)\n"
+    "  --steps N           run N steps, then exit\n"
+    "  --inputs FILE       feed the input script FILE (headless)\n"
+    "  --record FILE       record what the devices held to FILE (window)\n"
+    "  --replay FILE       play the input script FILE in the window\n"
+    "  --seed N            seed of the random numbers (default 1)\n"
+    "  --data-dir DIR      folder of the settings files\n"
+    "  --game-data DIR     folder of the game's rooms, pictures and sounds\n"
+    "  --trace FILE        write one JSON object per step (JSON Lines)\n"
+    "  --dump FILE         write the same object once, at the end\n"
+    "  --screenshot FILE   save the canvas as PNG after the last step\n"
+    "  --software          use the software renderer\n"
+    "  --scale N           window size as a multiple of 960x540\n";
+
+bool parse_args(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto need = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "vantorra: %s needs %s\n", a.c_str(), what);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--software") o.software = true;
+        else if (a == "--room") o.room = need("a room name");
+        else if (a == "--door") o.door = need("a door letter");
+        else if (a == "--map") o.maps.push_back(need("a file"));
+        else if (a == "--steps") o.steps = std::atol(need("a number"));
+        else if (a == "--inputs") o.inputs = need("a file");
+        else if (a == "--record") o.record = need("a file");
+        else if (a == "--replay") o.replay = need("a file");
+        else if (a == "--seed") { o.seed = std::strtoull(need("a number"), nullptr, 10); o.seed_given = true; }
+        else if (a == "--data-dir") o.data_dir = need("a folder");
+        else if (a == "--game-data") o.game_data = need("a folder");
+        else if (a == "--trace") o.trace = need("a file");
+        else if (a == "--dump") o.dump = need("a file");
+        else if (a == "--screenshot") o.screenshot = need("a file");
+        else if (a == "--scale") o.scale = std::max(1, std::atoi(need("a number")));
+        else if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); std::exit(0); }
+        else {
+            std::fprintf(stderr, "vantorra: unknown option '%s'\n%s", a.c_str(), kUsage);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The game's data folder: --game-data, $VANTORRA_DATA, beside the binary
+// (build/../data or ./data), else the source tree it was built from.
+std::string find_game_data(const Options& o, const char* argv0) {
+    if (!o.game_data.empty()) return o.game_data;
+    if (const char* env = std::getenv("VANTORRA_DATA")) return env;
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    for (fs::path cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"}) {
+        if (fs::exists(cand / "manifest", ec)) return cand.string();
+    }
+    return VT_SOURCE_DATA_DIR;
+}
+
+int count_non_black(const platform::Image& img) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4)
+        if (img.rgba[i] > 8 || img.rgba[i + 1] > 8 || img.rgba[i + 2] > 8) ++n;
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parse_args(argc, argv, opt)) return 2;
+    if (!opt.inputs.empty() && opt.replay.empty() && !opt.headless) opt.replay = opt.inputs;
+
+    new_run();
+    run().data_dir = opt.data_dir.empty() ? platform::default_data_dir() : opt.data_dir;
+    platform::make_dirs(run().data_dir);
+
+    platform::PlatformOptions popts;
+    popts.headless = opt.headless;
+    popts.software_renderer = opt.software;
+    popts.window_scale = opt.scale;
+    popts.headless_canvas = opt.headless && !opt.screenshot.empty();
+    std::unique_ptr<platform::Platform> plat =
+        opt.headless ? platform::make_headless_platform(popts) : platform::make_sdl_platform(popts);
+    if (!plat) {
+        std::fprintf(stderr, "vantorra: could not open the window (try --headless)\n");
+        return 1;
+    }
+
+    std::string data = find_game_data(opt, argv[0]);
+    Assets assets;
+    try {
+        assets.load(data, &plat->renderer(), &plat->audio());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vantorra: %s\n", e.what());
+        return 1;
+    }
+
+    World w(*plat, assets);
+    w.rng().reseed(opt.seed_given ? opt.seed : 1);
+    std::error_code ec;
+    std::vector<fs::path> room_files;
+    for (auto& ent : fs::directory_iterator(fs::path(data) / "rooms", ec)) {
+        if (ent.path().extension() == ".tmj") room_files.push_back(ent.path());
+    }
+    std::sort(room_files.begin(), room_files.end());
+    try {
+        for (auto& f : room_files) w.add_room(load_tiled_map(f.string()));
+        for (auto& f : opt.maps) w.add_room(load_tiled_map(f));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vantorra: %s\n", e.what());
+        return 1;
+    }
+    install_room_code(w);
+
+    Journal journal;
+    bool use_journal = false;
+    std::string script = opt.headless ? opt.inputs : opt.replay;
+    if (!script.empty()) {
+        std::string err;
+        if (!journal.load(script, err)) {
+            std::fprintf(stderr, "vantorra: %s\n", err.c_str());
+            return 1;
+        }
+        use_journal = true;
+    }
+    JournalRecorder recorder;
+
+    std::ofstream trace;
+    if (!opt.trace.empty()) {
+        trace.open(opt.trace, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            std::fprintf(stderr, "vantorra: cannot write trace '%s'\n", opt.trace.c_str());
+            return 1;
+        }
+    }
+
+    std::string first_room = opt.room.empty() ? "Init" : opt.room;
+    if (!w.has_room(first_room)) {
+        std::fprintf(stderr, "vantorra: no room named '%s'\n", first_room.c_str());
+        return 1;
+    }
+    std::string door = opt.door;
+    w.start(first_room, [&] {
+        create_controllers();
+        if (!door.empty()) {
+            if (Player* p = the_player()) p->targetDoor = door;
+        }
+    });
+
+    auto& in = plat->input();
+    using clock = std::chrono::steady_clock;
+    const double step_ms = 1000.0 / 60.0;
+    auto last = clock::now();
+    double acc = step_ms;  // the first step runs at once
+    long done = 0;
+    std::string last_line;
+    bool quit = false;
+    while (!quit) {
+        if (!opt.headless) {
+            auto now = clock::now();
+            acc += std::chrono::duration<double, std::milli>(now - last).count();
+            last = now;
+            // Never try to catch up more than a few steps after a stall.
+            if (acc > step_ms * 5) acc = step_ms * 5;
+            if (acc < step_ms) {
+                plat->wait_ms(step_ms - acc);
+                continue;
+            }
+        }
+        while (opt.headless || acc >= step_ms) {
+            acc -= step_ms;
+            in.begin_step();
+            if (!plat->pump()) { quit = true; break; }
+            if (use_journal) journal.feed(in);
+            if (!opt.record.empty()) recorder.capture(in);
+            w.step();
+            plat->clock().on_step();
+            plat->audio().update(1.0 / 60.0);
+            ++done;
+            auto sounds = plat->audio().take_started();
+            auto texts = w.draw().take_texts();
+            if (trace.is_open() || !opt.dump.empty()) {
+                last_line = trace_line(w, sounds, texts);
+                if (trace.is_open()) trace << last_line << '\n';
+            }
+            if (w.wants_quit() || (opt.steps >= 0 && done >= opt.steps)) { quit = true; break; }
+            if (opt.headless) break;
+        }
+        if (opt.steps == 0) quit = true;
+    }
+
+    if (!opt.dump.empty()) {
+        std::ofstream d(opt.dump, std::ios::binary | std::ios::trunc);
+        d << last_line << '\n';
+    }
+    if (!opt.record.empty() && !recorder.save(opt.record)) {
+        std::fprintf(stderr, "vantorra: cannot write '%s'\n", opt.record.c_str());
+    }
+    if (!opt.screenshot.empty()) {
+        platform::Image img;
+        if (!plat->renderer().read_canvas(img) || !save_png(opt.screenshot, img)) {
+            std::fprintf(stderr, "vantorra: cannot take a screenshot\n");
+            return 1;
+        }
+        std::printf("screenshot: %d non-black pixels\n", count_non_black(img));
+    }
+    return 0;
+}
