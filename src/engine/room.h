@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,7 @@ struct Placement {
     double x = 0, y = 0;     // top-left as placed
     double width = 0, height = 0;
     bool is_rect = false;    // has a width and height: scale to fill it
+    uint32_t gid = 0;        // tile objects: the tile, flip bits kept (0 otherwise)
     std::optional<double> xscale, yscale;  // explicit image_xscale / image_yscale
     bool visible = true;
     double rotation = 0;
@@ -64,6 +66,7 @@ struct BackgroundLayer {
     std::string name;
     std::string sprite;   // asset name (property "sprite") or the image's file stem
     std::string image;    // image path as written in the map
+    std::string image_path;  // the same, resolved against the map's folder
     double offsetx = 0, offsety = 0;
     bool repeatx = false, repeaty = false;
     bool visible = true;
@@ -94,7 +97,13 @@ struct AssetLayer {
 
 struct TilesetRef {
     uint32_t firstgid = 1;
-    std::string name;  // asset name of the tile set
+    std::string name;   // asset name of the tile set
+    std::string source; // external tile set file as written in the map ("" when embedded)
+    std::string image;  // picture as written in the tile set ("" for image collections)
+    std::string image_path;  // the picture's path resolved against the map's folder
+    int imagewidth = 0, imageheight = 0;
+    int tilewidth = 32, tileheight = 32;
+    int columns = 0, tilecount = 0, margin = 0, spacing = 0;
 };
 
 struct RoomData {
