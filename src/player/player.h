@@ -2,6 +2,7 @@
 // player). The state handlers live in the files of their move families.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/entity.h"
@@ -16,6 +17,7 @@ enum PlayerState : int {
     climbbackup = 12, dash = 13, dashskid = 14, dashattack = 15, frozen = 16, dead = 17,
     doorin = 18,
 };
+inline constexpr int kPlayerStateCount = 19;
 
 class Player : public Body {
 public:
@@ -61,10 +63,95 @@ public:
                  *spr_stairdownidle = nullptr, *spr_stairdown = nullptr,
                  *spr_stairupidle = nullptr, *spr_stairup = nullptr, *spr_wallsplat = nullptr;
 
+    // The two collision masks, looked up once at creation.
+    const Sprite* mask_stand = nullptr;   // spr_player_mask
+    const Sprite* mask_crouch = nullptr;  // spr_player_crouchmask
+
+    void on_create() override;
+    void on_step() override;
+    void on_alarm(int n) override;
+    void on_room_start() override;
+    void on_draw() override;
+
+    bool in_state(PlayerState s) const { return state == static_cast<int>(s); }
+    void stand_mask() { mask_index = mask_stand; }
+    void crouch_mask() { mask_index = mask_crouch; }
+    // Sets the sprite and restarts its animation.
+    void show(const Sprite* s) {
+        sprite_index = s;
+        image_index = 0;
+    }
+
     std::optional<double> trace_state() const override { return state.v; }
+};
+
+// The one real player: adds the character letter, the sprite set and the
+// input sampling to what every player does.
+class Player1 : public Player {
+public:
+    void on_create() override;
+    void on_step() override;
 };
 
 // The one player, or nullptr.
 Player* the_player();
+
+// Runs the handler of the player's current state.
+void stateswitch(Player& p);
+// Fills the sprite-role fields from the character letter.
+void playerspr(Player& p);
+// Starts and stops the sprint sound.
+void playersounds(Player& p);
+// Breaks the destructible blocks within the player's reach.
+void collide_destructibles(Player& p);
+
+// A sprite of the loaded assets by name, or nullptr.
+const Sprite* sprite_named(const char* name);
+// The animation is at its last picture.
+bool at_last_frame(const Entity& e);
+// Keeps the animation on its last picture.
+void hold_last_frame(Entity& e);
+
+// Movement rules shared by several states.
+void walk_acceleration(Player& p, Real cap);
+void overspeed_decay(Player& p);
+void walk_animation_speed(Player& p);
+void jump_cut(Player& p);
+void slap_start(Player& p);
+void slap_sprite(Player& p);  // the sprite of the current hand, by ground and direction
+void ladder_grab(Player& p);
+void footstep_cloud(Player& p);
+void jump_smoke(Player& p);
+Entity* trail(Player& p);  // the new trail, or nullptr when one still shows
+void dash_cloud(Player& p);
+// The crouch and slap stop at a wall straight ahead (slopes are climbed instead).
+bool wall_ahead_stop(Player& p);
+
+// The sprint's two wall tests.
+bool wall_splat_applies(Player& p);
+bool wall_cling_applies(Player& p);
+
+// The state handlers, one per PlayerState.
+namespace states {
+void normal(Player& p);
+void jump(Player& p);
+void hurt(Player& p);
+void walljump(Player& p);
+void bump(Player& p);
+void crouch(Player& p);
+void crouchjump(Player& p);
+void bodyslamstart(Player& p);
+void bodyslamfall(Player& p);
+void bodyslamland(Player& p);
+void slap(Player& p);
+void climb(Player& p);
+void climbbackup(Player& p);
+void dash(Player& p);
+void dashskid(Player& p);
+void dashattack(Player& p);
+void frozen(Player& p);
+void dead(Player& p);
+void doorin(Player& p);
+}  // namespace states
 
 }  // namespace vt

@@ -1,0 +1,282 @@
+// The sprint and its moves: the dash attack, the skids and the wall cling.
+#include "audio/sound.h"
+#include "engine/draw.h"
+#include "engine/world.h"
+#include "player/player.h"
+
+namespace vt {
+
+constexpr Real kSprintTopSpeed = 10;
+
+// Breakable blocks are walls too, but the sprint breaks them instead of
+// splatting or clinging.
+bool wall_splat_applies(Player& p) {
+    World& w = world();
+    if (!p.onground || w.place_meeting(p, p.x + p.hsp, p.y, "destroyables")) return false;
+    return w.place_meeting(p, p.x + sign(p.hsp), p.y, "wall") ||
+           (w.place_meeting(p, p.x + p.hsp, p.y, "wall") && !slope(p) &&
+            solid_slope(p, p.x + sign(p.hsp), p.y));
+}
+
+bool wall_cling_applies(Player& p) {
+    World& w = world();
+    const bool facing_wall = (p.xscale == 1 && w.place_meeting(p, p.x + 1, p.y, "wall")) ||
+                             (p.xscale == -1 && w.place_meeting(p, p.x - 1, p.y, "wall"));
+    return facing_wall && !w.place_meeting(p, p.x + p.hsp, p.y, "destroyables") && !slope(p) &&
+           !p.onground;
+}
+
+namespace states {
+namespace {
+
+void wall_splat(Player& p) {
+    p.state = PlayerState::bump;
+    p.show(p.spr_wallsplat);
+    p.dashing = 0;
+}
+
+void wall_cling(Player& p) {
+    p.state = PlayerState::walljump;
+    p.show(sprite_named("spr_player_walljump"));
+    p.vsp = -1;
+}
+
+bool wants_ladder(Player& p) {
+    return world().place_meeting(p, p.x, p.y, "ladder") && p.in.key_up;
+}
+
+void crouch_out_of_sprint(Player& p) {
+    if (p.in.key_down && p.onground) {
+        p.state = PlayerState::crouch;
+        p.show(p.spr_crouch);
+        p.dashing = 0;
+    }
+}
+
+}  // namespace
+
+void dash(Player& p) {
+    p.stand_mask();
+    p.move = p.in.key_left + p.in.key_right;
+    p.hsp = p.xscale * p.movespeed;
+
+    if (p.wall_jumping) {
+        if (p.jumpAnim) {
+            p.xscale = -p.xscale;
+            p.jumpAnim = false;
+        }
+        p.move = p.xscale;
+        p.hsp = p.xscale * p.movespeed;
+    }
+
+    jump_cut(p);
+
+    if (p.onground && p.sprite_index != p.spr_sprintstart && p.sprite_index != p.spr_sprintjump) {
+        p.wall_jumping = false;
+        p.sprite_index = p.spr_sprint;
+    }
+
+    if ((p.sprite_index == p.spr_sprintstart || p.sprite_index == p.spr_sprintjump) &&
+        at_last_frame(p)) {
+        p.image_index = 0;
+        p.sprite_index = p.spr_sprint;
+    }
+
+    p.image_speed = p.sprite_index == p.spr_sprintjump ? 0.25 : 0.35;
+
+    // Both tests compare with tolerance, so the climb by 0.4 settles on the top
+    // speed itself instead of hovering around it.
+    if (p.onground) {
+        p.jumpstop = true;
+        if (p.movespeed < kSprintTopSpeed) p.movespeed += 0.4;
+        if (p.movespeed > kSprintTopSpeed) p.movespeed -= 0.4;
+    }
+
+    if (p.movespeed > 6) trail(p);
+
+    if (p.in.key_attack) {
+        p.state = PlayerState::dashattack;
+        p.show(sprite_named("spr_player_dashattack"));
+    }
+
+    if (wall_splat_applies(p)) {
+        p.wall_jumping = 0;
+        wall_splat(p);
+    }
+
+    if (wall_cling_applies(p)) wall_cling(p);
+
+    if (p.move == -p.xscale && p.onground) {
+        p.state = PlayerState::dashskid;
+        p.show(p.spr_sprintslidebooststart);
+    }
+
+    if (p.in.key_dash == 0) {
+        if (p.onground) {
+            p.state = PlayerState::dashskid;
+            p.show(p.spr_sprintend);
+            p.dashing = 0;
+            p.movespeed -= 2;
+        } else {
+            p.state = PlayerState::jump;
+            p.show(p.spr_fall);
+            p.dashing = 0;
+        }
+    }
+
+    if (wants_ladder(p)) {
+        ladder_grab(p);
+        p.dashing = 0;
+    }
+
+    if (p.in.key_jump && p.onground) {
+        p.show(p.spr_sprintjump);
+        p.vsp = -11;
+        p.jumpstop = false;
+        jump_smoke(p);
+        soundeffect("sfx_jump");
+    }
+
+    crouch_out_of_sprint(p);
+
+    dash_cloud(p);
+}
+
+void dashattack(Player& p) {
+    p.stand_mask();
+    p.move = p.in.key_left + p.in.key_right;
+    p.hsp = p.xscale * p.movespeed;
+
+    if (p.wall_jumping) {
+        p.jumpAnim = false;
+        p.move = p.xscale;
+        p.hsp = p.xscale * p.movespeed;
+    }
+
+    p.image_speed = 0.25;
+
+    if (at_last_frame(p)) {
+        p.show(p.spr_sprint);
+        p.state = PlayerState::dash;
+    }
+
+    jump_cut(p);
+
+    if (p.onground && p.movespeed < 11) p.movespeed += 0.6;
+
+    if (p.movespeed > 6) {
+        if (Entity* t = trail(p)) t->image_blend = world().rng().choose({c_red, c_blue, c_green});
+    }
+
+    if (wall_splat_applies(p)) wall_splat(p);
+
+    if (wall_cling_applies(p)) wall_cling(p);
+
+    // Released in the air too: the skid then slides on at the attack's speed.
+    if (p.in.key_dash == 0) {
+        p.state = PlayerState::dashskid;
+        p.show(p.spr_sprintend);
+        p.dashing = 0;
+    }
+
+    if (wants_ladder(p)) {
+        ladder_grab(p);
+        p.dashing = 0;
+    }
+
+    // No cut for this jump: the sprint already settled its height on the ground.
+    if (p.in.key_jump && p.onground) {
+        p.show(p.spr_sprintjump);
+        p.state = PlayerState::dash;
+        p.vsp = -11;
+        soundeffect("sfx_jump");
+    }
+
+    crouch_out_of_sprint(p);
+
+    dash_cloud(p);
+}
+
+void dashskid(Player& p) {
+    World& w = world();
+    p.image_speed = 0.25;
+    p.stand_mask();
+
+    if (p.movespeed >= 0) p.movespeed -= 0.4;
+
+    p.move = p.in.key_right + p.in.key_left;
+    p.hsp = p.xscale * p.movespeed;
+
+    if (p.sprite_index == p.spr_sprintslidebooststart || p.sprite_index == p.spr_sprintslideboost) {
+        if (at_last_frame(p)) p.show(p.spr_sprintslideboost);
+        if (floor(p.movespeed) <= 0 && p.onground) {
+            if (p.move == -p.xscale) {
+                p.state = PlayerState::dash;
+                p.sprite_index = p.spr_sprint;
+                p.movespeed = 6;
+                p.xscale = p.move;
+            } else {
+                p.state = PlayerState::normal;
+                p.show(p.spr_idle);
+            }
+        }
+    } else if (at_last_frame(p)) {
+        // A stop ends with its animation. A sprint jump in the same step as the
+        // skid began shows its own sprite instead; that one ends the skid the
+        // same way, or the player would be stuck sliding forever.
+        p.state = PlayerState::normal;
+        p.show(p.spr_idle);
+    }
+
+    if (w.place_meeting(p, p.x + p.hsp, p.y, "wall") && !slope(p)) {
+        p.state = PlayerState::normal;
+        p.movespeed = 0;
+        p.show(p.spr_idle);
+    }
+}
+
+void walljump(Player& p) {
+    World& w = world();
+    p.image_speed = 0.25;
+    p.stand_mask();
+    p.wall_jumping = 1;
+    p.jumpAnim = true;
+
+    if (p.in.key_jump) {
+        p.vsp = -13;
+        p.jumpAnim = 1;
+        p.jumpstop = false;
+        p.move = p.xscale;
+        if (p.dashing == 0) {
+            p.state = PlayerState::jump;
+            p.movespeed = 6;
+            p.sprite_index = p.spr_jump;
+        }
+        if (p.dashing == 1) {
+            p.state = PlayerState::dash;
+            p.sprite_index = p.spr_sprintjump;
+        }
+        p.alarm[2] = 25;
+        p.image_index = 0;
+        soundeffect("sfx_jump");
+    }
+
+    if (!w.place_meeting(p, p.x + 1, p.y, "wall") && !w.place_meeting(p, p.x - 1, p.y, "wall")) {
+        p.state = PlayerState::jump;
+        p.show(p.spr_fall);
+        p.xscale = -p.xscale;
+        p.movespeed = 0;
+        p.wall_jumping = 0;
+    }
+
+    if (p.onground) {
+        p.state = PlayerState::normal;
+        p.show(p.spr_land);
+        p.wall_jumping = 0;
+    }
+
+    if (at_last_frame(p)) hold_last_frame(p);
+}
+
+}  // namespace states
+}  // namespace vt

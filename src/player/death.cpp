@@ -1,0 +1,55 @@
+// Death: the body is thrown up, bounces off walls, slides to a stop, and the
+// run restarts 150 steps after it first lands (alarm 1).
+#include "engine/world.h"
+#include "player/player.h"
+
+namespace vt::states {
+
+void dead(Player& p) {
+    World& w = world();
+    const Sprite* start = sprite_named("spr_player_deathstart");
+    const Sprite* airstart = sprite_named("spr_player_deathairstart");
+    const Sprite* air = sprite_named("spr_player_deathair");
+    const Sprite* land = sprite_named("spr_player_deathland");
+    const Sprite* ground = sprite_named("spr_player_deathground");
+
+    p.image_alpha = 1;
+    p.image_speed = 0.25;
+    // The body travels against its facing.
+    p.hsp = p.movespeed * -p.xscale;
+    p.inv_frames = 1;
+    p.alarm[0] = 80;
+
+    if (p.sprite_index == start && at_last_frame(p)) {
+        p.show(airstart);
+        p.vsp = -11;
+        p.movespeed = 6;
+    }
+    if (p.sprite_index == airstart && at_last_frame(p)) p.show(air);
+    if (p.sprite_index == land && at_last_frame(p)) p.show(ground);
+
+    if (p.sprite_index == start) {
+        p.hsp = 0;
+        p.vsp = 0;
+    }
+
+    const bool wall_behind = (p.xscale == 1 && w.place_meeting(p, p.x - 1, p.y, "wall")) ||
+                             (p.xscale == -1 && w.place_meeting(p, p.x + 1, p.y, "wall"));
+    if (wall_behind || w.place_meeting(p, p.x + p.hsp, p.y, "hallway")) p.xscale = -p.xscale;
+
+    if (p.onground) {
+        if (p.movespeed > 0) {
+            p.movespeed -= 0.4;
+        } else {
+            p.movespeed = 0;
+        }
+    }
+
+    if (p.onground && p.vsp > 0 && p.sprite_index != start && p.sprite_index != ground &&
+        p.sprite_index != land) {
+        p.alarm[1] = 150;
+        p.show(land);
+    }
+}
+
+}  // namespace vt::states

@@ -1,0 +1,29 @@
+// The two held states: walking into a door, and standing still while a dialog
+// is open.
+#include "engine/world.h"
+#include "player/player.h"
+
+namespace vt::states {
+
+// Ended by the next room start (or by the dialog closing).
+void doorin(Player& p) {
+    const Entity* door = world().find_by_id(p.doorID);
+    if (door != nullptr && door->alive()) p.x = p.x + (door->x + 42 - p.x) * 0.2;
+    p.image_speed = 0.25;
+    p.movespeed = 0;
+    if (at_last_frame(p)) hold_last_frame(p);
+    p.stand_mask();
+}
+
+// The vertical speed is left alone, so a player frozen in mid-air still lands.
+void frozen(Player& p) {
+    p.hsp = 0;
+    p.movespeed = 0;
+    const Sprite* doorin_sprite = sprite_named("spr_player_doorin");
+    if (p.sprite_index != doorin_sprite) p.sprite_index = p.spr_idle;
+    p.image_speed = 0.25;
+    if (p.sprite_index == doorin_sprite && at_last_frame(p)) hold_last_frame(p);
+    p.stand_mask();
+}
+
+}  // namespace vt::states

@@ -1,0 +1,244 @@
+// Standing, walking, jumping, crouching, the wall-splat stun and the hurt
+// knock-back.
+#include "audio/sound.h"
+#include "engine/world.h"
+#include "player/player.h"
+
+namespace vt::states {
+namespace {
+
+// Standing up or crouch-jumping needs room for the standing body overhead.
+bool headroom(Player& p) {
+    return !solid_player(p, p.x, p.y - 16) && !solid_player(p, p.x, p.y - 32);
+}
+
+}  // namespace
+
+void normal(Player& p) {
+    p.stand_mask();
+    p.move = p.in.key_left + p.in.key_right;
+    p.hsp = p.move * p.movespeed;
+
+    if (p.move != 0) {
+        p.xscale = p.move;
+        p.sprite_index = p.spr_walk;
+        walk_acceleration(p, 4);
+        walk_animation_speed(p);
+    } else {
+        if (p.sprite_index != p.spr_land && p.sprite_index != p.spr_crouchend) {
+            p.sprite_index = p.spr_idle;
+        }
+        p.image_speed = 0.2;
+        p.movespeed = 0;
+    }
+
+    if (p.onground && p.in.key_jump) {
+        p.vsp = -11;
+        p.state = PlayerState::jump;
+        p.jumpAnim = true;
+        p.jumpstop = false;
+        p.show(p.spr_jump);
+        jump_smoke(p);
+        soundeffect("sfx_jump");
+    }
+    if (!p.onground) {
+        p.state = PlayerState::jump;
+        p.show(sprite_named("spr_player_fall"));
+    }
+
+    overspeed_decay(p);
+
+    if (p.in.key_down && p.onground) {
+        p.state = PlayerState::crouch;
+        if (p.movespeed > 0) p.movespeed = 3;
+        p.show(p.spr_crouch);
+    }
+
+    if (p.in.key_dash) {
+        p.state = PlayerState::dash;
+        p.movespeed = 4;
+        p.show(p.spr_sprintstart);
+        p.dashing = 1;
+    }
+
+    if (p.in.key_attack2) slap_start(p);
+
+    ladder_grab(p);
+
+    if ((p.sprite_index == p.spr_land || p.sprite_index == p.spr_crouchend) && at_last_frame(p)) {
+        p.show(p.spr_idle);
+    }
+
+    footstep_cloud(p);
+}
+
+void jump(Player& p) {
+    World& w = world();
+    p.stand_mask();
+    p.image_speed = 0.25;
+    p.move = p.in.key_left + p.in.key_right;
+
+    if (p.wall_jumping) {
+        // The one turn away from the wall, then the flight holds that way.
+        if (p.jumpAnim) {
+            p.xscale = -p.xscale;
+            p.jumpAnim = 0;
+        }
+        p.move = p.xscale;
+    }
+
+    if (p.move != 0) {
+        if (!p.wall_jumping) p.xscale = p.move;
+        walk_acceleration(p, 4);
+    } else {
+        p.movespeed = 0;
+    }
+
+    p.hsp = p.move * p.movespeed;
+
+    jump_cut(p);
+
+    if (p.in.key_attack2) slap_start(p);
+
+    if (!p.wall_jumping) {
+        const bool facing_wall = (p.xscale == 1 && w.place_meeting(p, p.x + 1, p.y, "wall")) ||
+                                 (p.xscale == -1 && w.place_meeting(p, p.x - 1, p.y, "wall"));
+        if (facing_wall) {
+            p.walljumptimer -= 1;
+            if (p.walljumptimer <= 0 && p.vsp > 0 &&
+                !w.place_meeting(p, p.x + p.hsp, p.y, "destroyables") && !slope(p) &&
+                !p.onground) {
+                p.state = PlayerState::walljump;
+                p.show(sprite_named("spr_player_walljump"));
+                p.vsp = 1;
+                p.walljumptimer = 5;
+                p.alarm[2] = -1;
+            }
+        }
+    }
+
+    if (at_last_frame(p) && p.sprite_index != sprite_named("spr_player_bodyslambounce")) {
+        p.jumpAnim = false;
+        p.sprite_index = p.spr_fall;
+    }
+
+    // The falling frame carries over into the landing.
+    if (p.onground && p.vsp > 0) {
+        p.jumpAnim = false;
+        p.jumpstop = false;
+        p.wall_jumping = 0;
+        p.sprite_index = p.spr_land;
+        p.state = PlayerState::normal;
+    }
+
+    if (p.in.key_down2 && !p.onground) {
+        p.state = PlayerState::bodyslamstart;
+        p.show(p.spr_bodyslamstart);
+        p.vsp = -4;
+        p.movespeed = 2;
+        soundeffect("sfx_groundpoundstart");
+    }
+
+    ladder_grab(p);
+
+    overspeed_decay(p);
+}
+
+void crouch(Player& p) {
+    p.crouch_mask();
+    p.move = p.in.key_left + p.in.key_right;
+    p.hsp = p.move * p.movespeed;
+
+    if (p.move != 0) {
+        p.xscale = p.move;
+        p.sprite_index = p.spr_crouchwalk;
+        walk_acceleration(p, 3);
+        if (p.movespeed < 1) {
+            p.image_speed = 0.1;
+        } else if (p.movespeed > 2 && p.movespeed < 3) {
+            p.image_speed = 0.2;
+        } else {
+            p.image_speed = 0.275;
+        }
+        if (wall_ahead_stop(p)) p.movespeed = 0;
+    } else {
+        p.sprite_index = p.spr_crouchidle;
+        p.image_speed = 0.2;
+        p.movespeed = 0;
+    }
+
+    if (p.onground) {
+        if (p.in.key_jump && headroom(p)) {
+            p.vsp = -8;
+            p.state = PlayerState::crouchjump;
+            p.jumpAnim = true;
+            p.jumpstop = false;
+            p.show(p.spr_crouchjump);
+        }
+        if (p.in.key_down == 0 && headroom(p)) {
+            p.state = PlayerState::normal;
+            p.show(p.spr_crouchend);
+        }
+    } else {
+        p.state = PlayerState::crouchjump;
+        p.show(p.spr_crouchjump);
+    }
+
+    overspeed_decay(p);
+}
+
+void crouchjump(Player& p) {
+    p.crouch_mask();
+    p.image_speed = 0.25;
+    p.move = p.in.key_left + p.in.key_right;
+    p.hsp = p.move * p.movespeed;
+
+    if (p.move != 0) {
+        p.xscale = p.move;
+        walk_acceleration(p, 4);
+    } else {
+        p.movespeed = 0;
+    }
+
+    jump_cut(p);
+
+    if (at_last_frame(p)) {
+        p.jumpAnim = false;
+        p.sprite_index = p.spr_crouchfall;
+    }
+
+    if (p.onground && p.vsp > 0) {
+        p.jumpAnim = false;
+        p.jumpstop = false;
+        p.sprite_index = p.spr_crouchland;
+        p.state = PlayerState::crouch;
+    }
+
+    overspeed_decay(p);
+}
+
+void bump(Player& p) {
+    p.image_speed = 0.25;
+    p.hsp = 0;
+    p.vsp = 0;
+    p.movespeed = 0;
+    if (at_last_frame(p)) {
+        p.show(p.spr_fall);
+        p.state = PlayerState::jump;
+    }
+}
+
+void hurt(Player& p) {
+    p.image_alpha = 1;
+    p.image_speed = 0.25;
+    p.inv_frames = 1;
+    p.movespeed = 4;
+    // Re-armed every step: invulnerability outlasts the knock-back by 80 steps.
+    p.alarm[0] = 80;
+    if (p.onground && p.vsp > 0) {
+        p.movespeed = 0;
+        p.state = PlayerState::normal;
+    }
+}
+
+}  // namespace vt::states

@@ -1,0 +1,105 @@
+// Movement rules that several player states share.
+#include "audio/sound.h"
+#include "engine/world.h"
+#include "player/player.h"
+
+namespace vt {
+
+void walk_acceleration(Player& p, Real cap) {
+    if (p.move != 0) {
+        if (p.movespeed < cap) {
+            p.movespeed += 0.5;
+        } else if (floor(p.movespeed) == cap) {
+            // A half step past the cap snaps back; faster speeds are left to decay.
+            p.movespeed = cap;
+        }
+    } else {
+        p.movespeed = 0;
+    }
+}
+
+void overspeed_decay(Player& p) {
+    if (p.movespeed > 6) p.movespeed -= 0.1;
+}
+
+void walk_animation_speed(Player& p) {
+    if (p.movespeed < 2) {
+        p.image_speed = 0.1;
+    } else if (p.movespeed > 3 && p.movespeed < 4) {
+        p.image_speed = 0.2;
+    } else {
+        p.image_speed = 0.275;
+    }
+}
+
+void jump_cut(Player& p) {
+    if (p.jumpstop) return;
+    if (p.in.key_jump2 == 0 && p.vsp < 0.5) {
+        p.vsp = p.vsp / 20;
+        p.jumpstop = true;
+    } else if (solid(p, p.x, p.y - 1) && !p.jumpAnim) {
+        p.vsp = p.grav;
+        p.jumpstop = true;
+    }
+}
+
+void slap_sprite(Player& p) {
+    const bool walking = p.onground && p.move != 0;
+    if (p.slaphand == 1) {
+        p.sprite_index = !p.onground ? p.spr_slap1air : (walking ? p.spr_slap1walk : p.spr_slap1);
+    } else if (p.slaphand == -1) {
+        p.sprite_index = !p.onground ? p.spr_slap2air : (walking ? p.spr_slap2walk : p.spr_slap2);
+    }
+}
+
+void slap_start(Player& p) {
+    p.state = PlayerState::slap;
+    slap_sprite(p);
+    p.slaphand = -p.slaphand;
+    p.image_index = 0;
+}
+
+void footstep_cloud(Player& p) {
+    World& w = world();
+    if (w.exists("walkcloud") || p.move == 0 || !p.onground) return;
+    Entity* cloud = w.spawn("walkcloud", p.x, p.y + 8, -3);
+    soundeffect("sfx_footstep");
+    if (cloud != nullptr) cloud->image_xscale = p.xscale;
+}
+
+void jump_smoke(Player& p) {
+    Entity* smoke = world().spawn("walkcloud", p.x, p.y + 8, -3);
+    if (smoke == nullptr) return;
+    if (const Sprite* s = sprite_named("spr_jumpsmoke")) {
+        smoke->sprite_index = s;
+        smoke->image_index = 0;
+    }
+}
+
+Entity* trail(Player& p) {
+    World& w = world();
+    if (w.exists("trail")) return nullptr;
+    Entity* t = w.spawn("trail", p.x, p.y, 2);
+    if (t == nullptr) return nullptr;
+    t->sprite_index = p.sprite_index;
+    t->image_speed = p.image_speed;
+    t->image_xscale = p.xscale;
+    t->image_index = 0;
+    return t;
+}
+
+void dash_cloud(Player& p) {
+    World& w = world();
+    if (w.exists("dashcloud") || !p.onground) return;
+    Entity* cloud = w.spawn("dashcloud", p.x, p.y + 8, -3);
+    if (cloud != nullptr) cloud->image_xscale = p.xscale;
+}
+
+bool wall_ahead_stop(Player& p) {
+    World& w = world();
+    const Real ahead = p.x + sign(p.hsp);
+    return solid(p, ahead, p.y) && !w.place_meeting(p, ahead, p.y, "slope") &&
+           p.xscale == p.move && !w.place_meeting(p, p.x, p.y + 1, "slope");
+}
+
+}  // namespace vt
