@@ -1,0 +1,42 @@
+// The music director: one persistent controller of kind `music` that owns all
+// background music. Other code never starts a track itself; it sets `mus`,
+// `musSlowdown` or `muscontinue` and the director acts on them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/entity.h"
+#include "engine/real.h"
+
+namespace vt {
+
+class Music : public Entity {
+public:
+    // Track that should be playing now; empty means none.
+    std::string mus;
+    // 1: ambience up, track down; 0: released; -1: normal.
+    Real musSlowdown = -1;
+    // When set, the next start of `mus` jumps to `fdoff`.
+    Real muscontinue = 0;
+    // Track position (seconds) of the background music.
+    Real fdoff = 0;
+    // The ambience instance of butcher_4, or 0 for none.
+    int ambiencemus = 0;
+    Real musPitch = 1;
+    std::string roomname;
+
+    struct Row {
+        std::string room;
+        std::string track;
+    };
+    std::vector<Row> music_array;
+
+    void on_create() override;
+    void on_draw() override {}
+};
+
+// The director, or nullptr.
+Music* the_music();
+
+}  // namespace vt

@@ -1,0 +1,186 @@
+#include "display/camera.h"
+
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/draw.h"
+#include "engine/world.h"
+#include "frontend/settings.h"
+#include "player/player.h"
+#include "world/flow.h"
+#include "world/runstate.h"
+
+namespace vt {
+
+static KindDef<Camera> camera_kind{"camera", {.persistent = true}};
+
+namespace {
+
+constexpr Real kBar = 80;  // thickness of the black frame around the room
+
+const char* const kGameFontChars =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?,.:[]";
+
+// The front-end rooms and the secret room: the view is not steered there and
+// no heads-up display is drawn.
+bool fixed_view_room(const std::string& r) {
+    return r == "Titlescreen" || r == "Init" || r == "Disclaimer" || r == "tutorialskip_1";
+}
+
+bool darkened_room(const std::string& r) {
+    for (int i = 1; i <= 12; ++i)
+        if (r == "butcher_" + std::to_string(i)) return true;
+    return false;
+}
+
+// A random whole number from -a to a (a taken to its whole part).
+int jitter(Real a) {
+    int n = to_int(abs(a));
+    return n == 0 ? 0 : world().rng().irandom_range(-n, n);
+}
+
+// Where the view's edge goes on one axis. A room narrower (or lower) than the
+// view cannot fill it, so the room is centred on that axis and the black bars
+// frame it on both sides; shaking it would only make the whole room wobble.
+Real fit_axis(Real want, Real room, Real view) {
+    if (room < view) return (room - view) / 2;
+    return clamp(want, 0, room - view);
+}
+
+void build_font(Font& out, const char* sprite, const std::string& chars) {
+    if (const Sprite* s = world().assets().sprite(sprite)) out = make_sprite_font(*s, chars, true, 0);
+}
+
+}  // namespace
+
+void Camera::on_create() {
+    lockinplace = 0;
+    state = 0;
+    yview = 0;
+    shake = 0;
+    collectshake = 0;
+    dark_lighting = false;
+    alpha = 1;
+    image_speed = 0.2;
+
+    settings_load();
+
+    RunState& rs = run();
+    rs.hide_notif = 0;
+    rs.vuder_spotted = 0;
+    rs.vuder_attacked = 0;
+
+    build_font(rs.pointfont, "spr_pointcollect", "0123456789");
+    build_font(rs.font, "spr_font", kGameFontChars);
+}
+
+// The camera has no sprite of its own, so the runtime does not animate it;
+// its frame drives the weapon plate and wraps at the plate's length.
+void Camera::advance_plate() {
+    const Sprite* plate = world().assets().sprite("spr_weaponHUD_" + std::to_string(plate_number()));
+    int frames = plate && plate->frames > 0 ? plate->frames : 1;
+    image_index += image_speed;
+    while (image_index >= frames) image_index -= frames;
+}
+
+int Camera::plate_number() const {
+    Player* p = the_player();
+    return p ? to_int(p->weapon) : 0;
+}
+
+void Camera::on_step() {
+    advance_plate();
+    if (shake > 0) shake -= 5;
+    else shake = 0;
+    if (collectshake > 0) collectshake /= 2;
+    else collectshake = 0;
+
+    World& w = world();
+    Entity* p = w.find(playerID);
+    if (!p) return;
+
+    View& v = w.view();
+    if (lockinplace == 0 && !fixed_view_room(w.room())) {
+        Real camx = p->x - v.w / 2 + jitter(shake);
+        Real camy = p->y - v.h / 2 + jitter(shake);
+        v.x = fit_axis(camx, w.room_width(), v.w);
+        v.y = fit_axis(camy, w.room_height(), v.h);
+    }
+    if (lockinplace == 1 && state == 1) {
+        Real ty = v.port_y + yview;
+        if (alarm[1] <= 0) alarm[1] = 50;
+        yview += 5;
+        v.x = v.port_x;
+        v.y = ty;
+    }
+}
+
+void Camera::on_alarm(int n) {
+    if (n == 0) {
+        lockinplace = 1;
+        state = 1;
+    } else if (n == 1) {
+        state = 0;
+    }
+}
+
+void Camera::on_room_start() {
+    yview = 0;
+    dark_lighting = darkened_room(world().room());
+}
+
+void Camera::on_draw() {
+    World& w = world();
+    Draw& d = w.draw();
+    Real rw = w.room_width(), rh = w.room_height();
+    d.set_color(c_black);
+    d.rectangle(0, rh, rw, rh + kBar);
+    d.rectangle(-kBar, -kBar, 0, rh + kBar);
+    d.rectangle(0, -kBar, rw, 0);
+    d.rectangle(rw, -kBar, rw + kBar, rh + kBar);
+    d.set_color(c_white);
+}
+
+void Camera::on_draw_gui() {
+    World& w = world();
+    Draw& d = w.draw();
+    const std::string& room = w.room();
+    d.set_alpha(1);
+
+    if (room_letters(room) == "PP") return;
+    if (room == "halloween_demoend" || room == "afterdemo_playground") return;
+
+    if (dark_lighting) {
+        Real a = (room == "butcher_11" || room == "butcher_12") ? 0.6 : 0.4;
+        d.set_color(c_black);
+        d.set_alpha(a);
+        d.rectangle(0, 0, w.view().w + 32, w.view().h + 32);
+        d.set_alpha(1);
+        d.set_color(c_white);
+    }
+
+    if (fixed_view_room(room)) return;
+
+    Assets& as = w.assets();
+    const RunState& rs = run();
+    auto item = [&](const std::string& name, Real frame, Real x, Real y, Real a) {
+        if (const Sprite* s = as.sprite(name)) d.sprite_ext(s, frame, x, y, 1, 1, 0, c_white, a);
+    };
+    item("spr_weaponHUD_BG", 0, 124, 124, alpha);
+    item("spr_weaponHUD_" + std::to_string(plate_number()), floor(image_index), 124, 124, alpha);
+    // Health never reads below 0 on the gauge, even on the killing blow.
+    item("spr_healthHUD", max(floor(rs.p1_hp), 0), 866, 92, 1);
+    item("spr_plate", 0, 124, 42, 1);
+
+    d.set_font(&rs.pointfont);
+    d.set_halign(HAlign::Center);
+    d.set_color(c_white);
+    int r1 = jitter(collectshake);
+    int r2 = jitter(collectshake);
+    d.text(128 + r1, 3 + r2, std::to_string(to_int(rs.collect)));
+    d.set_halign(HAlign::Left);
+}
+
+Camera* the_camera() { return world().find_as<Camera>("camera"); }
+
+}  // namespace vt

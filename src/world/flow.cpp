@@ -1,0 +1,130 @@
+#include "world/flow.h"
+
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "display/tutorialtimer.h"
+#include "engine/world.h"
+#include "online/trophies.h"
+#include "player/player.h"
+#include "world/runstate.h"
+
+namespace vt {
+
+namespace {
+
+const char* const kCaptionMenu = "Vantorra | Main Menu";
+const char* const kCaptionTutorial = "Vantorra | Rorarir's Pizza";
+const char* const kCaptionButcher = "Vantorra | Vuder's Butcher Shop";
+const char* const kCaptionThanks = "Vantorra | Thanks for playing!";
+
+}  // namespace
+
+void create_controllers() {
+    World& w = world();
+    // The camera loads the settings and sets the bindings and flags that the
+    // player's creation reads at once, so it must come first.
+    for (const char* kind : {"camera", "player1", "music", "pause", "tutorialtimer", "trophies",
+                             "touch_overlay"}) {
+        if (!w.exists(kind)) w.spawn(kind, 0, 0);
+    }
+}
+
+void install_room_code(World& w) {
+    w.set_room_code("Init", [] {
+        // The window needs a name before the title screen gives it its own.
+        world().set_caption("Vantorra");
+        world().goto_room("Disclaimer");
+    });
+    w.set_room_code("Titlescreen", [] { world().set_caption(kCaptionMenu); });
+    w.set_room_code("PP_1", [] { world().set_caption(kCaptionTutorial); });
+    w.set_room_code("level_template", [] { world().set_caption(kCaptionTutorial); });
+    w.set_room_code("tutorialskip_1", [] {
+        world().set_caption(kCaptionTutorial);
+        trophy_push(5, "secret");
+    });
+    w.set_room_code("butcher_1", [] {
+        world().set_caption(kCaptionButcher);
+        trophy_push(1, "tutorial2");
+        trophy_push(2, "tutorial3");
+    });
+    w.set_room_code("halloween_demoend", [] {
+        world().set_caption(kCaptionThanks);
+        trophy_push(6, "halloween");
+        trophy_push(3, "vuder1");
+        trophy_push(4, "vuder2");
+    });
+    w.set_room_code("afterdemo_playground", [] { world().set_caption(kCaptionThanks); });
+}
+
+void reset() {
+    World& w = world();
+    RunState& rs = run();
+
+    rs.saveroom.clear();
+    rs.enemyroom.clear();
+
+    w.for_each("music", [](Entity& e) {
+        if (auto* m = dynamic_cast<Music*>(&e)) {
+            m->musPitch = 1;
+            m->musSlowdown = 0;
+        }
+    });
+
+    w.for_each("player", [](Entity& e) {
+        if (auto* p = dynamic_cast<Player*>(&e)) {
+            p->state = PlayerState::normal;
+            p->targetDoor = "A";
+            p->inv_frames = 0;
+            p->alarm[0] = -1;
+        }
+    });
+
+    w.for_each("tutorialtimer", [](Entity& e) {
+        if (auto* t = dynamic_cast<TutorialTimer*>(&e)) {
+            t->stop = 0;
+            t->off = 0;
+            t->alarm[0] = -1;
+            t->started = 0;
+        }
+    });
+
+    rs.tutorial_minutes = 0;
+    rs.tutorial_seconds = 0;
+    rs.tutorial_milliseconds = 0;
+
+    rs.vuder_attacked = 0;
+    rs.vuder_spotted = 0;
+    rs.hide_notif = 0;
+
+    rs.collect = 0;
+    rs.p1_hp = 8;
+
+    if (w.exists("followerparent")) w.remove_all("followerparent");
+
+    stop_all_sounds();
+}
+
+bool noguiroom() {
+    const std::string& r = world().room();
+    return r == "Titlescreen" || r == "Init" || r == "Disclaimer" || r == "afterdemo_playground";
+}
+
+std::string room_letters(const std::string& room) {
+    std::string out;
+    for (char c : room)
+        if (std::isalpha(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+Real Wave(Real from, Real to, Real duration, Real offset, std::optional<Real> time) {
+    Real w = (to - from) / 2;
+    Real t = time ? *time : Real(world().current_time());
+    Real phase = ((t / 1000) + duration * offset) / duration * (2 * std::numbers::pi);
+    return from + w + sin(phase) * w;
+}
+
+}  // namespace vt
