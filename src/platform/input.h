@@ -88,7 +88,7 @@ public:
     int add_virtual_key(double x1, double y1, double x2, double y2, int code);
     void remove_virtual_key(int id);
     bool virtual_key_exists(int id) const;
-    void clear_virtual_keys() { vkeys_.clear(); }
+    void clear_virtual_keys();
     // Codes held by virtual keys this sample (for drawing pressed frames).
     bool virtual_key_held(int id) const;
 
@@ -101,6 +101,7 @@ private:
         int code;
     };
     bool vkey_held(const VKey& k) const;
+    void refresh_virtual_keys();
     bool raw_key(int code, bool previous) const;
 
     std::array<bool, kKeys> keys_{}, prev_keys_{};

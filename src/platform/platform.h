@@ -69,10 +69,16 @@ public:
 
 // Sounds and music. Handles: a sound id identifies an asset (all its playing
 // instances), an instance id one playing voice; both are > 0, 0 is "none".
+// Instance ids count up from kFirstInstanceId and are never reused, so any
+// smaller id names a sound.
+inline constexpr int kFirstInstanceId = 1 << 20;
+
 struct SoundDesc {
     std::string name;
     std::string file;  // absolute or data-relative path; empty for silence
     int group = 0;     // 0 effects, 1 music
+    // The asset's own mixing level: a fixed factor under the sound's gain,
+    // which starts at 1 and is what set_gain()/gain() steer.
     double gain = 1.0;
 };
 
@@ -119,8 +125,10 @@ public:
     virtual Audio& audio() = 0;
     virtual Clock& clock() = 0;
     virtual InputState& input() = 0;
-    // Reads pending device events into input(); false when the user closed
-    // the window.
+    // Windowed: starts a new input sample (input().begin_step()) and reads
+    // the pending device events into it; false when the user closed the
+    // window. Headless there are no devices: it only returns true, and
+    // whoever feeds input() starts the samples.
     virtual bool pump() = 0;
     virtual bool headless() const = 0;
     // Sleep until the next step is due (windowed); no-op headless.

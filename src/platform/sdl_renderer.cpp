@@ -1,0 +1,176 @@
+#include "platform/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace vt::platform {
+
+namespace {
+
+struct Rgb {
+    Uint8 r, g, b;
+};
+// The game writes colours blue-high, red-low.
+Rgb from_bgr(uint32_t c) {
+    return {Uint8(c & 0xFF), Uint8((c >> 8) & 0xFF), Uint8((c >> 16) & 0xFF)};
+}
+Uint8 alpha_byte(double a) { return Uint8(std::lround(std::clamp(a, 0.0, 1.0) * 255.0)); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Texture* canvas, SDL_Surface* surface)
+    : r_(r), canvas_(canvas), surface_(surface) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (SDL_Texture* t : textures_)
+        if (t) SDL_DestroyTexture(t);
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    if (r_) SDL_DestroyRenderer(r_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window, bool software) {
+    // Pixel art stays crisp when the canvas is scaled up to the window.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    for (int attempt = software ? 1 : 0; attempt < 2; ++attempt) {
+        const Uint32 flags = (attempt == 0 ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
+                             SDL_RENDERER_TARGETTEXTURE;
+        SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+        if (!r) continue;
+        SDL_Texture* canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_TARGET, kCanvasW, kCanvasH);
+        if (!canvas) {
+            SDL_DestroyRenderer(r);
+            continue;
+        }
+        SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
+        return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, canvas, nullptr));
+    }
+    std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
+    return nullptr;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen() {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, s));
+}
+
+const char* SdlRenderer::driver_name() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r_, &info) == 0 ? info.name : "?";
+}
+
+TextureId SdlRenderer::create_texture(const Image& img) {
+    if (img.w <= 0 || img.h <= 0 ||
+        img.rgba.size() < static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4)
+        return 0;
+    SDL_Texture* t =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+    if (!t) {
+        std::fprintf(stderr, "texture %dx%d: %s\n", img.w, img.h, SDL_GetError());
+        return 0;
+    }
+    SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textures_.push_back(t);
+    return static_cast<TextureId>(textures_.size());
+}
+
+void SdlRenderer::apply_clip() {
+    SDL_RenderSetClipRect(r_, clip_.w > 0 && clip_.h > 0 ? &clip_ : nullptr);
+}
+
+void SdlRenderer::begin_frame(uint32_t clear_color_bgr) {
+    if (canvas_) SDL_SetRenderTarget(r_, canvas_);
+    const Rgb c = from_bgr(clear_color_bgr);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(r_);
+    // Switching targets drops the clip, but the game's clip outlives frames.
+    apply_clip();
+}
+
+void SdlRenderer::draw_quad(const DrawQuad& q) {
+    if (q.tex < 1 || q.tex > static_cast<int>(textures_.size())) return;
+    SDL_Texture* t = textures_[static_cast<size_t>(q.tex - 1)];
+    if (!t || q.sw <= 0 || q.sh <= 0 || q.xscale == 0 || q.yscale == 0 || q.alpha <= 0) return;
+
+    const double ax = std::abs(q.xscale), ay = std::abs(q.yscale);
+    // Where the origin lands inside the destination rectangle once flipped.
+    const double cx = q.xscale > 0 ? q.ox * ax : (q.sw - q.ox) * ax;
+    const double cy = q.yscale > 0 ? q.oy * ay : (q.sh - q.oy) * ay;
+    const SDL_Rect src{q.sx, q.sy, q.sw, q.sh};
+    const SDL_FRect dst{float(q.x - cx), float(q.y - cy), float(q.sw * ax), float(q.sh * ay)};
+    const SDL_FPoint centre{float(cx), float(cy)};
+    const int flip = (q.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+
+    // The hit flash adds the sprite onto itself in white, lighting it up.
+    const Rgb c = q.flash ? Rgb{255, 255, 255} : from_bgr(q.color);
+    SDL_SetTextureBlendMode(t, q.flash ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, alpha_byte(q.alpha));
+    // SDL turns clockwise on screen; the game's angles turn the other way.
+    SDL_RenderCopyExF(r_, t, &src, &dst, -q.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    if (q.flash) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, uint32_t color_bgr,
+                            double alpha) {
+    if (alpha <= 0) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    const Rgb c = from_bgr(color_bgr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha_byte(alpha));
+    // Both edges are inside the rectangle.
+    const SDL_FRect rect{float(x1), float(y1), float(x2 - x1 + 1), float(y2 - y1 + 1)};
+    SDL_RenderFillRectF(r_, &rect);
+}
+
+void SdlRenderer::set_clip(int x, int y, int w, int h) {
+    clip_ = w > 0 && h > 0 ? SDL_Rect{x, y, w, h} : SDL_Rect{0, 0, 0, 0};
+    apply_clip();
+}
+
+void SdlRenderer::end_frame() {
+    if (!canvas_) {
+        SDL_RenderFlush(r_);
+        return;
+    }
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+    SDL_RenderPresent(r_);
+}
+
+bool SdlRenderer::read_canvas(Image& out) {
+    Image img;
+    img.w = kCanvasW;
+    img.h = kCanvasH;
+    img.rgba.resize(size_t(kCanvasW) * kCanvasH * 4);
+    SDL_Texture* before = SDL_GetRenderTarget(r_);
+    if (canvas_) SDL_SetRenderTarget(r_, canvas_);
+    const int rc =
+        SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), kCanvasW * 4);
+    if (canvas_) SDL_SetRenderTarget(r_, before);
+    if (rc != 0) return false;
+    // The canvas is opaque; screenshots should be too.
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    out = std::move(img);
+    return true;
+}
+
+}  // namespace vt::platform

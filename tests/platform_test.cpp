@@ -1,0 +1,712 @@
+// The machine layer: the audio model, safe file replacement, the offscreen
+// canvas, keyboard numbering and the desktop event handling.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/headless_audio.h"
+#include "platform/keymap.h"
+#include "platform/platform.h"
+#include "platform/sound_length.h"
+
+namespace fs = std::filesystem;
+using namespace vt::platform;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vt_platform_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+void put_u32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF);
+}
+void put_u16(std::string& s, uint16_t v) {
+    s += char(v & 0xFF);
+    s += char(v >> 8);
+}
+
+// A PCM WAV of `data_bytes` bytes at 8000 Hz mono 16-bit (16000 bytes a
+// second). `declared` overrides the data size in the header; an odd-sized
+// chunk stands before the data, as some editors write.
+std::string wav(uint32_t data_bytes, int64_t declared = -1) {
+    std::string s = "RIFF";
+    put_u32(s, 0);
+    s += "WAVEfmt ";
+    put_u32(s, 16);
+    put_u16(s, 1);      // PCM
+    put_u16(s, 1);      // mono
+    put_u32(s, 8000);   // samples a second
+    put_u32(s, 16000);  // bytes a second
+    put_u16(s, 2);
+    put_u16(s, 16);
+    s += "LIST";
+    put_u32(s, 3);
+    s += "abc";
+    s += '\0';  // pad to even
+    s += "data";
+    put_u32(s, declared >= 0 ? uint32_t(declared) : data_bytes);
+    s.append(data_bytes, '\0');
+    return s;
+}
+
+// ---------------------------------------------------------------- audio
+
+class AudioModel : public TempDir {
+protected:
+    int sound(const std::string& name, double seconds, int group = 0) {
+        const std::string f = path(name + ".wav");
+        EXPECT_TRUE(write_file_atomic(f, wav(uint32_t(seconds * 16000))));
+        return audio.load({name, f, group, 1.0});
+    }
+    void run(double seconds, double dt = 1.0 / 60) {
+        for (double t = 0; t < seconds - 1e-9; t += dt) audio.update(dt);
+    }
+    HeadlessAudio audio;
+};
+
+TEST_F(AudioModel, FadesMoveLinearlyToTheirTarget) {
+    const int s = sound("mus_a", 10);
+    const int i = audio.play(s, 10, true);
+    audio.set_gain(s, 0, 1000);
+    for (double expect : {0.75, 0.5, 0.25, 0.0, 0.0}) {
+        audio.update(0.25);
+        EXPECT_NEAR(audio.gain(s), expect, 1e-9);
+    }
+    // A new request starts from where the running fade has got to.
+    audio.set_gain(s, 1, 1000);
+    audio.update(0.5);
+    audio.set_gain(s, 0, 500);
+    EXPECT_NEAR(audio.gain(s), 0.5, 1e-9);
+    audio.update(0.25);
+    EXPECT_NEAR(audio.gain(s), 0.25, 1e-9);
+
+    // Instance and group fades are the same kind; no fade time is at once.
+    audio.set_gain(i, 0.2, 0);
+    EXPECT_NEAR(audio.gain(i), 0.2, 1e-9);
+    audio.set_gain(i, 0.6, 100);
+    audio.update(0.05);
+    EXPECT_NEAR(audio.gain(i), 0.4, 1e-9);
+    audio.set_group_gain(1, 0.5, 2000);
+    run(1.0, 0.5);
+    EXPECT_NEAR(audio.group_gain(1), 0.75, 1e-9);
+    EXPECT_NEAR(audio.group_gain(0), 1.0, 1e-9);
+}
+
+TEST_F(AudioModel, ARestartedFadeClosesAFixedShareOfTheGapEachStep) {
+    // Asking again every step for a 2000 ms fade closes 1/120 of what is
+    // left at 60 steps a second, never overshooting.
+    const int s = sound("mus_b", 10);
+    audio.set_gain(s, 0, 0);
+    double g = 0;
+    for (int step = 0; step < 600; ++step) {
+        audio.set_gain(s, 0.6, 2000);
+        audio.update(1.0 / 60);
+        const double expect = g + (0.6 - g) / 120;
+        ASSERT_NEAR(audio.gain(s), expect, 1e-12);
+        g = audio.gain(s);
+    }
+    EXPECT_LT(g, 0.6);
+    EXPECT_GT(g, 0.59);
+}
+
+TEST_F(AudioModel, LoudnessIsTheProductOfEveryGain) {
+    const int s = sound("sfx_a", 1, 1);
+    const int i = audio.play(s, 1, false);
+    audio.set_master_gain(0.5);
+    audio.set_group_gain(1, 0.8, 0);
+    audio.set_gain(s, 0.5, 0);
+    audio.set_gain(i, 0.25, 0);
+    EXPECT_NEAR(audio.loudness(i), 0.5 * 0.8 * 0.5 * 0.25, 1e-12);
+    // A master gain below zero is silence, not a negative gain.
+    audio.set_master_gain(-0.3);
+    EXPECT_EQ(audio.master_gain(), 0.0);
+    EXPECT_EQ(audio.loudness(i), 0.0);
+    EXPECT_TRUE(audio.is_playing(i));
+}
+
+TEST_F(AudioModel, PositionsAdvanceWithPitchAndWrapWhenLooping) {
+    const int s = sound("mus_c", 1.0);
+    EXPECT_NEAR(audio.length(s), 1.0, 1e-9);
+    const int loop = audio.play(s, 10, true);
+    const int once = audio.play(s, 1, false);
+    audio.set_pitch(loop, 2);
+    audio.update(0.3);
+    EXPECT_NEAR(audio.track_position(loop), 0.6, 1e-9);
+    EXPECT_NEAR(audio.track_position(once), 0.3, 1e-9);
+    audio.update(0.3);
+    EXPECT_NEAR(audio.track_position(loop), 0.2, 1e-9);
+    EXPECT_NEAR(audio.track_position(once), 0.6, 1e-9);
+    // The one-shot ends at its end; the sound stays loaded and playing
+    // through the looping instance.
+    audio.update(0.5);
+    EXPECT_FALSE(audio.is_playing(once));
+    EXPECT_TRUE(audio.is_playing(loop));
+    EXPECT_TRUE(audio.is_playing(s));
+
+    // A sound's pitch applies to all of its instances.
+    audio.set_pitch(s, 0.5);
+    const double before = audio.track_position(loop);
+    audio.update(0.1);
+    EXPECT_NEAR(audio.track_position(loop), std::fmod(before + 0.1, 1.0), 1e-9);
+
+    // Moving a looping track past its end wraps; a one-shot moved past its
+    // end finishes at the next update.
+    audio.set_track_position(loop, 3.25);
+    EXPECT_NEAR(audio.track_position(loop), 0.25, 1e-9);
+    const int again = audio.play(s, 1, false);
+    audio.set_track_position(again, 5);
+    audio.update(0);
+    EXPECT_FALSE(audio.is_playing(again));
+}
+
+TEST_F(AudioModel, LengthsComeFromTheFiles) {
+    const std::string streamed = path("streamed.wav");
+    ASSERT_TRUE(write_file_atomic(streamed, wav(8000, 0xFFFFFFFF)));
+    const std::string broken = path("broken.wav");
+    ASSERT_TRUE(write_file_atomic(broken, wav(8000).substr(0, 30)));
+    struct Case {
+        std::string file;
+        double length;
+    } cases[] = {
+        {streamed, 0.5},             // header size past the end of the file
+        {broken, -1},                // cut off inside the header
+        {path("missing.wav"), -1},   // no such file
+        {"", -1},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(sound_file_length(c.file), c.length, 1e-9) << c.file;
+
+    const int missing = audio.load({"mus_missing", path("missing.ogg"), 1, 1});
+    EXPECT_EQ(audio.length(missing), HeadlessAudio::kUnknownLength);
+    const int silent = audio.load({"sfx_silent", "", 0, 1});
+    EXPECT_EQ(audio.length(silent), HeadlessAudio::kUnknownLength);
+}
+
+TEST_F(AudioModel, OggLengthIsRead) {
+    const std::string ogg = std::string(VT_SOURCE_DATA_DIR) + "/music/mus_pause.ogg";
+    if (!file_exists(ogg)) GTEST_SKIP() << "no Ogg file in the data";
+    const double len = sound_file_length(ogg);
+    EXPECT_GT(len, 0.1);
+    EXPECT_NE(len, HeadlessAudio::kUnknownLength);
+
+    std::string bytes;
+    ASSERT_TRUE(read_file(ogg, bytes));
+    ASSERT_TRUE(write_file_atomic(path("cut.ogg"), bytes.substr(0, 60)));
+    EXPECT_LT(sound_file_length(path("cut.ogg")), 0);
+}
+
+TEST_F(AudioModel, FullVoicesGiveWayToEqualOrHigherPriority) {
+    const int effect = sound("sfx_b", 10);
+    const int music = sound("mus_d", 10, 1);
+    std::vector<int> ids;
+    for (int n = 0; n < HeadlessAudio::kVoices; ++n) ids.push_back(audio.play(effect, n == 5 ? 2 : 1, false));
+    audio.take_started();
+    EXPECT_EQ(audio.voices_in_use(), 32);
+
+    // Lower priority than everything playing: refused.
+    EXPECT_EQ(audio.play(effect, 0, false), 0);
+    EXPECT_TRUE(audio.take_started().empty());
+    // Equal to the lowest: the oldest of the lowest goes.
+    const int a = audio.play(effect, 1, false);
+    EXPECT_NE(a, 0);
+    EXPECT_FALSE(audio.is_playing(ids[0]));
+    EXPECT_TRUE(audio.is_playing(ids[1]));
+    // Higher: still only a lowest one goes, never the priority-2 voice.
+    for (int n = 0; n < 31; ++n) ASSERT_NE(audio.play(music, 10, true), 0);
+    EXPECT_TRUE(audio.is_playing(ids[5]));
+    EXPECT_EQ(audio.voices_in_use(), 32);
+    EXPECT_EQ(audio.play(effect, 1, false), 0);
+    const int b = audio.play(music, 10, true);
+    EXPECT_NE(b, 0);
+    EXPECT_FALSE(audio.is_playing(ids[5]));
+    EXPECT_EQ(audio.voices_in_use(), 32);
+}
+
+TEST_F(AudioModel, StopBySoundOrByInstance) {
+    const int s1 = sound("sfx_c", 5), s2 = sound("sfx_d", 5);
+    const int a = audio.play(s1, 1, false), b = audio.play(s1, 1, false);
+    const int c = audio.play(s2, 1, true);
+    EXPECT_EQ(audio.take_started(), (std::vector<std::string>{"sfx_c", "sfx_c", "sfx_d"}));
+    EXPECT_TRUE(audio.take_started().empty());
+
+    audio.stop(a);
+    EXPECT_FALSE(audio.is_playing(a));
+    EXPECT_TRUE(audio.is_playing(b));
+    EXPECT_TRUE(audio.is_playing(s1));
+    audio.stop(s1);
+    EXPECT_FALSE(audio.is_playing(b));
+    EXPECT_FALSE(audio.is_playing(s1));
+    EXPECT_TRUE(audio.is_playing(c));
+    audio.stop_all();
+    EXPECT_FALSE(audio.is_playing(s2));
+    EXPECT_EQ(audio.voices_in_use(), 0);
+
+    // Handles of stopped instances and unknown sounds are harmless.
+    audio.set_gain(c, 0.5, 100);
+    audio.set_track_position(c, 1);
+    EXPECT_EQ(audio.play(999, 1, false), 0);
+    EXPECT_EQ(audio.play(0, 1, false), 0);
+    // A new instance never reuses an old id.
+    EXPECT_GT(audio.play(s1, 1, false), c);
+    // Loading a name again keeps its id.
+    EXPECT_EQ(audio.load({"sfx_c", "", 0, 1}), s1);
+}
+
+// ---------------------------------------------------------------- files
+
+using AtomicWrite = TempDir;
+
+TEST_F(AtomicWrite, ReplacesTheWholeFile) {
+    const std::string f = path("save.ini");
+    ASSERT_TRUE(write_file_atomic(f, "first version, rather long"));
+    ASSERT_TRUE(write_file_atomic(f, "second"));
+    std::string got;
+    ASSERT_TRUE(read_file(f, got));
+    EXPECT_EQ(got, "second");
+    EXPECT_FALSE(fs::exists(f + ".tmp"));
+    EXPECT_TRUE(file_exists(f));
+    EXPECT_FALSE(file_exists(dir.string()));
+}
+
+TEST_F(AtomicWrite, FailuresLeaveTheOldFileAndNoTemporary) {
+    const std::string f = path("save.ini");
+    ASSERT_TRUE(write_file_atomic(f, "old"));
+
+    // The temporary's place is taken, so it cannot be written.
+    fs::create_directory(f + ".tmp");
+    EXPECT_FALSE(write_file_atomic(f, "new"));
+    std::string got;
+    ASSERT_TRUE(read_file(f, got));
+    EXPECT_EQ(got, "old");
+    fs::remove(f + ".tmp");
+
+    // The target is a folder.
+    const std::string folder = path("folder");
+    fs::create_directory(folder);
+    EXPECT_FALSE(write_file_atomic(folder, "new"));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(folder + ".tmp"));
+
+    // The folder is missing.
+    EXPECT_FALSE(write_file_atomic(path("nowhere/save.ini"), "new"));
+    EXPECT_FALSE(fs::exists(path("nowhere")));
+    EXPECT_FALSE(write_file_atomic("", "new"));
+
+    std::string untouched = "keep";
+    EXPECT_FALSE(read_file(path("absent.ini"), untouched));
+    EXPECT_EQ(untouched, "keep");
+}
+
+TEST_F(AtomicWrite, MakeDirsCreatesParents) {
+    const std::string deep = path("a/b/c");
+    EXPECT_TRUE(make_dirs(deep));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(make_dirs(deep));  // already there
+    ASSERT_TRUE(write_file_atomic(path("plain"), "x"));
+    EXPECT_FALSE(make_dirs(path("plain/sub")));
+    // The per-user folder follows the XDG rules; keep it inside the test's.
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    const std::string data = default_data_dir();
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(data, (dir / "Vantorra" / "Vantorra").string());
+    EXPECT_TRUE(fs::is_directory(data));
+}
+
+// ---------------------------------------------------------------- canvas
+
+struct Rgba {
+    int r, g, b;
+};
+
+Rgba at(const Image& img, int x, int y) {
+    const uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+#define EXPECT_RGB(img, x, y, R, G, B)                                            \
+    do {                                                                          \
+        Rgba c_ = at(img, x, y);                                                  \
+        EXPECT_NEAR(c_.r, R, 2) << "at " << (x) << "," << (y);                    \
+        EXPECT_NEAR(c_.g, G, 2) << "at " << (x) << "," << (y);                    \
+        EXPECT_NEAR(c_.b, B, 2) << "at " << (x) << "," << (y);                    \
+    } while (0)
+
+class Canvas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat = make_headless_platform({.headless = true, .headless_canvas = true});
+        Image probe;
+        r().begin_frame(0);
+        r().end_frame();
+        if (!r().read_canvas(probe)) GTEST_SKIP() << "no offscreen canvas";
+    }
+    Renderer& r() { return plat->renderer(); }
+    Image frame() {
+        Image img;
+        EXPECT_TRUE(r().read_canvas(img));
+        EXPECT_EQ(img.w, kCanvasW);
+        EXPECT_EQ(img.h, kCanvasH);
+        return img;
+    }
+    // 4 x 2 texture: left column red, the rest green, top-right pixel blue,
+    // bottom-right transparent.
+    TextureId test_texture() {
+        Image t{4, 2, std::vector<uint8_t>(4 * 2 * 4, 0)};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                uint8_t* p = &t.rgba[(size_t(y) * 4 + x) * 4];
+                p[0] = x == 0 ? 255 : 0;
+                p[1] = x == 0 ? 0 : 255;
+                p[2] = 0;
+                p[3] = 255;
+            }
+        uint8_t* tr = &t.rgba[3 * 4];
+        tr[0] = 0, tr[1] = 0, tr[2] = 255;
+        t.rgba[(4 + 3) * 4 + 3] = 0;
+        return r().create_texture(t);
+    }
+    std::unique_ptr<Platform> plat;
+};
+
+TEST_F(Canvas, FilledRectanglesIncludeBothEdgesAndBlend) {
+    r().begin_frame(0x000080);  // dark red in the game's blue-high order
+    r().fill_rect(10, 20, 12, 22, 0xFF0000, 1);  // blue
+    r().fill_rect(100, 100, 90, 95, 0x00FF00, 1);  // corners swapped
+    r().fill_rect(200, 200, 201, 201, 0xFFFFFF, 0.5);
+    r().end_frame();
+    const Image img = frame();
+    EXPECT_RGB(img, 0, 0, 128, 0, 0);
+    EXPECT_RGB(img, 10, 20, 0, 0, 255);
+    EXPECT_RGB(img, 12, 22, 0, 0, 255);
+    EXPECT_RGB(img, 13, 22, 128, 0, 0);
+    EXPECT_RGB(img, 12, 23, 128, 0, 0);
+    EXPECT_RGB(img, 9, 20, 128, 0, 0);
+    EXPECT_RGB(img, 90, 95, 0, 255, 0);
+    EXPECT_RGB(img, 100, 100, 0, 255, 0);
+    EXPECT_RGB(img, 200, 200, 191, 127, 127);
+    EXPECT_EQ(img.rgba[3], 255);
+}
+
+TEST_F(Canvas, QuadsPlaceTheOriginScaleFlipAndTint) {
+    const TextureId tex = test_texture();
+    ASSERT_NE(tex, 0);
+    r().begin_frame(0);
+    // Origin at the texture's (1, 0), scaled 10: covers (290..330, 100..120).
+    DrawQuad q{.tex = tex, .sw = 4, .sh = 2, .x = 300, .y = 100, .ox = 1, .oy = 0,
+               .xscale = 10, .yscale = 10};
+    r().draw_quad(q);
+    // Mirrored about the same origin: covers (270..310, 200..220), red at the right.
+    q.y = 200;
+    q.xscale = -10;
+    r().draw_quad(q);
+    // Tinted and half transparent, blue-high colour 0x0000FF is red.
+    DrawQuad t{.tex = tex, .sw = 1, .sh = 1, .x = 500, .y = 300, .xscale = 4, .yscale = 4,
+               .color = 0x0000FF, .alpha = 0.5};
+    t.sx = 1;  // a green pixel: tinted red it turns black, at half strength
+    r().draw_quad(t);
+    t.x = 520;
+    t.sx = 0;  // red through red stays red
+    r().draw_quad(t);
+    r().end_frame();
+    const Image img = frame();
+
+    EXPECT_RGB(img, 289, 105, 0, 0, 0);
+    EXPECT_RGB(img, 290, 105, 255, 0, 0);    // red column left of the origin
+    EXPECT_RGB(img, 299, 115, 255, 0, 0);
+    EXPECT_RGB(img, 300, 115, 0, 255, 0);    // the origin pixel is green
+    EXPECT_RGB(img, 325, 105, 0, 0, 255);    // top-right blue
+    EXPECT_RGB(img, 325, 115, 0, 0, 0);      // transparent corner shows the clear colour
+    EXPECT_RGB(img, 330, 105, 0, 0, 0);
+
+    EXPECT_RGB(img, 305, 205, 255, 0, 0);    // red now right of the origin
+    EXPECT_RGB(img, 295, 215, 0, 255, 0);
+    EXPECT_RGB(img, 275, 205, 0, 0, 255);    // blue now top-left
+    EXPECT_RGB(img, 269, 205, 0, 0, 0);
+    EXPECT_RGB(img, 310, 205, 0, 0, 0);
+
+    EXPECT_RGB(img, 501, 301, 0, 0, 0);
+    EXPECT_RGB(img, 521, 301, 128, 0, 0);
+}
+
+TEST_F(Canvas, RotationIsCounterClockwiseAboutTheOrigin) {
+    const TextureId tex = test_texture();
+    r().begin_frame(0);
+    // Rows 0..1 of the texture, origin at its top-left, scaled 10 and turned
+    // 90 degrees: the texture's x axis now points up the screen.
+    DrawQuad q{.tex = tex, .sw = 4, .sh = 2, .x = 400, .y = 300, .xscale = 10, .yscale = 10,
+               .angle = 90};
+    r().draw_quad(q);
+    r().end_frame();
+    const Image img = frame();
+    EXPECT_RGB(img, 405, 295, 255, 0, 0);    // first column just above the origin
+    EXPECT_RGB(img, 405, 275, 0, 255, 0);
+    EXPECT_RGB(img, 405, 265, 0, 0, 255);    // the last column, furthest up
+    EXPECT_RGB(img, 415, 265, 0, 0, 0);      // transparent
+    EXPECT_RGB(img, 395, 285, 0, 0, 0);      // nothing left of the origin
+    EXPECT_RGB(img, 405, 305, 0, 0, 0);      // nothing below it
+}
+
+TEST_F(Canvas, FlashLightsUpAndClipRestricts) {
+    const TextureId tex = test_texture();
+    r().begin_frame(0x202020);
+    DrawQuad q{.tex = tex, .sx = 1, .sw = 1, .sh = 1, .x = 100, .y = 100, .xscale = 4,
+               .yscale = 4, .flash = true};
+    r().draw_quad(q);
+    r().set_clip(600, 0, 10, 10);
+    r().fill_rect(590, 0, 620, 5, 0xFFFFFF, 1);
+    r().set_clip(0, 0, 0, 0);
+    r().end_frame();
+    const Image img = frame();
+    // Added onto the background in white.
+    EXPECT_RGB(img, 101, 101, 0x20 + 0, 255, 0x20);
+    EXPECT_RGB(img, 595, 2, 0x20, 0x20, 0x20);
+    EXPECT_RGB(img, 605, 2, 255, 255, 255);
+    EXPECT_RGB(img, 615, 2, 0x20, 0x20, 0x20);
+}
+
+TEST(HeadlessPlatform, IsDeterministicAndRecordsWhatItWasAsked) {
+    auto p = make_headless_platform({.headless = true});
+    EXPECT_TRUE(p->headless());
+    EXPECT_TRUE(p->pump());
+    EXPECT_EQ(p->clock().now_ms(), 0);
+    for (int i = 0; i < 60; ++i) p->clock().on_step();
+    EXPECT_NEAR(p->clock().now_ms(), 1000.0, 1e-9);
+    p->window().set_caption("Vantorra | Main Menu");
+    p->window().set_fullscreen(true);
+    EXPECT_EQ(p->window().caption(), "Vantorra | Main Menu");
+    EXPECT_TRUE(p->window().fullscreen());
+    Image img;
+    EXPECT_FALSE(p->renderer().read_canvas(img));
+    EXPECT_NE(p->renderer().create_texture({1, 1, {0, 0, 0, 0}}), 0);
+}
+
+// ---------------------------------------------------------------- keyboard
+
+TEST(KeyMap, SdlKeysGetWindowsCodes) {
+    struct Case {
+        SDL_Scancode sc;
+        SDL_Keycode kc;
+        int code;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_A, SDLK_a, 65},
+        {SDL_SCANCODE_Z, SDLK_z, 90},
+        // A layout with Z and Y swapped: the key that types z is Z.
+        {SDL_SCANCODE_Y, SDLK_z, 90},
+        {SDL_SCANCODE_0, SDLK_0, 48},
+        {SDL_SCANCODE_9, SDLK_9, 57},
+        // The digit row stays digits where it types symbols.
+        {SDL_SCANCODE_1, SDLK_AMPERSAND, 49},
+        {SDL_SCANCODE_F1, SDLK_F1, 112},
+        {SDL_SCANCODE_F12, SDLK_F12, 123},
+        {SDL_SCANCODE_KP_0, SDLK_KP_0, 96},
+        {SDL_SCANCODE_KP_9, SDLK_KP_9, 105},
+        {SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, 106},
+        {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 107},
+        {SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 109},
+        {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 110},
+        {SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, 111},
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, 37},
+        {SDL_SCANCODE_UP, SDLK_UP, 38},
+        {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 39},
+        {SDL_SCANCODE_DOWN, SDLK_DOWN, 40},
+        {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 160},
+        {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, 161},
+        {SDL_SCANCODE_LCTRL, SDLK_LCTRL, 162},
+        {SDL_SCANCODE_RCTRL, SDLK_RCTRL, 163},
+        {SDL_SCANCODE_LALT, SDLK_LALT, 164},
+        {SDL_SCANCODE_RALT, SDLK_RALT, 165},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27},
+        {SDL_SCANCODE_SPACE, SDLK_SPACE, 32},
+        {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 8},
+        {SDL_SCANCODE_TAB, SDLK_TAB, 9},
+        {SDL_SCANCODE_PAUSE, SDLK_PAUSE, 19},
+        {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 33},
+        {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 34},
+        {SDL_SCANCODE_END, SDLK_END, 35},
+        {SDL_SCANCODE_HOME, SDLK_HOME, 36},
+        {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 44},
+        {SDL_SCANCODE_INSERT, SDLK_INSERT, 45},
+        {SDL_SCANCODE_DELETE, SDLK_DELETE, 46},
+        {SDL_SCANCODE_LGUI, SDLK_LGUI, 91},
+        {SDL_SCANCODE_RGUI, SDLK_RGUI, 92},
+        {SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, 144},
+        {SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, 145},
+        {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 186},
+        {SDL_SCANCODE_EQUALS, SDLK_EQUALS, 187},
+        {SDL_SCANCODE_COMMA, SDLK_COMMA, 188},
+        {SDL_SCANCODE_MINUS, SDLK_MINUS, 189},
+        {SDL_SCANCODE_PERIOD, SDLK_PERIOD, 190},
+        {SDL_SCANCODE_SLASH, SDLK_SLASH, 191},
+        {SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, 192},
+        {SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, 219},
+        {SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, 220},
+        {SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, 221},
+        {SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, 222},
+        // A key typing a letter the game has no code for counts by position.
+        {SDL_SCANCODE_SEMICOLON, 0xF6 /* o with diaeresis */, 186},
+        {SDL_SCANCODE_MUTE, SDLK_MUTE, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(key_code(c.sc, c.kc), c.code) << SDL_GetScancodeName(c.sc);
+    EXPECT_EQ(shared_modifier(161), 16);
+    EXPECT_EQ(shared_modifier(162), 17);
+    EXPECT_EQ(shared_modifier(165), 18);
+    EXPECT_EQ(shared_modifier(16), 0);
+    EXPECT_EQ(pad_button_code(SDL_CONTROLLER_BUTTON_A), 32769);
+    EXPECT_EQ(pad_button_code(SDL_CONTROLLER_BUTTON_START), 32778);
+    EXPECT_EQ(pad_button_code(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 32784);
+    EXPECT_EQ(pad_button_code(SDL_CONTROLLER_BUTTON_GUIDE), 0);
+}
+
+// ---------------------------------------------------------------- desktop events
+
+// The desktop platform on SDL's dummy video driver, fed synthetic events.
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* drv = SDL_getenv("SDL_VIDEODRIVER");
+        if (!drv || std::string(drv) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+        plat = make_sdl_platform({.software_renderer = true});
+        if (!plat) GTEST_SKIP() << "no window on this machine";
+    }
+    InputState& in() { return plat->input(); }
+    void key(SDL_Scancode sc, SDL_Keycode kc, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = kc;
+        SDL_PushEvent(&e);
+    }
+    void touch(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+    void click(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    std::unique_ptr<Platform> plat;
+};
+
+TEST_F(Desktop, ShiftHoldsTheSharedCodeWhileEitherSideIsDown) {
+    key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
+    ASSERT_TRUE(plat->pump());
+    EXPECT_TRUE(in().key_pressed(16));
+    EXPECT_TRUE(in().key_pressed(160));
+    EXPECT_FALSE(in().key_down(161));
+    EXPECT_EQ(in().last_key(), 16);
+
+    key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, true);
+    key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
+    plat->pump();
+    EXPECT_TRUE(in().key_down(16));
+    EXPECT_FALSE(in().key_pressed(16));
+    EXPECT_TRUE(in().key_released(160));
+    EXPECT_TRUE(in().key_pressed(161));
+
+    key(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, false);
+    plat->pump();
+    EXPECT_TRUE(in().key_released(16));
+    EXPECT_FALSE(in().any_key_down());
+}
+
+TEST_F(Desktop, ATapWithinOneStepIsStillAPress) {
+    key(SDL_SCANCODE_Z, SDLK_z, true);
+    key(SDL_SCANCODE_Z, SDLK_z, false);
+    plat->pump();
+    EXPECT_TRUE(in().key_pressed(90));
+    plat->pump();
+    EXPECT_TRUE(in().key_released(90));
+    plat->pump();
+    EXPECT_FALSE(in().key_down(90));
+}
+
+TEST_F(Desktop, FingersTakeTheFirstFreePointerAndTheMouseStandsInForNone) {
+    touch(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    touch(SDL_FINGERDOWN, 9, 0.25f, 0.75f);
+    plat->pump();
+    EXPECT_TRUE(in().pointer(0).down);
+    EXPECT_NEAR(in().pointer(0).x, 480, 1);
+    EXPECT_NEAR(in().pointer(0).y, 270, 1);
+    EXPECT_TRUE(in().pointer(1).down);
+    EXPECT_NEAR(in().pointer(1).x, 240, 1);
+    EXPECT_NEAR(in().pointer(1).y, 405, 1);
+
+    // The first finger lifts; a third one reuses its slot.
+    touch(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    plat->pump();
+    EXPECT_FALSE(in().pointer(0).down);
+    touch(SDL_FINGERDOWN, 11, 0.1f, 0.1f);
+    touch(SDL_FINGERMOTION, 9, 0.3f, 0.75f);
+    plat->pump();
+    EXPECT_TRUE(in().pointer(0).down);
+    EXPECT_NEAR(in().pointer(0).x, 96, 1);
+    EXPECT_NEAR(in().pointer(1).x, 288, 1);
+
+    touch(SDL_FINGERUP, 11, 0.1f, 0.1f);
+    touch(SDL_FINGERUP, 9, 0.3f, 0.75f);
+    plat->pump();
+    // With no finger down the left button is pointer 0, and presses
+    // on-screen keys.
+    in().add_virtual_key(800, 390, 889, 485, 90);
+    click(true, 850, 400);
+    plat->pump();
+    EXPECT_TRUE(in().pointer(0).down);
+    EXPECT_TRUE(in().key_pressed(90));
+    EXPECT_TRUE(in().mouse_pressed());
+    click(false, 850, 400);
+    plat->pump();
+    EXPECT_FALSE(in().pointer(0).down);
+    EXPECT_TRUE(in().key_released(90));
+}
+
+TEST_F(Desktop, WindowAndTextInput) {
+    plat->window().set_caption("Vantorra | Thanks for playing!");
+    EXPECT_EQ(plat->window().caption(), "Vantorra | Thanks for playing!");
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "gj", sizeof e.text.text);
+    SDL_PushEvent(&e);
+    plat->pump();
+    EXPECT_EQ(in().take_text(), "gj");
+    const double t0 = plat->clock().now_ms();
+    plat->wait_ms(5);
+    EXPECT_GE(plat->clock().now_ms() - t0, 5.0);
+
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    EXPECT_FALSE(plat->pump());
+}
+
+}  // namespace
