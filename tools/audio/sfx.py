@@ -1,0 +1,498 @@
+"""The game's sound effects, each built from oscillators, noise and filters.
+
+Every effect is a function returning a mono float array; EFFECTS maps the
+sound's name to its function and the peak level it is normalised to. Effects
+are short and front-loaded so they read clearly over the music.
+"""
+
+import numpy as np
+
+from dsp import (SR, adsr, convolve, db, decay, drive, echo, exp_curve, fade_edges,
+                 filt, fm, formants, interp_curve, karplus, midi_hz, n_of, noise,
+                 normalize_peak, onepole_lp, partials, pulse, reverb_ir, saw, sine,
+                 sweep, times, triangle, circular)
+
+
+def rng_for(name):
+    # A stable seed per effect, so editing one effect never changes another.
+    return np.random.default_rng(sum(ord(c) * (i + 1) for i, c in enumerate(name)))
+
+
+def room(x, rng, seconds=0.5, wet=0.15, damp=5000.0):
+    """A touch of small-room reverb to glue the layers together."""
+    ir = reverb_ir(seconds, rng, damp=damp, predelay=0.004)
+    wetsig = convolve(x, ir)[:, 0]
+    out = np.zeros(len(wetsig))
+    out[:len(x)] += x
+    return out + wet * wetsig * 0.35
+
+
+def trim(x, floor_db=-60.0, keep=0.004):
+    """Cuts the silent end of a sound once it has decayed below floor_db."""
+    a = np.abs(x)
+    above = np.nonzero(a > db(floor_db) * np.max(a))[0]
+    end = min(len(x), (above[-1] if len(above) else len(x)) + n_of(keep))
+    return fade_edges(x[:end], 0.0005, 0.01)
+
+
+# ---------------------------------------------------------------------------
+# Player
+
+def thump(n, f0, f1, tau, rng, click=0.3):
+    """A pitched drop with a noise click on top: the core of every impact."""
+    f = exp_curve(f0, f1, n, 0.35)
+    body = sine(f, n) * decay(n, tau, 0.0008)
+    c = filt(noise(n, rng), "bp", 2500, 0.8) * decay(n, 0.006)
+    return body + click * c
+
+
+def sfx_jump(rng):
+    n = n_of(0.24)
+    t = times(n)
+    # A springy square-ish "boing" that leaps up a fifth and wobbles.
+    f = 290.0 * np.where(t < 0.03, 1.0 + (t / 0.03) * 0.5, 1.5 + 0.35 * (1 - np.exp(-(t - 0.03) / 0.05)))
+    f = f * (1.0 + 0.025 * np.sin(2 * np.pi * 18 * t))
+    tone = 0.55 * pulse(f, n, 0.3) + 0.45 * triangle(f * 2, n)
+    tone = sweep(tone, "lp", 1200 + 5000 * np.exp(-t / 0.07), 1.2)
+    tone *= adsr(n, 0.003, 0.08, 0.45, 0.09)
+    air = sweep(noise(n, rng), "bp", 900 + 5000 * t / t[-1], 1.5) * decay(n, 0.06, 0.01)
+    kick = thump(n, 220, 90, 0.03, rng, 0.25)
+    return 0.75 * tone + 0.5 * air + 0.45 * kick
+
+
+def sfx_footstep(rng):
+    n = n_of(0.11)
+    t = times(n)
+    # Soft sneaker tap: a dull low knock plus a short scuff of grit.
+    knock = sine(exp_curve(210, 120, n), n) * decay(n, 0.018, 0.0005)
+    scuff = filt(filt(noise(n, rng), "bp", 1800, 1.1), "lp", 5000) * decay(n, 0.022, 0.002)
+    tick = filt(noise(n, rng), "hp", 4000) * decay(n, 0.004)
+    return 0.9 * knock + 0.6 * scuff + 0.2 * tick
+
+
+def sfx_dash(rng):
+    # One loop segment of the sprint: four quick strides over a rushing wind
+    # and an engine-like buzz. Every modulation fits a whole number of times
+    # into the segment, and the noise is filtered as a loop, so segments
+    # follow each other without a seam.
+    seg = 0.64
+    n = n_of(seg)
+    t = times(n)
+    lfo = np.sin(2 * np.pi * t * 4 / seg)
+    buzz_f = 92.0 * (1 + 0.03 * lfo)
+    # Integer number of buzz cycles per segment keeps the phase continuous.
+    cycles = round(92.0 * seg)
+    buzz_f *= cycles / (92.0 * seg)
+    buzz = saw(buzz_f, n) + 0.5 * pulse(buzz_f * 2.0, n, 0.25)
+    buzz = circular(lambda s: filt(filt(s, "lp", 900, 1.5), "hp", 70), buzz, n // 2)
+    buzz *= 0.55 + 0.25 * (0.5 + 0.5 * np.sin(2 * np.pi * t * 8 / seg))
+    wind = noise(n, rng)
+    wind = circular(lambda s: filt(filt(s, "bp", 1400, 0.7), "lp", 6000), wind, n // 2)
+    wind *= 0.8 + 0.2 * lfo
+    steps = np.zeros(n)
+    for k in range(4):
+        at = n_of(k * seg / 4)
+        hit = sfx_footstep(rng)
+        hit = hit[:n - at]
+        steps[at:at + len(hit)] += hit * (1.0 if k % 2 == 0 else 0.8)
+    out = 0.35 * buzz + 0.45 * wind + 0.9 * steps
+    # The engine restarts the segment as soon as it ends, so the edges get a
+    # few milliseconds of fade hidden under the first footstep's attack.
+    return fade_edges(out, 0.0015, 0.003)
+
+
+def sfx_groundpoundstart(rng):
+    n = n_of(0.34)
+    t = times(n)
+    # A quick spin-up: a rising whirl that flutters faster as it climbs.
+    spin = 14 + 26 * t / t[-1]
+    phase = np.cumsum(spin) / SR
+    flutter = 0.5 + 0.5 * np.sin(2 * np.pi * phase)
+    f = exp_curve(220, 880, n, 0.8)
+    tone = 0.6 * saw(f, n) + 0.4 * sine(f * 1.5, n)
+    tone = sweep(tone, "lp", 800 + 4000 * t / t[-1], 2.0) * (0.4 + 0.6 * flutter)
+    whoosh = sweep(noise(n, rng), "bp", exp_curve(400, 5000, n), 2.0) * (0.3 + 0.7 * flutter)
+    env = adsr(n, 0.02, 0.2, 0.8, 0.06)
+    sting = partials(1318.5, n, [1, 2.01, 3.0], [0.5, 0.25, 0.1],
+                     [0.06, 0.04, 0.03], rng) * decay(n, 0.08, 0.001)
+    return (0.5 * tone + 0.6 * whoosh) * env + 0.35 * sting
+
+
+def sfx_groundpoundland(rng):
+    n = n_of(0.75)
+    t = times(n)
+    # A heavy body slam: sub boom, a crack of the floor and settling grit.
+    boom = sine(exp_curve(140, 38, n, 0.3), n) * decay(n, 0.16, 0.001)
+    boom = drive(boom * 1.6, 1.5)
+    crack = filt(noise(n, rng), "lp", 3500) * decay(n, 0.025, 0.0005)
+    body = filt(noise(n, rng), "bp", 220, 1.0) * decay(n, 0.09)
+    grit = np.zeros(n)
+    for k in range(14):
+        at = n_of(0.03 + rng.exponential(0.09))
+        if at >= n - 200:
+            continue
+        m = n_of(0.012)
+        g = filt(noise(m, rng), "bp", rng.uniform(1500, 5000), 2.0) * decay(m, 0.003)
+        grit[at:at + m] += g[:n - at] * rng.uniform(0.2, 0.6) * np.exp(-at / SR / 0.2)
+    out = 1.0 * boom + 0.55 * crack + 0.5 * body + 0.5 * grit
+    return room(out, rng, 0.6, 0.25)
+
+
+# ---------------------------------------------------------------------------
+# Blocks
+
+def debris_rattle(n, rng, count, spread, lo, hi, tau):
+    out = np.zeros(n)
+    for _ in range(count):
+        at = n_of(rng.exponential(spread))
+        m = n_of(rng.uniform(0.006, 0.02))
+        if at + m >= n:
+            continue
+        f = rng.uniform(lo, hi)
+        g = filt(noise(m, rng), "bp", f, 4.0) + 0.5 * sine(f * 0.5, m)
+        g *= decay(m, m / SR / 4)
+        out[at:at + m] += g * rng.uniform(0.3, 1.0) * np.exp(-at / SR / tau)
+    return out
+
+
+def sfx_smallblock(rng):
+    n = n_of(0.42)
+    t = times(n)
+    # Crumbling crust: a crisp crack, a hollow knock and a spray of crumbs.
+    crack = filt(noise(n, rng), "hp", 1200) * decay(n, 0.012, 0.0003)
+    knock = thump(n, 420, 160, 0.04, rng, 0.0)
+    crunch = filt(noise(n, rng), "bp", 2600, 0.9) * decay(n, 0.05, 0.001)
+    crumbs = debris_rattle(n, rng, 24, 0.06, 1500, 6000, 0.12)
+    out = 0.7 * crack + 0.8 * knock + 0.6 * crunch + 0.6 * crumbs
+    return room(drive(out, 1.3), rng, 0.4, 0.2)
+
+
+def sfx_bigblock(rng):
+    n = n_of(0.7)
+    # A big block bursts: deeper boom, a longer crunch, chunks bouncing away.
+    crack = filt(noise(n, rng), "lp", 6000) * decay(n, 0.02, 0.0003)
+    boom = thump(n, 200, 55, 0.12, rng, 0.0)
+    crunch = filt(noise(n, rng), "bp", 1500, 0.7) * decay(n, 0.09, 0.001)
+    chunks = debris_rattle(n, rng, 30, 0.1, 600, 3500, 0.2)
+    crumbs = debris_rattle(n, rng, 24, 0.12, 2500, 8000, 0.2)
+    out = 0.6 * crack + 1.0 * boom + 0.7 * crunch + 0.7 * chunks + 0.35 * crumbs
+    return room(drive(out, 1.4), rng, 0.6, 0.3)
+
+
+# ---------------------------------------------------------------------------
+# Collectibles
+
+def chime(freq, n, rng, bright=1.0):
+    """Glassy bell tone: FM body with a clean sine and a sparkle on top."""
+    t = times(n)
+    idx = 2.5 * bright * np.exp(-t / 0.05) + 0.3
+    body = fm(freq, 2.0, idx, n)
+    top = partials(freq, n, [1, 3.0, 4.2], [0.6, 0.15, 0.08], [0.25, 0.05, 0.03], rng)
+    return (0.6 * body + 0.5 * top) * decay(n, 0.16, 0.001)
+
+
+def collect(notes, rng, gap=0.055, tail=0.3):
+    total = gap * len(notes) + tail
+    n = n_of(total)
+    out = np.zeros(n)
+    for k, m in enumerate(notes):
+        at = n_of(k * gap)
+        tone = chime(float(midi_hz(m)), n - at, rng, 1.0 + 0.2 * k)
+        out[at:] += tone * (0.8 + 0.2 * k / max(1, len(notes) - 1))
+    sq = pulse(float(midi_hz(notes[0] + 12)), n, 0.25) * decay(n, 0.02, 0.0005)
+    out += 0.12 * filt(sq, "lp", 6000)
+    return out + 0.35 * echo(out, 0.075, 0.35, 3, pingpong=False)[:n, 0]
+
+
+def sfx_collect1(rng):
+    return collect([79, 84], rng)          # G5 C6
+
+
+def sfx_collect2(rng):
+    return collect([81, 86], rng)          # A5 D6
+
+
+def sfx_collect3(rng):
+    return collect([76, 79, 84], rng, gap=0.045)   # E5 G5 C6
+
+
+# ---------------------------------------------------------------------------
+# Enemies
+
+def punch(n, rng):
+    """A meaty smack: low thump, a snap of noise and a slap of mid body."""
+    body = thump(n, 300, 70, 0.06, rng, 0.0)
+    snap = filt(noise(n, rng), "hp", 900) * decay(n, 0.015, 0.0003)
+    slap = filt(noise(n, rng), "bp", 700, 1.2) * decay(n, 0.04)
+    return drive(1.0 * body + 0.7 * snap + 0.6 * slap, 1.8)
+
+
+def sfx_kill(rng):
+    n = n_of(0.5)
+    t = times(n)
+    # Smack followed by a cartoon "pop" that squeaks downward.
+    hit = punch(n, rng)
+    f = exp_curve(1400, 260, n, 0.6)
+    squeak = (pulse(f, n, 0.4) * 0.5 + sine(f, n)) * adsr(n, 0.004, 0.1, 0.3, 0.15, hold=0.2)
+    squeak = filt(squeak, "lp", 5000)
+    at = n_of(0.03)
+    out = 0.95 * hit
+    out[at:] += 0.45 * squeak[:n - at]
+    stars = collect([88, 91], rng, 0.04, 0.2)
+    m = min(len(stars), n - n_of(0.08))
+    out[n_of(0.08):n_of(0.08) + m] += 0.18 * stars[:m]
+    return room(out, rng, 0.5, 0.2)
+
+
+def sfx_kill2(rng):
+    n = n_of(0.5)
+    t = times(n)
+    # A crunchier variant: a double smack and a bubbly splat.
+    out = 0.9 * punch(n, rng)
+    at = n_of(0.045)
+    out[at:] += 0.6 * punch(n - at, rng)
+    blub_f = exp_curve(500, 140, n, 0.5) * (1 + 0.15 * np.sin(2 * np.pi * 30 * t))
+    blub = sine(blub_f, n) * adsr(n, 0.01, 0.1, 0.4, 0.15, hold=0.18)
+    splat = sweep(noise(n, rng), "bp", exp_curve(3000, 400, n), 3.0) * decay(n, 0.09, 0.005)
+    out += 0.4 * blub + 0.4 * splat
+    return room(out, rng, 0.5, 0.2)
+
+
+# ---------------------------------------------------------------------------
+# Doors, followers and alerts
+
+def creak(n, rng, f0, f1):
+    """Stick-slip friction: a jittery pulse train through wooden resonances."""
+    rate = exp_curve(f0, f1, n, 1.0) * (1 + 0.15 * filt(rng.standard_normal(n), "lp", 30) )
+    ph = np.cumsum(rate) / SR
+    trig = np.diff(np.floor(ph), prepend=0.0) > 0
+    src = trig.astype(float) * rng.uniform(0.5, 1.0, n)
+    src = filt(src, "lp", 4000)
+    body = formants(src, [(np.full(n, 650.0), 8.0, 1.0), (np.full(n, 1250.0), 10.0, 0.7),
+                          (np.full(n, 2300.0), 12.0, 0.4)])
+    return body
+
+
+def sfx_enterdoor(rng):
+    n = n_of(0.85)
+    t = times(n)
+    # Latch click, a short creak as the door swings, and a soft shut.
+    latch = np.zeros(n)
+    for at_s, f in ((0.0, 3200), (0.035, 2100)):
+        at = n_of(at_s)
+        m = n_of(0.02)
+        c = filt(noise(m, rng), "bp", f, 3.0) * decay(m, 0.003) + 0.4 * sine(f / 3, m) * decay(m, 0.005)
+        latch[at:at + m] += c
+    cr_len = n_of(0.38)
+    cr = creak(cr_len, rng, 90, 260) * adsr(cr_len, 0.04, 0.2, 0.8, 0.12)
+    creaks = np.zeros(n)
+    creaks[n_of(0.06):n_of(0.06) + cr_len] += cr
+    swoosh = sweep(noise(n, rng), "bp", exp_curve(500, 2500, n), 1.0) * interp_curve(
+        [(0, 0), (0.1, 0.0), (0.35, 0.4), (0.5, 0.0), (1, 0)], n)
+    shut = np.zeros(n)
+    at = n_of(0.47)
+    m = n - at
+    shut[at:] = thump(m, 160, 70, 0.06, rng, 0.15) + 0.5 * filt(noise(m, rng), "bp", 400, 1.0) * decay(m, 0.04)
+    out = 0.7 * latch + 0.6 * creaks / max(1e-9, np.max(np.abs(creaks))) + 0.25 * swoosh + 0.9 * shut
+    return room(out, rng, 0.7, 0.35)
+
+
+def sfx_toppincollect(rng):
+    # A little victory jingle: a bouncing arpeggio into a sparkling chord, with
+    # a tiny "yay" cheer sung by a squeaky vowel.
+    notes = [72, 76, 79, 84]
+    n = n_of(1.15)
+    out = np.zeros(n)
+    for k, m in enumerate(notes):
+        at = n_of(k * 0.075)
+        length = n - at
+        f = float(midi_hz(m))
+        tone = karplus(f, length, rng, 0.997, 0.9) * 0.9
+        tone += 0.5 * chime(f * 2, length, rng, 0.6)
+        out[at:] += tone * (0.7 if k < 3 else 1.0)
+    at = n_of(0.3)
+    length = n - at
+    for m in (84, 88, 91):
+        out[at:] += 0.35 * chime(float(midi_hz(m)), length, rng, 0.8) * decay(length, 0.5)
+    # The cheer: a glottal pulse gliding up, shaped into "ay" by two formants.
+    vn = n_of(0.32)
+    vt = times(vn)
+    f0 = 520 + 260 * np.minimum(vt / 0.12, 1.0) - 60 * np.maximum(vt - 0.2, 0) / 0.12
+    src = saw(f0 * (1 + 0.02 * np.sin(2 * np.pi * 7 * vt)), vn)
+    vow = formants(src, [(np.interp(vt, [0, 0.15, 0.32], [900, 800, 600]), 6.0, 1.0),
+                         (np.interp(vt, [0, 0.15, 0.32], [1400, 2200, 2500]), 8.0, 0.6),
+                         (np.full(vn, 3300.0), 10.0, 0.3)])
+    vow *= adsr(vn, 0.02, 0.1, 0.8, 0.1)
+    vow /= np.max(np.abs(vow))
+    at = n_of(0.32)
+    out[at:at + vn] += 0.28 * vow
+    return out + 0.3 * echo(out, 0.11, 0.3, 3)[:n, 0]
+
+
+def sfx_hidingalarm(rng):
+    # The alert that tells the player to hide: a stab of dissonant brass, then
+    # a two-tone warning that rises, over a low rumble.
+    n = n_of(1.35)
+    t = times(n)
+    out = np.zeros(n)
+    stab_len = n_of(0.7)
+    stab = np.zeros(stab_len)
+    st = times(stab_len)
+    for m in (50, 56, 62, 63):       # D3 G#3 D4 Eb4: a tritone with a rub on top
+        f = float(midi_hz(m)) * (1 + 0.004 * np.sin(2 * np.pi * 5 * st))
+        for det in (-0.004, 0.0, 0.004):
+            stab += saw(f * (1 + det), stab_len)
+    stab = sweep(stab, "lp", 300 + 4200 * np.exp(-st / 0.12), 1.3)
+    stab *= adsr(stab_len, 0.006, 0.2, 0.5, 0.3)
+    out[:stab_len] += 0.13 * drive(stab, 1.5)
+    for k, (m, at_s) in enumerate(((86, 0.18), (93, 0.36), (86, 0.54), (93, 0.72))):
+        at = n_of(at_s)
+        m_len = n_of(0.16)
+        f = float(midi_hz(m))
+        beep = pulse(f, m_len, 0.5) * 0.6 + sine(f, m_len)
+        beep = filt(beep, "lp", 4500) * adsr(m_len, 0.004, 0.05, 0.8, 0.03)
+        out[at:at + m_len] += 0.32 * beep * (0.8 + 0.1 * k)
+    rumble = filt(noise(n, rng), "lp", 120) * adsr(n, 0.05, 0.3, 0.6, 0.5)
+    out += 0.9 * rumble / max(1e-9, np.max(np.abs(rumble))) * 0.3
+    boom = thump(n, 120, 40, 0.25, rng, 0.2)
+    out += 0.6 * boom
+    return out + 0.35 * echo(out, 0.18, 0.35, 4)[:n, 0]
+
+
+# ---------------------------------------------------------------------------
+# The butcher
+
+VOWELS = {
+    # First three formants (Hz) of a big, dark male voice.
+    "a": (650, 1080, 2450), "o": (450, 800, 2400), "u": (330, 700, 2300),
+    "e": (480, 1700, 2500), "r": (500, 1300, 1650), "h": (600, 1200, 2500),
+}
+
+
+def growl(seconds, rng, f0_points, vowel_points, rough=0.6, sub=0.6, breath=0.25):
+    """A roaring voice: a jittery glottal source with a subharmonic rattle,
+    shaped by moving vowel formants and pushed into distortion."""
+    n = n_of(seconds)
+    t = times(n)
+    f0 = interp_curve(f0_points, n)
+    jitter = filt(rng.standard_normal(n), "lp", 25) * 0.06
+    f0 = f0 * (1 + jitter)
+    glott = saw(f0, n) + 0.6 * pulse(f0, n, 0.15)
+    # Vocal-fry rattle: amplitude chopped at a rough, wandering rate plus a
+    # voice an octave below for the monster's bulk.
+    rattle_rate = 28 + 12 * filt(rng.standard_normal(n), "lp", 4)
+    rattle = 0.5 + 0.5 * np.sin(2 * np.pi * np.cumsum(rattle_rate) / SR)
+    glott *= (1 - rough) + rough * rattle ** 2
+    glott += sub * saw(f0 * 0.5, n) * ((1 - rough) + rough * (1 - rattle))
+    air = filt(noise(n, rng), "bp", 1500, 0.5) * breath
+    src = glott + air * (2 + 2 * rattle)
+    fs = np.array([VOWELS[v] for _, v in vowel_points], dtype=float)
+    ts = [p for p, _ in vowel_points]
+    bands = []
+    for k, (q, g) in enumerate(((5.0, 1.0), (6.0, 0.7), (8.0, 0.35))):
+        bands.append((np.interp(t, ts, fs[:, k]), q, g))
+    voice = formants(src, bands)
+    voice += 0.4 * filt(src, "lp", 300)     # chest resonance
+    voice /= max(1e-9, np.max(np.abs(voice)))
+    voice = drive(voice * 3.5, 2.0)
+    voice = filt(voice, "peak", 180, 0.8, 5.0)
+    voice = filt(voice, "lp", 5500)
+    return voice
+
+
+def shout(seconds, rng, f0_points, vowel_points, env_points, **kw):
+    v = growl(seconds, rng, f0_points, vowel_points, **kw)
+    v *= interp_curve(env_points, len(v))
+    # A meat-locker of a room: short, hard and a little metallic.
+    ir = reverb_ir(0.9, rng, damp=4000, predelay=0.01)
+    wet = convolve(v, ir)[:, 0]
+    out = np.zeros(len(wet))
+    out[:len(v)] += v
+    return trim(out + 0.12 * wet)
+
+
+def sfx_frankattack1(rng):
+    # "RRAAAH!": a roar that rises into the strike.
+    return shout(0.95, rng, [(0, 85), (0.15, 120), (0.5, 135), (0.95, 95)],
+                 [(0, "r"), (0.12, "a"), (0.7, "a"), (0.95, "o")],
+                 [(0, 0), (0.04, 1.0), (0.6, 0.9), (0.95, 0.0)])
+
+
+def sfx_frankattack2(rng):
+    # "HUAGH!": a short, barked grunt.
+    return shout(0.62, rng, [(0, 110), (0.08, 150), (0.35, 110), (0.62, 70)],
+                 [(0, "h"), (0.06, "u"), (0.2, "a"), (0.62, "o")],
+                 [(0, 0), (0.02, 1.0), (0.3, 0.8), (0.62, 0.0)], rough=0.75, breath=0.4)
+
+
+def sfx_frankattack3(rng):
+    # "GRROOOAR": a long rolling growl that opens up and snaps shut.
+    return shout(1.15, rng, [(0, 70), (0.3, 80), (0.6, 125), (0.9, 110), (1.15, 80)],
+                 [(0, "u"), (0.3, "o"), (0.6, "a"), (0.95, "r"), (1.15, "u")],
+                 [(0, 0), (0.08, 0.6), (0.5, 0.8), (0.65, 1.0), (1.05, 0.7), (1.15, 0.0)],
+                 rough=0.85, sub=0.8)
+
+
+def stomp(n, rng):
+    """One giant footfall: a sub boom, a cleaver-heavy slap and rattling hooks."""
+    boom = sine(exp_curve(90, 32, n, 0.25), n) * decay(n, 0.18, 0.002)
+    boom = drive(boom * 1.5, 1.4)
+    slap = filt(noise(n, rng), "lp", 1400) * decay(n, 0.03, 0.001)
+    body = filt(noise(n, rng), "bp", 160, 1.2) * decay(n, 0.12)
+    hooks = np.zeros(n)
+    t0 = n_of(0.02)
+    hm = n - t0
+    hooks[t0:] = partials(1180, hm, [1, 1.47, 2.09, 2.56, 3.31], [0.4, 0.3, 0.25, 0.2, 0.1],
+                          [0.08, 0.06, 0.05, 0.04, 0.03], rng) * decay(hm, 0.07)
+    return 1.0 * boom + 0.35 * slap + 0.6 * body + 0.12 * hooks
+
+
+def sfx_frankfootsteps(rng):
+    # Two heavy strides per segment. The chaser's logic restarts the sound
+    # whenever it has ended, so each stride decays to silence inside the
+    # segment and the gap between segments is the same as between strides.
+    seg = 1.1
+    n = n_of(seg)
+    out = np.zeros(n)
+    half = n // 2
+    out[:half] += stomp(half, rng)
+    out[half:] += 0.9 * stomp(n - half, rng)
+    out = room(out, rng, 0.45, 0.15, 3000)[:n]
+    return fade_edges(out, 0.001, 0.03)
+
+
+# ---------------------------------------------------------------------------
+
+EFFECTS = {
+    # name: (function, peak dBFS)
+    "sfx_jump": (sfx_jump, -4.5),
+    "sfx_footstep": (sfx_footstep, -6.0),
+    "sfx_dash": (sfx_dash, -5.5),
+    "sfx_groundpoundstart": (sfx_groundpoundstart, -5.0),
+    "sfx_groundpoundland": (sfx_groundpoundland, -3.0),
+    "sfx_smallblock": (sfx_smallblock, -4.0),
+    "sfx_bigblock": (sfx_bigblock, -3.0),
+    "sfx_collect1": (sfx_collect1, -6.0),
+    "sfx_collect2": (sfx_collect2, -6.0),
+    "sfx_collect3": (sfx_collect3, -6.0),
+    "sfx_kill": (sfx_kill, -3.5),
+    "sfx_kill2": (sfx_kill2, -3.5),
+    "sfx_enterdoor": (sfx_enterdoor, -5.0),
+    "sfx_toppincollect": (sfx_toppincollect, -4.5),
+    "sfx_hidingalarm": (sfx_hidingalarm, -4.0),
+    "sfx_frankattack1": (sfx_frankattack1, -3.0),
+    "sfx_frankattack2": (sfx_frankattack2, -3.0),
+    "sfx_frankattack3": (sfx_frankattack3, -3.0),
+    "sfx_frankfootsteps": (sfx_frankfootsteps, -3.5),
+}
+
+
+def render(name):
+    fn, level = EFFECTS[name]
+    x = fn(rng_for(name))
+    # Keep loop segments at their exact length; trim the rest.
+    if name not in ("sfx_dash", "sfx_frankfootsteps"):
+        x = trim(x)
+    x = filt(x, "hp", 30.0) if name not in ("sfx_dash", "sfx_frankfootsteps") else x
+    x = fade_edges(x, 0.0005, 0.003)
+    return normalize_peak(x, level)
