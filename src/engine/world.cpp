@@ -112,6 +112,34 @@ AssetElement* World::asset_element(const std::string& layer, const std::string& 
     return nullptr;
 }
 
+bool LiveTileLayer::clear_at(double wx, double wy) {
+    int tw = data.tilewidth, th = data.tileheight;
+    if (tw <= 0 || th <= 0) return false;
+    int cx = static_cast<int>(std::floor((wx - data.offsetx - x) / tw));
+    int cy = static_cast<int>(std::floor((wy - data.offsety - y) / th));
+    if (cx < 0 || cy < 0 || cx >= data.width || cy >= data.height) return false;
+    uint32_t& g = data.gids[static_cast<size_t>(cy) * static_cast<size_t>(data.width) + static_cast<size_t>(cx)];
+    if (!g) return false;
+    g = 0;
+    return true;
+}
+
+void World::dispatch_mouse_click() {
+    auto& in = platform_.input();
+    if (!in.mouse_pressed()) return;
+    // The mouse is on the canvas; entities live in room pixels under the view.
+    double wx = view_.x.v + in.mouse_x() * view_.w.v / platform::kCanvasW;
+    double wy = view_.y.v + in.mouse_y() * view_.h.v / platform::kCanvasH;
+    int ix = static_cast<int>(std::floor(wx)), iy = static_cast<int>(std::floor(wy));
+    size_t n = entities_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entity* e = entities_[i].get();
+        if (!e->active() || !e->has_mask()) continue;
+        BBox b = e->bbox();
+        if (ix >= b.left && ix <= b.right && iy >= b.top && iy <= b.bottom) e->on_mouse_click();
+    }
+}
+
 void World::leave_room() {
     // Room entities go without their destroy handlers; clean-up still runs.
     for (auto& e : entities_) {
@@ -572,6 +600,7 @@ void World::run_logic() {
             }
         }
     }
+    dispatch_mouse_click();
     n = entities_.size();
     for (size_t i = 0; i < n; ++i) {
         Entity* e = entities_[i].get();

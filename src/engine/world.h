@@ -37,6 +37,8 @@ struct LiveTileLayer {
     const Tileset* tileset = nullptr;  // first tile set of the room
     uint32_t firstgid = 1;
     double x = 0, y = 0;  // extra drawing offset (parallax)
+    // Empties the cell under a room position; false when there was no tile.
+    bool clear_at(double wx, double wy);
 };
 struct LiveBackground {
     BackgroundLayer data;
@@ -188,6 +190,7 @@ private:
     void draw_gui();
     void check_outside();
     void advance_animation();
+    void dispatch_mouse_click();
 
     platform::Platform& platform_;
     Assets& assets_;

@@ -1,0 +1,370 @@
+// The runtime rules the game logic leans on: step order, alarms, animation,
+// kinds, spawning, removal, rooms, identity, deactivation, queries, drawing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/real.h"
+#include "engine/rng.h"
+#include "engine/world.h"
+#include "harness.h"
+
+namespace vt {
+namespace {
+
+std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+struct Probe : Entity {
+    std::string tag = "p";
+    Real value = 0;
+    void on_create() override { journal().push_back(tag + ":create"); value = 1; }
+    void on_destroy() override { journal().push_back(tag + ":destroy"); }
+    void on_cleanup() override { journal().push_back(tag + ":cleanup"); }
+    void on_step() override { journal().push_back(tag + ":step"); }
+    void on_end_step() override { journal().push_back(tag + ":endstep"); }
+    void on_alarm(int n) override { journal().push_back(tag + ":alarm" + std::to_string(n)); }
+    void on_room_start() override { journal().push_back(tag + ":roomstart"); }
+    void on_animation_end() override { journal().push_back(tag + ":animend"); }
+    void on_draw() override { journal().push_back(tag + ":draw"); }
+    void on_draw_gui() override { journal().push_back(tag + ":gui"); }
+    void on_collision(Entity& o) override { journal().push_back(tag + ":hit:" + o.kind_name()); }
+    bool set_property(const std::string& name, const PropValue& v) override {
+        if (name == "tag") { tag = v.as_string(); return true; }
+        if (name == "value") { value = v.as_number(); return true; }
+        return Entity::set_property(name, v);
+    }
+};
+struct ProbeChild : Probe {
+    void on_step() override {
+        journal().push_back(tag + ":childstep");
+        Probe::on_step();
+    }
+};
+struct Keeper : Probe {};
+struct Target : Entity {};
+
+KindDef<Probe> k_probe{"enginetest_probe", {.sprite = "spr_wall", .collides = {"enginetest_target"}}};
+KindDef<ProbeChild> k_child{"enginetest_child", {.parent = "enginetest_probe", .sprite = "spr_wall"}};
+KindDef<Keeper> k_keeper{"enginetest_keeper", {.sprite = "spr_wall", .persistent = true}};
+KindDef<Target> k_target{"enginetest_target", {.sprite = "spr_wall", .indexed = true}};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal().clear(); }
+    test::Harness h;
+    World& w() { return h.world(); }
+    std::vector<std::string> take() {
+        auto j = journal();
+        journal().clear();
+        return j;
+    }
+};
+
+TEST(RealTest, ToleranceAbsorbsRepeatedAdditions) {
+    Real a = 0, b = 0, c = 0;
+    for (int i = 0; i < 10; ++i) a += 0.1;
+    for (int i = 0; i < 25; ++i) b += 0.4;
+    for (int i = 0; i < 60; ++i) c += 0.1;
+    EXPECT_TRUE(a == 1);
+    EXPECT_FALSE(a < 1);
+    EXPECT_FALSE(a > 1);
+    EXPECT_TRUE(b == 10);
+    EXPECT_FALSE(b < 10);
+    EXPECT_TRUE(c == 6);
+    EXPECT_TRUE(Real(0.99995) < 1);  // the smallest step the game adds still counts
+    EXPECT_NE(0.1 * 3, 0.3);       // plain doubles would get these wrong
+}
+
+TEST(RealTest, ConditionsAreTrueOnlyAboveOneHalf) {
+    struct Case { double v; bool truth; };
+    for (auto c : {Case{1, true}, Case{0.6, true}, Case{0.5, false}, Case{0, false},
+                   Case{-1, false}, Case{0.5 + 1e-12, false}}) {
+        EXPECT_EQ(static_cast<bool>(Real(c.v)), c.truth) << c.v;
+    }
+    EXPECT_TRUE(static_cast<bool>(-Real(-1)));  // a left press is tested negated
+    EXPECT_EQ(floor(Real(2.9999999999)).v, 3);  // within tolerance of 3
+    EXPECT_EQ(round(Real(2.5)).v, 3);
+    EXPECT_EQ(round(Real(-2.5)).v, -2);
+}
+
+TEST(RngTest, SameSeedSameSequenceAndBoundsHold) {
+    Rng a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 200; ++i) {
+        int x = a.irandom_range(-15, 15);
+        EXPECT_EQ(x, b.irandom_range(-15, 15));
+        EXPECT_GE(x, -15);
+        EXPECT_LE(x, 15);
+        if (c.irandom_range(-15, 15) != x) differs = true;
+        double r = a.random_range(2, 3);
+        b.random_range(2, 3);
+        EXPECT_GE(r, 2);
+        EXPECT_LT(r, 3);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.irandom_range(5, 5), 5);
+    EXPECT_EQ(a.irandom_range(0, 0), 0);
+}
+
+TEST_F(EngineTest, StepOrderAlarmsThenStepCollisionEndStepAnimationDraw) {
+    h.add_ascii_room("r", {"....", "...."});
+    h.add_object("r", "enginetest_target", 0, 0);
+    h.start("r", false);
+    auto* p = w().spawn_as<Probe>("enginetest_probe", 0, 0, 0);
+    p->alarm[3] = 1;
+    p->image_speed = 1;  // spr_wall has one frame: wraps every step
+    take();
+    h.step();
+    std::vector<std::string> want = {"p:alarm3", "p:step", "p:hit:enginetest_target", "p:endstep",
+                                     "p:animend", "p:draw", "p:gui"};
+    EXPECT_EQ(take(), want);
+}
+
+TEST_F(EngineTest, AlarmCountsDownFiresOnceAndMayRearm) {
+    h.add_ascii_room("r", {"...."});
+    h.start("r", false);
+    struct Rearm : Probe {
+        int fired = 0;
+        void on_alarm(int n) override { if (n == 0 && ++fired < 3) alarm[0] = 2; }
+    };
+    static KindDef<Rearm> k{"enginetest_rearm", {}};
+    auto* e = w().spawn_as<Rearm>("enginetest_rearm", 0, 0, 0);
+    e->alarm[0] = 3;
+    std::vector<int> fired_at;
+    for (int s = 1; s <= 12; ++s) {
+        int before = e->fired;
+        h.step();
+        if (e->fired != before) fired_at.push_back(s);
+    }
+    EXPECT_EQ(fired_at, (std::vector<int>{3, 5, 7}));
+    EXPECT_TRUE(e->alarm[0] <= 0);
+    // A fractional count (the hit flash's 2.4) runs two or three steps.
+    e->alarm[1] = 2.4;
+    int steps = 0;
+    while (e->alarm[1] > 0) { h.step(); ++steps; }
+    EXPECT_GE(steps, 2);
+    EXPECT_LE(steps, 3);
+}
+
+TEST_F(EngineTest, KindsSpecialiseForQueriesCountsAndRemoval) {
+    h.add_ascii_room("r", {"...."});
+    h.start("r", false);
+    auto* parent = w().spawn("enginetest_probe", 0, 0);
+    auto* child = w().spawn_as<ProbeChild>("enginetest_child", 0, 0, 0);
+    EXPECT_EQ(w().count("enginetest_probe"), 2);
+    EXPECT_EQ(w().count("enginetest_child"), 1);
+    EXPECT_TRUE(child->is("enginetest_probe"));
+    EXPECT_FALSE(parent->is("enginetest_child"));
+    EXPECT_EQ(w().find("enginetest_probe", 1), child);
+    take();
+    h.step();
+    auto j = take();
+    // The child's handler runs its parent's.
+    EXPECT_NE(std::find(j.begin(), j.end(), "p:childstep"), j.end());
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p:step"), 2);
+    w().remove_all("enginetest_probe");
+    EXPECT_FALSE(w().exists("enginetest_probe"));
+    EXPECT_EQ(w().count("nosuchkind"), 0);
+    EXPECT_FALSE(w().exists("nosuchkind"));
+}
+
+TEST_F(EngineTest, SpawnRunsCreateAtOnceAndRemovalRunsDestroyThenCleanup) {
+    h.add_ascii_room("r", {"...."});
+    h.start("r", false);
+    take();
+    auto* p = w().spawn_as<Probe>("enginetest_probe", 10, 20, -3);
+    EXPECT_EQ(take(), (std::vector<std::string>{"p:create"}));
+    EXPECT_EQ(p->value, 1);  // from create; the spawner may override afterwards
+    EXPECT_EQ(p->depth, -3);
+    p->value = 7;
+    w().remove(p);
+    EXPECT_EQ(take(), (std::vector<std::string>{"p:destroy", "p:cleanup"}));
+    EXPECT_FALSE(w().exists("enginetest_probe"));
+    w().remove(p);  // twice is harmless until the step frees it
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(EngineTest, RoomEntryOrderSettingsCodeThenRoomStartForAll) {
+    h.add_ascii_room("a", {"...."});
+    h.add_ascii_room("b", {"...."});
+    auto& pl = h.add_object("b", "enginetest_probe", 5, 6);
+    pl.props.push_back({"tag", PropValue::string("placed")});
+    pl.props.push_back({"value", PropValue::number(9)});
+    w().set_room_code("b", [] { journal().push_back("roomcode"); });
+    h.start("a", false);
+    auto* keeper = w().spawn_as<Keeper>("enginetest_keeper", 0, 0, 0);
+    keeper->tag = "keeper";
+    take();
+    w().goto_room("b");
+    h.step();
+    auto j = take();
+    // The request made between steps applies before the next step runs.
+    auto pos = [&](const std::string& s) { return std::find(j.begin(), j.end(), s) - j.begin(); };
+    EXPECT_LT(pos("p:create"), pos("roomcode"));
+    EXPECT_LT(pos("roomcode"), pos("keeper:roomstart"));
+    EXPECT_LT(pos("keeper:roomstart"), pos("placed:roomstart"));  // creation order
+    auto* placed = w().find_as<Probe>("enginetest_probe");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->value, 9);  // the room's setting overrides the create handler
+    EXPECT_EQ(placed->x, 5);
+}
+
+TEST_F(EngineTest, RoomChangeInStepHappensAfterItAndLeavingSkipsDestroy) {
+    h.add_ascii_room("a", {"...."});
+    h.add_ascii_room("b", {"...."});
+    h.add_object("a", "enginetest_probe", 0, 0);
+    struct Leaver : Probe {
+        void on_step() override {
+            world().goto_room("b");
+            journal().push_back("after-request:" + world().room());
+        }
+    };
+    static KindDef<Leaver> k{"enginetest_leaver", {.persistent = true}};
+    h.start("a", false);
+    w().spawn("enginetest_leaver", 0, 0);
+    take();
+    h.step();
+    auto j = take();
+    EXPECT_NE(std::find(j.begin(), j.end(), "after-request:a"), j.end());
+    EXPECT_NE(std::find(j.begin(), j.end(), "p:cleanup"), j.end());
+    EXPECT_EQ(std::find(j.begin(), j.end(), "p:destroy"), j.end());
+    EXPECT_EQ(w().room(), "b");
+    EXPECT_TRUE(w().exists("enginetest_leaver"));  // persistent
+}
+
+TEST_F(EngineTest, PlacedIdentityIsStableAcrossVisitsSpawnedIsNew) {
+    h.add_ascii_room("a", {"...."});
+    h.add_ascii_room("b", {"...."});
+    h.add_object("a", "enginetest_probe", 0, 0);
+    h.start("a", false);
+    Id first = w().find("enginetest_probe")->id;
+    Id spawned = w().spawn("enginetest_probe", 0, 0)->id;
+    EXPECT_NE(first, spawned);
+    w().goto_room("b");
+    h.step();
+    w().goto_room("a");
+    h.step();
+    ASSERT_EQ(w().count("enginetest_probe"), 1);
+    EXPECT_EQ(w().find("enginetest_probe")->id, first);
+    EXPECT_NE(w().spawn("enginetest_probe", 0, 0)->id, spawned);
+}
+
+TEST_F(EngineTest, DeactivatedEntitiesDoNothingAndAreNotFound) {
+    h.add_ascii_room("r", {"...."});
+    h.start("r", false);
+    auto* a = w().spawn_as<Probe>("enginetest_probe", 0, 0, 0);
+    auto* keep = w().spawn_as<Keeper>("enginetest_keeper", 0, 0, 0);
+    a->alarm[0] = 1;
+    a->value = 5;
+    w().deactivate_all_except({keep});
+    take();
+    h.step();
+    auto j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p:step"), 1);  // only the keeper
+    EXPECT_FALSE(w().exists("enginetest_child"));
+    EXPECT_EQ(w().count("enginetest_probe"), 0);
+    EXPECT_EQ(a->alarm[0], 1);  // alarms do not count while deactivated
+    w().activate_all();
+    h.step();
+    EXPECT_EQ(a->value, 5);
+    EXPECT_EQ(w().count("enginetest_probe"), 1);
+}
+
+TEST_F(EngineTest, DrawOrderHighestDepthFirst) {
+    h.add_ascii_room("r", {"...."});
+    h.start("r", false);
+    for (auto [tag, d] : {std::pair{"mid", 0}, std::pair{"front", -6}, std::pair{"back", 5}}) {
+        auto* p = w().spawn_as<Probe>("enginetest_probe", 0, 0, d);
+        p->tag = tag;
+    }
+    take();
+    h.step();
+    std::vector<std::string> draws;
+    for (auto& s : take())
+        if (s.find(":draw") != std::string::npos) draws.push_back(s);
+    EXPECT_EQ(draws, (std::vector<std::string>{"back:draw", "mid:draw", "front:draw"}));
+}
+
+TEST_F(EngineTest, OverlapQueriesMatchBruteForceWithTheGrid) {
+    h.add_ascii_room("r", {"...................................."});
+    h.start("r", false);
+    Rng rng(7);
+    std::vector<Entity*> targets;
+    for (int i = 0; i < 400; ++i) {
+        auto* t = w().spawn("enginetest_target", rng.irandom_range(-300, 3000), rng.irandom_range(-300, 900));
+        t->image_xscale = rng.irandom_range(1, 8) / 2.0;
+        t->image_yscale = rng.irandom_range(1, 8) / 2.0;
+        targets.push_back(t);
+    }
+    w().remove(targets[5]);
+    auto* probe = w().spawn("enginetest_probe", 0, 0);
+    w().refresh_index();
+    for (int q = 0; q < 300; ++q) {
+        Real px = rng.irandom_range(-300, 3000), py = rng.irandom_range(-300, 900);
+        BBox pb = probe->bbox_at(px, py);
+        std::vector<Entity*> want;
+        for (Entity* t : targets) {
+            if (!t->alive()) continue;
+            BBox b = t->bbox();
+            if (pb.left <= b.right && b.left <= pb.right && pb.top <= b.bottom && b.top <= pb.bottom)
+                want.push_back(t);
+        }
+        std::vector<Entity*> got;
+        w().instance_place_list(*probe, px, py, "enginetest_target", got);
+        ASSERT_EQ(got, want);
+        EXPECT_EQ(w().place_meeting(*probe, px, py, "enginetest_target"), !want.empty());
+        EXPECT_EQ(w().instance_place(*probe, px, py, "enginetest_target"),
+                  want.empty() ? nullptr : want.front());
+    }
+    // A moved indexed entity is found at its new place after the next step.
+    Entity* t = targets[0];
+    t->x = 5000;
+    t->y = 5000;
+    h.step();
+    EXPECT_TRUE(w().place_meeting(*probe, 5000, 5000, *t));
+    EXPECT_TRUE(w().place_meeting(*probe, 5000, 5000, "enginetest_target"));
+}
+
+TEST_F(EngineTest, BoundingBoxesAndDistance) {
+    h.add_ascii_room("r", {"...."});
+    h.start("r", false);
+    // spr_wall is 32x32 with origin 0,0.
+    auto* a = w().spawn("enginetest_target", 0, 0);
+    auto* b = w().spawn("enginetest_target", 40, 0);
+    BBox ab = a->bbox();
+    EXPECT_EQ(ab.left, 0);
+    EXPECT_EQ(ab.right, 31);
+    EXPECT_EQ(ab.bottom, 31);
+    EXPECT_EQ(w().distance_to_object(*a, *b), 8);
+    b->x = 32;
+    EXPECT_EQ(w().distance_to_object(*a, *b), 0);
+    a->image_xscale = -1;  // flips around the origin
+    EXPECT_EQ(a->bbox().left, -32);
+    EXPECT_EQ(a->bbox().right, -1);
+}
+
+TEST_F(EngineTest, RectanglePlacementsCoverTheirRectangleFlippedOrNot) {
+    auto& r = h.add_ascii_room("r", {"...."});
+    (void)r;
+    h.add_object("r", "enginetest_target", 100, 200, 64, 16);
+    auto& flipped = h.add_object("r", "enginetest_target", 300, 200, 96, 32);
+    flipped.xscale = -1;
+    h.start("r", false);
+    auto* a = w().find("enginetest_target", 0);
+    auto* b = w().find("enginetest_target", 1);
+    EXPECT_EQ(a->bbox().left, 100);
+    EXPECT_EQ(a->bbox().right, 163);
+    EXPECT_EQ(a->bbox().top, 200);
+    EXPECT_EQ(a->bbox().bottom, 215);
+    EXPECT_LT(b->image_xscale, 0);
+    EXPECT_EQ(b->bbox().left, 300);
+    EXPECT_EQ(b->bbox().right, 395);
+}
+
+}  // namespace
+}  // namespace vt
