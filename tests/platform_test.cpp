@@ -20,6 +20,7 @@
 
 namespace fs = std::filesystem;
 using namespace vt::platform;
+namespace pad = vt::platform::pad;
 
 namespace {
 
@@ -688,6 +689,60 @@ TEST_F(Desktop, FingersTakeTheFirstFreePointerAndTheMouseStandsInForNone) {
     plat->pump();
     EXPECT_FALSE(in().pointer(0).down);
     EXPECT_TRUE(in().key_released(90));
+}
+
+TEST_F(Desktop, APadPluggedInAtAnyTimeBecomesPadZero) {
+    EXPECT_FALSE(in().pad_connected());
+    // The dummy window never has the focus, and SDL keeps pad events from
+    // windows without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // A virtual controller with the standard button and axis order.
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    if (index < 0) GTEST_SKIP() << "no virtual controllers: " << SDL_GetError();
+    plat->pump();
+    ASSERT_TRUE(in().pad_connected());
+    SDL_Joystick* js = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(js, nullptr);
+
+    SDL_JoystickSetVirtualButton(js, 0, SDL_PRESSED);   // A
+    SDL_JoystickSetVirtualButton(js, 14, SDL_PRESSED);  // d-pad right
+    SDL_JoystickSetVirtualAxis(js, 0, -32768);          // left stick hard left
+    SDL_JoystickSetVirtualAxis(js, 3, 16384);           // right stick half down
+    SDL_JoystickSetVirtualAxis(js, 5, 30000);           // right trigger most of the way
+    plat->pump();
+    in().set_axis_deadzone(0);
+    EXPECT_TRUE(in().pad_pressed(pad::kFace1));
+    EXPECT_TRUE(in().pad_down(pad::kPadRight));
+    EXPECT_TRUE(in().pad_down(pad::kTriggerR));
+    EXPECT_FALSE(in().pad_down(pad::kTriggerL));
+    EXPECT_NEAR(in().pad_axis(pad::kAxisLH), -1.0, 1e-9);
+    EXPECT_NEAR(in().pad_axis(pad::kAxisRV), 0.5, 0.01);
+
+    // A second pad plugged in meanwhile takes over when the first goes.
+    const int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(second, 0);
+    const SDL_JoystickID second_id = SDL_JoystickGetDeviceInstanceID(second);
+    plat->pump();
+    SDL_JoystickDetachVirtual(index);
+    plat->pump();
+    EXPECT_TRUE(in().pad_connected());
+    EXPECT_FALSE(in().pad_down(pad::kFace1));
+    SDL_Joystick* js2 = SDL_JoystickFromInstanceID(second_id);
+    ASSERT_NE(js2, nullptr);
+    SDL_JoystickSetVirtualButton(js2, 6, SDL_PRESSED);  // start
+    plat->pump();
+    EXPECT_TRUE(in().pad_down(pad::kStart));
+
+    // Unplugged: nothing stays held.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == second_id) SDL_JoystickDetachVirtual(i);
+    plat->pump();
+    EXPECT_FALSE(in().pad_connected());
+    EXPECT_FALSE(in().pad_down(pad::kStart));
+    EXPECT_FALSE(in().pad_down(pad::kFace1));
+    in().set_pad_connected(true);
+    EXPECT_FALSE(in().pad_down(pad::kPadRight));
+    EXPECT_EQ(in().pad_axis(pad::kAxisLH), 0.0);
 }
 
 TEST_F(Desktop, WindowAndTextInput) {

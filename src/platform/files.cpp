@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -51,6 +50,13 @@ bool write_file_atomic(const std::string& path, const std::string& data) {
     if (!ok) {
         std::remove(tmp.c_str());
         return false;
+    }
+    // Make the rename itself survive a power cut; the data already would.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }
