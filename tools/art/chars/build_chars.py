@@ -26,7 +26,7 @@ ART_MODULES = []
 
 def load_art():
     import importlib
-    for name in ("effects", "cook", "vuder", "enemies", "toppins", "title"):
+    for name in ("effects", "poses", "vuder", "enemies", "toppins", "title"):
         try:
             ART_MODULES.append(importlib.import_module("chars." + name))
         except ModuleNotFoundError as e:
