@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "harness.h"
 #include "world/runstate.h"
 
 namespace fs = std::filesystem;
@@ -243,6 +244,26 @@ TEST_F(SettingsTest, AFailedTrophyWriteIsNotReportedAsRecorded) {
     fs::create_directories(file() + ".tmp");  // the replacement cannot be written
     EXPECT_FALSE(settings_record_trophy("tutorial1"));
     EXPECT_EQ(text(), "[Options]\nFullscreen=0\n");
+}
+
+TEST(SettingsWindow, TheStartUpLoadSwitchesTheWindowToMatchFullscreen) {
+    struct Case {
+        const char* file;
+        bool was_fullscreen;
+        bool expect;
+    } cases[] = {
+        {"[Options]\nFullscreen=1\n", false, true},
+        {"[Options]\nFullscreen=0\n", true, false},
+        {"", true, false},                            // first start: windowed
+        {"[Options]\nFullscreen=0.5\n", false, false},  // only exactly 1 means full screen
+    };
+    for (const auto& c : cases) {
+        test::Harness h;
+        if (*c.file) std::ofstream(run().data_dir + "/saveDataVT.ini", std::ios::binary) << c.file;
+        h.platform().window().set_fullscreen(c.was_fullscreen);
+        settings_load();
+        EXPECT_EQ(h.platform().window().fullscreen(), c.expect) << c.file;
+    }
 }
 
 }  // namespace
