@@ -91,7 +91,10 @@ std::vector<std::string> World::room_names() const {
 }
 void World::set_room_code(const std::string& room, RoomCode code) { room_code_[room] = std::move(code); }
 
-void World::goto_room(const std::string& name) { pending_room_ = name; }
+void World::goto_room(const std::string& name) {
+    pending_room_ = name;
+    pending_outside_ = !in_step_;
+}
 
 LiveTileLayer* World::tile_layer(const std::string& name) {
     for (auto& l : tile_layers_) if (l.data.name == name) return &l;
@@ -151,11 +154,13 @@ void World::leave_room() {
     sweep();
 }
 
-void World::enter_room(const std::string& name) {
+void World::enter_room(std::string name_arg) {
+    const std::string name = name_arg;  // callers pass pending_room_, which is cleared below
     bool was_in_step = in_step_;
     in_step_ = true;  // requests made by entry code take effect after the next step
     if (!room_name_.empty()) leave_room();
     pending_room_.clear();
+    pending_outside_ = false;
     auto it = rooms_.find(name);
     if (it == rooms_.end()) {
         log("unknown room '" + name + "'");
@@ -274,6 +279,11 @@ Entity* World::create_placed(const Placement& p, int room_index) {
 
 void World::add_entity(std::unique_ptr<Entity> up, const KindInfo& k, Real x, Real y, Real depth) {
     Entity* e = up.get();
+    if (static_cast<size_t>(k.index) >= by_kind_.size()) {
+        // A kind registered after this world was made (a test's local kind).
+        by_kind_.resize(static_cast<size_t>(KindRegistry::get().count()));
+        grids_.resize(by_kind_.size());
+    }
     e->kind = &k;
     if (e->id == kNone) e->id = next_id_++;
     e->seq_ = next_seq_++;
@@ -356,11 +366,16 @@ void World::sweep() {
     dirty_ = false;
 }
 
+const std::vector<Entity*>& World::kind_list(int k) const {
+    static const std::vector<Entity*> empty;
+    return static_cast<size_t>(k) < by_kind_.size() ? by_kind_[static_cast<size_t>(k)] : empty;
+}
+
 bool World::exists(KindRef kind) const {
     int ki = kind.index();
     if (ki < 0) return false;
     for (int d : KindRegistry::get().at(ki).self_and_descendants)
-        for (Entity* e : by_kind_[static_cast<size_t>(d)])
+        for (Entity* e : kind_list(d))
             if (e->active()) return true;
     return false;
 }
@@ -370,7 +385,7 @@ int World::count(KindRef kind) const {
     if (ki < 0) return 0;
     int n = 0;
     for (int d : KindRegistry::get().at(ki).self_and_descendants)
-        for (Entity* e : by_kind_[static_cast<size_t>(d)])
+        for (Entity* e : kind_list(d))
             if (e->active()) ++n;
     return n;
 }
@@ -381,7 +396,7 @@ std::vector<Entity*> World::all_of(KindRef kind) const {
     if (ki < 0) return out;
     const auto& ds = KindRegistry::get().at(ki).self_and_descendants;
     for (int d : ds)
-        for (Entity* e : by_kind_[static_cast<size_t>(d)])
+        for (Entity* e : kind_list(d))
             if (e->active()) out.push_back(e);
     if (ds.size() > 1)
         std::sort(out.begin(), out.end(), [](Entity* a, Entity* b) { return a->seq_ < b->seq_; });
@@ -393,7 +408,7 @@ Entity* World::find(KindRef kind, int n) const {
     if (ki < 0 || n < 0) return nullptr;
     const auto& ds = KindRegistry::get().at(ki).self_and_descendants;
     if (ds.size() == 1) {
-        for (Entity* e : by_kind_[static_cast<size_t>(ds[0])])
+        for (Entity* e : kind_list(ds[0]))
             if (e->active() && n-- == 0) return e;
         return nullptr;
     }
@@ -457,7 +472,7 @@ void World::refresh_index() {
     auto& reg = KindRegistry::get();
     for (int k = 0; k < reg.count(); ++k) {
         if (!reg.at(k).indexed) continue;
-        for (Entity* e : by_kind_[static_cast<size_t>(k)]) index_update(e);
+        for (Entity* e : kind_list(k)) index_update(e);
     }
 }
 
@@ -467,6 +482,7 @@ bool World::visit_overlaps(const BBox& box, int kind_index, const Entity* self, 
     const auto& reg = KindRegistry::get();
     for (int d : reg.at(kind_index).self_and_descendants) {
         const KindInfo& k = reg.at(d);
+        if (static_cast<size_t>(d) >= by_kind_.size()) continue;
         if (k.indexed) {
             const auto& g = grids_[static_cast<size_t>(d)];
             if (!g) continue;
@@ -577,7 +593,7 @@ void World::start(const std::string& room, const std::function<void()>& startup)
 
 void World::run_logic() {
     make_current();
-    if (!pending_room_.empty()) enter_room(pending_room_);  // asked for between steps
+    if (!pending_room_.empty() && pending_outside_) enter_room(pending_room_);  // asked for between steps
     in_step_ = true;
     refresh_index();
 

@@ -176,11 +176,12 @@ private:
     friend class Entity;
     struct Grid;
 
-    void enter_room(const std::string& name);
+    void enter_room(std::string name);
     void leave_room();
     void add_entity(std::unique_ptr<Entity> e, const KindInfo& k, Real x, Real y, Real depth);
     Entity* create_placed(const Placement& p, int room_index);
     void sweep();  // frees removed entities
+    const std::vector<Entity*>& kind_list(int k) const;
     void index_insert(Entity* e);
     void index_erase(Entity* e);
     void index_update(Entity* e);
@@ -201,6 +202,7 @@ private:
     std::map<std::string, RoomCode> room_code_;
     std::string room_name_;
     std::string pending_room_;
+    bool pending_outside_ = false;
     Real room_w_ = 960, room_h_ = 540;
     View view_;
     std::vector<LiveTileLayer> tile_layers_;
