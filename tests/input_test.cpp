@@ -155,9 +155,14 @@ TEST(InputVirtualKeys, OverlappingAreasAndPhysicalKeysShareOneCode) {
     EXPECT_FALSE(in.virtual_key_exists(up));
 }
 
-TEST(InputVirtualKeys, CornersMayBeGivenInEitherOrder) {
+TEST(InputVirtualKeys, CornersMayBeGivenInEitherOrderAndOnlyFivePointersExist) {
     InputState in;
     in.add_virtual_key(189, 295, 100, 200, 88);
+    in.set_pointer(5, true, 150, 250);
+    in.set_pointer(-1, true, 150, 250);
+    EXPECT_FALSE(in.key_down(88));
+    EXPECT_FALSE(in.pointer(5).down);
+    EXPECT_FALSE(in.pointer(-1).down);
     in.set_pointer(4, true, 150, 250);
     EXPECT_TRUE(in.key_down(88));
 }

@@ -76,7 +76,11 @@ public:
     // Axis value with the dead zone applied: |v| below the dead zone reads 0.
     double pad_axis(int code) const;
 
-    const Pointer& pointer(int i) const { return pointers_[static_cast<size_t>(i)]; }
+    // Pointers outside 0..kMaxPointers-1 read as never down.
+    const Pointer& pointer(int i) const {
+        static const Pointer none;
+        return i >= 0 && i < kMaxPointers ? pointers_[static_cast<size_t>(i)] : none;
+    }
     double mouse_x() const { return mouse_x_; }
     double mouse_y() const { return mouse_y_; }
     bool mouse_down() const { return mouse_down_; }
