@@ -1,0 +1,315 @@
+// The camera: shake decay, following and clamping, the title scroll, the
+// darkening and the heads-up display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/camera.h"
+#include "engine/world.h"
+#include "frontend/settings.h"
+#include "harness.h"
+#include "platform/files.h"
+#include "player/player.h"
+#include "world/runstate.h"
+
+namespace vt {
+namespace {
+
+// Remembers what one pass asked to draw.
+class RecordingRenderer : public platform::Renderer {
+public:
+    struct Rect {
+        double x1, y1, x2, y2;
+        uint32_t color;
+        double alpha;
+    };
+    std::vector<platform::DrawQuad> quads;
+    std::vector<Rect> rects;
+
+    platform::TextureId create_texture(const platform::Image&) override { return 1; }
+    void begin_frame(uint32_t) override {}
+    void draw_quad(const platform::DrawQuad& q) override { quads.push_back(q); }
+    void fill_rect(double x1, double y1, double x2, double y2, uint32_t c, double a) override {
+        rects.push_back({x1, y1, x2, y2, c, a});
+    }
+    void set_clip(int, int, int, int) override {}
+    void end_frame() override {}
+    bool read_canvas(platform::Image&) override { return false; }
+};
+
+// A room of `w` by `h` cells with a floor, the camera and the player in it.
+std::vector<std::string> open_room(int w, int h) {
+    std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+    rows.back() = std::string(static_cast<size_t>(w), '#');
+    return rows;
+}
+
+class CameraTest : public ::testing::Test {
+protected:
+    // 3200 x 1600 by default: bigger than the 960 x 540 view both ways.
+    void start_in(const std::string& room, int w = 100, int hgt = 50) {
+        h.add_ascii_room(room, open_room(w, hgt));
+        h.start(room);
+        cam = the_camera();
+        ASSERT_NE(cam, nullptr);
+    }
+    // Holds the player at (px, py) for the camera's next step.
+    void step_with_player_at(Real px, Real py) {
+        Player* p = the_player();
+        p->x = px;
+        p->y = py;
+        h.step();
+    }
+    View& view() { return h.world().view(); }
+
+    // Runs only the camera's overlay pass into a recorder.
+    RecordingRenderer gui_pass() {
+        RecordingRenderer rec;
+        Draw& d = h.world().draw();
+        d.set_renderer(&rec);
+        d.begin_gui();
+        d.take_texts();
+        cam->on_draw_gui();
+        texts = d.take_texts();
+        d.set_renderer(&h.platform().renderer());
+        return rec;
+    }
+    const platform::DrawQuad* quad_at(const RecordingRenderer& r, double x, double y) {
+        for (const auto& q : r.quads)
+            if (q.x == x && q.y == y && q.sw != 40) return &q;  // 40 wide: score digits
+        return nullptr;
+    }
+
+    test::Harness h{7};
+    Camera* cam = nullptr;
+    std::vector<DrawnText> texts;
+};
+
+TEST_F(CameraTest, CreationLoadsSettingsClearsChaserFlagsAndBuildsBothFonts) {
+    run().vuder_spotted = run().vuder_attacked = run().hide_notif = 1;
+    start_in("butcher_3");
+    EXPECT_TRUE(platform::file_exists(settings_path()));
+    EXPECT_EQ(run().vuder_spotted, 0);
+    EXPECT_EQ(run().vuder_attacked, 0);
+    EXPECT_EQ(run().hide_notif, 0);
+    EXPECT_EQ(run().pointfont.chars, "0123456789");
+    EXPECT_EQ(run().font.chars,
+              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?,.:[]");
+    ASSERT_NE(run().font.sprite, nullptr);
+    EXPECT_EQ(run().font.sprite->name, "spr_font");
+    EXPECT_EQ(run().pointfont.sprite->name, "spr_pointcollect");
+    EXPECT_EQ(cam->image_speed, 0.2);
+}
+
+TEST_F(CameraTest, ShakeDecaysByFiveAndTheFollowUsesTheDecayedValue) {
+    start_in("butcher_3");
+    cam->shake = 15;
+    std::vector<double> seen;
+    for (int i = 0; i < 4; ++i) {
+        step_with_player_at(1600, 800);
+        seen.push_back(cam->shake.v);
+    }
+    EXPECT_EQ(seen, (std::vector<double>{10, 5, 0, 0}));
+
+    // Far from the edges: the view strays from centre by at most the decayed 10.
+    int widest = 0;
+    for (int i = 0; i < 200; ++i) {
+        cam->shake = 15;
+        step_with_player_at(1600, 800);
+        int dx = to_int(view().x - (1600 - 480)), dy = to_int(view().y - (800 - 270));
+        EXPECT_LE(std::abs(dx), 10);
+        EXPECT_LE(std::abs(dy), 10);
+        widest = std::max({widest, std::abs(dx), std::abs(dy)});
+    }
+    EXPECT_GT(widest, 5);  // the shake is really applied
+}
+
+TEST_F(CameraTest, ViewStaysInsideTheRoomWhateverTheShake) {
+    start_in("butcher_3");  // 3200 x 1600
+    bool moved_right = false;
+    for (int i = 0; i < 100; ++i) {
+        cam->shake = 15;
+        step_with_player_at(0, 0);
+        EXPECT_EQ(view().x, 0);
+        EXPECT_EQ(view().y, 0);
+
+        cam->shake = 15;
+        step_with_player_at(480, 270);  // exactly half a view from the top-left corner
+        EXPECT_GE(view().x, 0);
+        EXPECT_GE(view().y, 0);
+        moved_right = moved_right || view().x > 0;
+
+        cam->shake = 15;
+        step_with_player_at(3200, 1600);
+        EXPECT_EQ(view().x, 3200 - 960);
+        EXPECT_EQ(view().y, 1600 - 540);
+    }
+    EXPECT_TRUE(moved_right);
+}
+
+TEST_F(CameraTest, ARoomSmallerThanTheViewIsCentredOnThatAxis) {
+    start_in("butcher_3", 20, 10);  // 640 x 320
+    cam->shake = 15;
+    step_with_player_at(600, 300);
+    EXPECT_EQ(view().x, (640 - 960) / 2);
+    EXPECT_EQ(view().y, (320 - 540) / 2);
+}
+
+TEST_F(CameraTest, FrontEndRoomsAndTheSecretRoomLeaveTheViewAlone) {
+    for (const char* room : {"tutorialskip_1", "Titlescreen"}) {
+        h.add_ascii_room(room, open_room(100, 50));
+    }
+    start_in("butcher_3");
+    for (const char* room : {"tutorialskip_1", "Titlescreen"}) {
+        h.world().goto_room(room);
+        h.step();
+        view().x = 123;
+        view().y = 45;
+        step_with_player_at(1600, 800);
+        EXPECT_EQ(view().x, 123) << room;
+        EXPECT_EQ(view().y, 45) << room;
+    }
+}
+
+TEST_F(CameraTest, TitleScrollRunsFiftyStepsThenHolds) {
+    start_in("Titlescreen");
+    view().port_y = 0;
+    cam->alarm[0] = 1;
+    h.step();  // alarm 0 fires, then the first scroll step starts at the old yview
+    EXPECT_EQ(cam->lockinplace, 1);
+    EXPECT_EQ(cam->state, 1);
+    EXPECT_EQ(view().y, 0);
+    EXPECT_EQ(cam->yview, 5);
+    EXPECT_EQ(cam->alarm[1], 50);
+    h.step(3);
+    EXPECT_EQ(view().y, 15);
+    h.step(47);  // alarm 1, set on the first step, ends the scroll on the 51st
+    EXPECT_EQ(cam->state, 0);
+    Real held = view().y;
+    h.step(10);
+    EXPECT_EQ(view().y, held);
+    EXPECT_EQ(cam->lockinplace, 1);
+}
+
+TEST_F(CameraTest, CollectShakeHalvesAndATinyRestCountsAsNothing) {
+    start_in("butcher_3");
+    cam->collectshake += 10;  // two particles in one step
+    cam->collectshake += 10;
+    h.step();
+    EXPECT_EQ(cam->collectshake, 10);
+    h.step();
+    EXPECT_EQ(cam->collectshake, 5);
+    h.step();
+    EXPECT_EQ(cam->collectshake, 2.5);
+    cam->collectshake = 1e-9;
+    h.step();
+    EXPECT_EQ(cam->collectshake.v, 0.0);
+}
+
+struct DarkCase {
+    const char* room;
+    double alpha;  // 0: no darkening layer
+};
+
+class DarkeningTest : public CameraTest, public ::testing::WithParamInterface<DarkCase> {};
+
+TEST_P(DarkeningTest, DarkeningLayerByRoom) {
+    start_in(GetParam().room);
+    auto rec = gui_pass();
+    std::vector<RecordingRenderer::Rect> dark;
+    for (const auto& r : rec.rects)
+        if (r.x1 == 0 && r.y1 == 0 && r.x2 == 960 + 32 && r.y2 == 540 + 32 && r.color == 0)
+            dark.push_back(r);
+    if (GetParam().alpha == 0) {
+        EXPECT_TRUE(dark.empty());
+    } else {
+        ASSERT_EQ(dark.size(), 1u);
+        EXPECT_DOUBLE_EQ(dark[0].alpha, GetParam().alpha);
+        EXPECT_EQ(h.world().draw().alpha(), 1);  // restored for whoever draws next
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, DarkeningTest,
+                         ::testing::Values(DarkCase{"butcher_1", 0.4}, DarkCase{"butcher_10", 0.4},
+                                           DarkCase{"butcher_11", 0.6},
+                                           DarkCase{"butcher_12", 0.6}, DarkCase{"PP_3", 0},
+                                           DarkCase{"butcher_13", 0},
+                                           DarkCase{"level_template", 0},
+                                           DarkCase{"halloween_demoend", 0}));
+
+TEST_F(CameraTest, HudShowsHealthFrameAndScoreInButcherRoomsOnly) {
+    start_in("butcher_3");
+    for (int hp : {8, 5, 0}) {
+        run().p1_hp = hp;
+        auto rec = gui_pass();
+        const auto* gauge = quad_at(rec, 866, 92);
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->sx, hp * gauge->sw) << "health " << hp;
+    }
+    ASSERT_NE(quad_at(gui_pass(), 124, 124), nullptr);  // weapon plate
+    ASSERT_NE(quad_at(gui_pass(), 124, 42), nullptr);   // score plate
+
+    run().collect = 1250;
+    cam->collectshake = 0;
+    gui_pass();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "1250");
+    EXPECT_EQ(texts[0].x, 128);
+    EXPECT_EQ(texts[0].y, 3);
+
+    // With a score shake the text jitters within its amplitude.
+    bool moved = false;
+    for (int i = 0; i < 50; ++i) {
+        cam->collectshake = 10;
+        gui_pass();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_LE(std::abs(texts[0].x - 128), 10);
+        EXPECT_LE(std::abs(texts[0].y - 3), 10);
+        moved = moved || texts[0].x != 128 || texts[0].y != 3;
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(CameraTest, NoHudInTheTutorialTheEndRoomsOrTheSecretRoom) {
+    for (const char* room : {"PP_3", "tutorialskip_1", "afterdemo_playground", "Titlescreen"})
+        h.add_ascii_room(room, open_room(40, 20));
+    start_in("butcher_3");
+    for (const char* room : {"PP_3", "tutorialskip_1", "afterdemo_playground", "Titlescreen"}) {
+        h.world().goto_room(room);
+        h.step();
+        auto rec = gui_pass();
+        EXPECT_TRUE(rec.quads.empty()) << room;
+        EXPECT_TRUE(texts.empty()) << room;
+    }
+}
+
+TEST_F(CameraTest, WorldPassFramesTheRoomWithFourBlackBars) {
+    start_in("butcher_3", 20, 10);  // 640 x 320, centred: view at (-160, -110)
+    step_with_player_at(300, 200);
+    RecordingRenderer rec;
+    Draw& d = h.world().draw();
+    d.set_renderer(&rec);
+    d.begin_world(view().x.v, view().y.v, view().w.v, view().h.v);
+    cam->on_draw();
+    d.set_renderer(&h.platform().renderer());
+
+    ASSERT_EQ(rec.rects.size(), 4u);
+    double ox = -view().x.v, oy = -view().y.v;  // world to canvas at scale 1
+    struct R { double x1, y1, x2, y2; };
+    const std::vector<R> want = {
+        {0, 320, 640, 400}, {-80, -80, 0, 400}, {0, -80, 640, 0}, {640, -80, 720, 400}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_DOUBLE_EQ(rec.rects[i].x1, want[i].x1 + ox) << i;
+        EXPECT_DOUBLE_EQ(rec.rects[i].y1, want[i].y1 + oy) << i;
+        EXPECT_DOUBLE_EQ(rec.rects[i].x2, want[i].x2 + ox) << i;
+        EXPECT_DOUBLE_EQ(rec.rects[i].y2, want[i].y2 + oy) << i;
+        EXPECT_EQ(rec.rects[i].color, 0u);
+    }
+    EXPECT_EQ(d.color(), c_white);
+}
+
+}  // namespace
+}  // namespace vt
