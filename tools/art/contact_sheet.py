@@ -75,9 +75,11 @@ class Sheet:
         return x
 
 
-def load_manifests():
+def load_manifests(source=""):
     sprites, tilesets = {}, {}
     for path in sorted(glob.glob(os.path.join(DATA, "manifest", "*.json"))):
+        if source not in os.path.basename(path):
+            continue
         with open(path) as f:
             m = json.load(f)
         sprites.update(m.get("sprites", {}))
@@ -92,15 +94,18 @@ def main():
     ap.add_argument("--filter", default="", help="only names containing this text")
     ap.add_argument("--width", type=int, default=2400)
     ap.add_argument("--frames", type=int, default=12, help="frames shown per sprite")
+    ap.add_argument("--zoom", type=int, default=1, help="enlarge every frame by this factor")
+    ap.add_argument("--source", default="", help="only manifest files whose name contains this")
+    ap.add_argument("--folder", default="", help="only pictures whose file path contains this")
     args = ap.parse_args()
 
-    sprites, tilesets = load_manifests()
+    sprites, tilesets = load_manifests(args.source)
     items = []
     for name in sorted(sprites, key=lambda n: (sprites[n]["file"].split("/")[1], n)):
-        if args.filter in name:
+        if args.filter in name and args.folder in sprites[name]["file"]:
             items.append(("sprite", name, sprites[name]))
     for name in sorted(tilesets):
-        if args.filter in name:
+        if args.filter in name and args.folder in tilesets[name]["file"]:
             items.append(("tiles", name, tilesets[name]))
 
     # lay out
@@ -118,7 +123,7 @@ def main():
         if kind == "sprite":
             fw, fh, n = info["width"], info["height"], info["frames"]
             shown = min(n, args.frames)
-            f = min(1.0, args.max / max(fw, fh))
+            f = min(1.0, args.max / max(fw, fh)) * args.zoom
             cw = int(fw * f) * shown + 2 * (shown - 1)
             ch = int(fh * f)
         else:

@@ -19,7 +19,7 @@ def full(w, h):
 
 GEOMETRY = {
     # fonts: glyphs left-aligned in their frames
-    "spr_font": (UI, 68, 32, 40, 0, 0, full(32, 40), 2),
+    "spr_font": (UI, 69, 32, 40, 0, 0, full(32, 40), 2),
     "spr_pointcollect": (UI, 10, 40, 48, 0, 0, full(40, 48), 2),
 
     # heads-up display
