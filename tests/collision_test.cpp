@@ -48,9 +48,9 @@ public:
     }
 };
 
-KindDef<Walker> testbody_kind{"testbody", {.mask = "spr_testbody"}};
+KindDef<Walker> testbody_kind{"collisiontest_body", {.mask = "spr_testbody"}};
 // Stands in for a breakable block: kinds specialising wall must block too.
-KindDef<Entity> testblock_kind{"testblock", {.parent = "wall", .sprite = "spr_wall"}};
+KindDef<Entity> testblock_kind{"collisiontest_block", {.parent = "wall", .sprite = "spr_wall"}};
 
 // The body's mask is the player's: 28 x 64 px about the origin, so
 // left = x - 14, right = x + 13, top = y - 14, bottom = y + 49.
@@ -90,8 +90,8 @@ protected:
     }
     // An empty room of cols x rows cells of 32 px, or one drawn in text.
     void room(int cols, int rows) {
-        h().add_ascii_room("t", std::vector<std::string>(static_cast<size_t>(rows),
-                                                         std::string(static_cast<size_t>(cols), '.')));
+        const std::string row(static_cast<size_t>(cols), '.');
+        h().add_ascii_room("t", std::vector<std::string>(static_cast<size_t>(rows), row));
     }
     void room(const std::vector<std::string>& rows) { h().add_ascii_room("t", rows); }
     // A solid rectangle of a base kind (wall, platform, slope). The chaser's
@@ -107,9 +107,9 @@ protected:
         if (v == Variant::monster) put("monster" + base);
     }
     Walker* start_body(Variant v, double x, double y, double grav = 0.5) {
-        h().add_object("t", "testbody", x, y);
+        h().add_object("t", "collisiontest_body", x, y);
         h().start("t", false);
-        auto* b = h().world().find_as<Walker>("testbody");
+        auto* b = h().world().find_as<Walker>("collisiontest_body");
         if (b == nullptr) {
             ADD_FAILURE() << "no test body";
             return nullptr;
@@ -288,7 +288,7 @@ TEST_F(CollisionTest, PlatformTestLooksAtEachPlatformOnItsOwn) {
 
 TEST_F(CollisionTest, KindsSpecialisingWallAreWalls) {
     room(10, 6);
-    h().add_object("t", "testblock", 0, 160, 320, 32);
+    h().add_object("t", "collisiontest_block", 0, 160, 320, 32);
     Walker* b = start_body(Variant::player, 100, 160 - kFeet);
     ASSERT_NE(b, nullptr);
     h().step(10);

@@ -30,7 +30,7 @@ public:
     }
 };
 
-KindDef<Sampler> sampler_kind{"testsampler"};
+KindDef<Sampler> sampler_kind{"getinputtest_sampler"};
 
 class GetInputTest : public ::testing::Test {
 protected:
@@ -39,9 +39,9 @@ protected:
 
     void SetUp() override {
         h.add_ascii_room("t", {"...."});
-        h.add_object("t", "testsampler", 0, 0);
+        h.add_object("t", "getinputtest_sampler", 0, 0);
         h.start("t", false);
-        s = h.world().find_as<Sampler>("testsampler");
+        s = h.world().find_as<Sampler>("getinputtest_sampler");
         ASSERT_NE(s, nullptr);
     }
     // Runs one step and returns its sample.
