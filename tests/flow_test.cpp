@@ -8,6 +8,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "display/tutorialtimer.h"
+#include "engine/room.h"
 #include "engine/world.h"
 #include "harness.h"
 #include "online/trophies.h"
@@ -236,6 +237,31 @@ TEST_F(FlowTest, ASecondSpeedrunTimerLeavesTheRunningClockAlone) {
     h.world().spawn("tutorialtimer", 0, 0);
     EXPECT_EQ(h.world().count("tutorialtimer"), 1);
     EXPECT_EQ(run().tutorial_seconds, 42);
+}
+
+TEST(ShippedRooms, StartUpPassesToTheDisclaimerAndTheTemplateStandsThePlayerOnItsFloor) {
+    test::Harness h;
+    for (const char* name : {"Init", "Disclaimer", "Titlescreen", "level_template"})
+        h.add_room(load_tiled_map(std::string(VT_SOURCE_DATA_DIR) + "/rooms/" + name + ".tmj"));
+    h.start("Init");
+    h.step();
+    EXPECT_EQ(h.world().room(), "Disclaimer");
+
+    h.world().goto_room("level_template");
+    h.step();
+    ASSERT_EQ(h.world().room(), "level_template");
+    const Entity* marker = h.world().find("doorA");
+    ASSERT_NE(marker, nullptr);
+    Player* p = the_player();
+    const Real x0 = marker->x + 16, y0 = marker->y - 62;
+    EXPECT_EQ(p->x, x0);
+    EXPECT_EQ(p->y, y0);
+    // Standing, not falling: nothing moves while nothing is pressed.
+    h.step(30);
+    EXPECT_TRUE(p->onground);
+    EXPECT_EQ(p->x, x0);
+    EXPECT_EQ(p->y, y0);
+    EXPECT_EQ(p->state, PlayerState::normal);
 }
 
 }  // namespace
