@@ -307,7 +307,7 @@ class Room:
         }
 
 
-def asset_layer(name, elements, visible=True):
+def asset_layer(name, elements, visible=True, depth=None):
     """A layer of named sprite pictures that the room's logic shows and hides."""
     objs = []
     for (ename, sprite, x, y) in elements:
@@ -315,8 +315,11 @@ def asset_layer(name, elements, visible=True):
             "id": 0, "name": ename, "type": sprite, "x": x, "y": y, "width": 0, "height": 0,
             "rotation": 0, "visible": True, "point": True,
         })
-    return {"type": "objectgroup", "name": name, "draworder": "topdown", "x": 0, "y": 0,
-            "opacity": 1, "visible": visible, "objects": objs}
+    layer = {"type": "objectgroup", "name": name, "draworder": "topdown", "x": 0, "y": 0,
+             "opacity": 1, "visible": visible, "objects": objs}
+    if depth is not None:
+        layer["properties"] = [{"name": "depth", "type": "float", "value": depth}]
+    return layer
 
 
 # ---------------------------------------------------------------- the rooms
@@ -346,12 +349,15 @@ def room_titlescreen():
         "x": 0, "y": 0, "offsetx": 0, "offsety": 0, "opacity": 1, "visible": True,
         "properties": [{"name": "sprite", "type": "string", "value": "bg_title"}],
     })
-    # The lighting shows once the title is called up; until then the darkness.
+    # The lighting shows once the title is called up; until then the darkness,
+    # which lies over the whole screen, the title character included.
     r.extra_layers.append(asset_layer("Assets_1", [("graphic_lighting", "spr_titlelighting", 0, 0)],
-                                      visible=False))
-    r.extra_layers.append(asset_layer("Assets_2", [("graphic_darkness", "spr_titledarkness", 0, 0)]))
+                                      visible=False, depth=-20))
+    r.extra_layers.append(asset_layer("Assets_2", [("graphic_darkness", "spr_titledarkness", 0, 0)],
+                                      depth=-21))
+    r.extra_layers.append(asset_layer("Assets_3", [("graphic_logo", "spr_titlelogo", 290, 150)]))
     r.place("pressstart", 480, 270, point=True)
-    r.place("peptitle", 480, 300, point=True)
+    r.place("peptitle", 700, 290, point=True)
     # The title clears from full black.
     r.place("fadeout", 0, 0, props={"fdin": 1, "fdalpha": 1}, point=True)
     return r
