@@ -376,11 +376,11 @@ def marker_y_on(floor_top):
 
 def room_level_template():
     """Every kind of terrain the movement code knows, left to right."""
-    W, H = 128, 30
+    W, H = 132, 30
     r = Room("level_template", W, H, "tiles_pizzeria", "#1a1020")
     r.backwall = True
     floor = 24 * T  # top of the ground
-    pit = (72 * T, 78 * T)
+    pit = (74 * T, 80 * T)  # two tiles of floor after the low ceiling first
 
     # Tall walls at both ends, high enough to cling to and wall-jump from.
     r.wall(0, 0, 2 * T, H * T)
@@ -409,22 +409,22 @@ def room_level_template():
     r.wall(62 * T, 16 * T, 8 * T, floor - T - 16 * T)
 
     # One-way platforms in a climbable stack beyond the pit.
-    r.platform(80 * T, 21 * T, 4 * T)
-    r.platform(85 * T, 18 * T, 4 * T)
-    r.platform(80 * T, 15 * T, 4 * T)
+    r.platform(84 * T, 21 * T, 4 * T)
+    r.platform(89 * T, 18 * T, 4 * T)
+    r.platform(84 * T, 15 * T, 4 * T)
 
     # A shaft between two tall walls for wall jumps.
-    r.wall(91 * T, 8 * T, 2 * T, floor - 8 * T)
-    r.wall(97 * T, 8 * T, 2 * T, floor - 8 * T)
+    r.wall(95 * T, 8 * T, 2 * T, floor - 8 * T)
+    r.wall(101 * T, 8 * T, 2 * T, floor - 8 * T)
 
     # A ladder up to a shelf, and stairs down from its far end. Each has a
     # platform over its top so it can be entered from above and left on top.
     shelf = 16 * T
-    r.place("ladder", 101 * T, shelf, 72, floor - shelf)
-    r.platform(101 * T, shelf, 3 * T)
-    r.wall(104 * T, shelf, 8 * T, 2 * T)
-    r.place("stairs", 112 * T, shelf, 72, floor - shelf)
-    r.platform(112 * T, shelf, 3 * T)
+    r.place("ladder", 105 * T, shelf, 72, floor - shelf)
+    r.platform(105 * T, shelf, 3 * T)
+    r.wall(108 * T, shelf, 8 * T, 2 * T)
+    r.place("stairs", 116 * T, shelf, 72, floor - shelf)
+    r.platform(116 * T, shelf, 3 * T)
     return r
 
 
