@@ -41,7 +41,7 @@ import dsp  # noqa: E402
 import sfx  # noqa: E402
 import songs  # noqa: E402
 
-OGG_QUALITY = {"mus_ambience": 2}
+OGG_QUALITY = {}
 DEFAULT_QUALITY = 3
 
 

@@ -134,6 +134,18 @@ def fade_edges(x, fade_in=0.002, fade_out=0.005):
     return x
 
 
+def taper(x, frac=0.3, longest=0.4):
+    """Eases the last part of a decaying sound to silence, so a voice cut at
+    the end of its buffer never stops with a click."""
+    k = min(int(len(x) * frac), n_of(longest))
+    if k < 2:
+        return x
+    x = x.copy()
+    w = np.cos(np.linspace(0.0, math.pi / 2, k)) ** 2
+    x[-k:] *= w[:, None] if x.ndim == 2 else w
+    return x
+
+
 # ---------------------------------------------------------------------------
 # Oscillators (frequency may be a scalar or a per-sample array)
 

@@ -16,7 +16,7 @@ from dsp import (SR, adsr, decay, drive, exp_curve, filt, karplus, n_of, noise, 
 # ---------------------------------------------------------------------------
 # Drums
 
-def kick(freq, dur, vel, rng, tone=1.0, length=0.45, punch=1.0, low=46.0):
+def kick(freq, dur, vel, rng, tone=1.0, length=0.5, punch=1.0, low=46.0):
     n = n_of(length)
     t = times(n)
     f = low * tone + 120.0 * tone * np.exp(-t / 0.03) + 30.0 * np.exp(-t / 0.006)
@@ -268,21 +268,21 @@ def piano(freq, dur, vel, rng):
 # Mallets and bells
 
 def vibes(freq, dur, vel, rng):
-    n = n_of(max(dur, 0.3) + 1.6)
+    n = n_of(max(dur, 0.3) + 3.0)
     out = partials(freq, n, [1.0, 3.98, 9.8], [1.0, 0.25, 0.06], [1.8, 0.35, 0.08], rng)
     mallet = filt(noise(n, rng), "bp", freq * 2, 1.5) * decay(n, 0.006)
     return (out + 0.2 * mallet) * np.clip(times(n) / 0.002, 0, 1) * vel * 0.8
 
 
 def marimba(freq, dur, vel, rng):
-    n = n_of(0.7)
+    n = n_of(1.0)
     out = partials(freq, n, [1.0, 3.93, 9.2], [1.0, 0.3, 0.05], [0.35, 0.08, 0.02], rng)
     mallet = filt(noise(n, rng), "lp", 2000) * decay(n, 0.004)
     return (out + 0.25 * mallet) * vel
 
 
 def musicbox(freq, dur, vel, rng):
-    n = n_of(1.6)
+    n = n_of(2.6)
     out = partials(freq, n, [1.0, 2.0, 5.43, 8.9], [1.0, 0.25, 0.12, 0.04],
                    [0.9, 0.5, 0.12, 0.05], rng)
     tick = filt(noise(n, rng), "hp", 5000) * decay(n, 0.002)

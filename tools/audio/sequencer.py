@@ -23,7 +23,7 @@ import re
 import numpy as np
 
 from dsp import (SR, circular, convolve, db, echo, filt, limit, midi_hz, mix_into, n_of,
-                 reverb_ir, rms, stereo)
+                 reverb_ir, rms, stereo, taper)
 
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -32,7 +32,7 @@ CHORD_SHAPES = {
     "m7": (0, 3, 7, 10), "6": (0, 4, 7, 9), "m6": (0, 3, 7, 9), "9": (0, 4, 7, 10, 14),
     "m9": (0, 3, 7, 10, 14), "maj9": (0, 4, 7, 11, 14), "dim7": (0, 3, 6, 9),
     "m7b5": (0, 3, 6, 10), "7b9": (0, 4, 7, 10, 13), "sus4": (0, 5, 7), "7sus4": (0, 5, 7, 10),
-    "aug": (0, 4, 8), "mmaj7": (0, 3, 7, 11), "5": (0, 7), "13": (0, 4, 10, 14, 21),
+    "aug": (0, 4, 8), "maj7#5": (0, 4, 8, 11), "mmaj7": (0, 3, 7, 11), "5": (0, 7), "13": (0, 4, 10, 14, 21),
     "add9": (0, 4, 7, 14), "madd9": (0, 3, 7, 14), "69": (0, 4, 7, 9, 14),
 }
 
@@ -244,7 +244,7 @@ class Song:
                     x = cache[key]
                 else:
                     rng = np.random.default_rng(hash_name(f"{self.name}/{lane.name}/{key}"))
-                    x = voice(float(midi_hz(pitch)), held, v, rng, **params)
+                    x = taper(voice(float(midi_hz(pitch)), held, v, rng, **params))
                     cache[key] = x
                 p = lane.pan if pan is None else pan
                 mix_into(buf, stereo(x, p), int(round(t0 * SR)), wrap=True)
