@@ -1,0 +1,16 @@
+// The big collectible, worth 50 points.
+#pragma once
+
+#include "level/collect.h"
+
+namespace vt {
+
+class BigCollect : public Collectible {
+public:
+    void on_create() override;
+
+protected:
+    Real value() const override { return 50; }
+};
+
+}  // namespace vt

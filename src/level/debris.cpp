@@ -1,0 +1,30 @@
+#include "level/debris.h"
+
+#include "engine/world.h"
+
+namespace vt {
+namespace {
+
+KindDef<Debris> debris_kind{"debris", {.sprite = "spr_destroyabledebris", .depth = 2}};
+
+constexpr Real kTerminalFall = 20;
+
+}  // namespace
+
+void Debris::on_create() {
+    Rng& r = world().rng();
+    image_speed = 0;
+    image_index = r.choose({0, 1, 2});
+    hsp = r.random_range(-2, 4);
+    vsp = 0;
+    grav = 0.5;
+}
+
+void Debris::on_step() {
+    if (vsp < kTerminalFall) vsp += grav;
+    x += hsp;
+    y += sign(vsp);
+    y += vsp;
+}
+
+}  // namespace vt

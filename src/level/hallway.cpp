@@ -1,0 +1,65 @@
+#include "level/hallway.h"
+
+#include "display/camera.h"
+#include "engine/world.h"
+#include "player/player.h"
+
+namespace vt {
+namespace {
+
+KindDef<Hallway> hallway_kind{"hallway", {.sprite = "spr_hallway",
+                                          .visible = false,
+                                          .collides = {"player"}}};
+
+}  // namespace
+
+void Hallway::on_collision(Entity& other) {
+    auto* p = dynamic_cast<Player*>(&other);
+    if (p == nullptr) return;
+    // A dialog is open: the player is reading, not leaving.
+    if (p->in_state(PlayerState::frozen)) return;
+
+    if (!savedpos) {
+        savedx = p->x;
+        savedy = p->y;
+        savedpos = true;
+    }
+    // Held on the spot (running in place) until the room changes.
+    p->x = savedx;
+    p->y = savedy;
+
+    World& w = world();
+    if (w.exists("fadeout")) return;
+    alarm[1] = 3;
+    if (Camera* c = the_camera()) c->lockinplace = 0;
+    p->targetDoor = targetDoor;
+    w.spawn("fadeout", x, y);
+}
+
+void Hallway::on_alarm(int n) {
+    if (n == 1) {
+        world().spawn("fadeout", x, y);
+        alarm[0] = 15;
+    } else if (n == 0) {
+        world().goto_room(targetRoom);
+    }
+}
+
+bool Hallway::set_property(const std::string& name, const PropValue& v) {
+    if (name == "targetRoom") {
+        targetRoom = v.as_string();
+        return true;
+    }
+    if (name == "targetDoor") {
+        targetDoor = v.as_string();
+        return true;
+    }
+    return Entity::set_property(name, v);
+}
+
+void Hallway::trace_extra(std::vector<std::pair<std::string, std::string>>& out) const {
+    out.emplace_back("targetRoom", targetRoom);
+    out.emplace_back("targetDoor", targetDoor);
+}
+
+}  // namespace vt
