@@ -169,6 +169,21 @@ TEST_F(BodySlamTest, EffectAppearsPastTwelveAndGoesWithTheFall) {
     EXPECT_EQ(count("bodyslameffect"), 0);
 }
 
+TEST_F(BodySlamTest, SlammingOntoABlockBreaksItAndFallsOn) {
+    h.add_ascii_room("testroom", kTall);
+    h.add_object("testroom", "destroyable", 64, 320);  // on the floor under the marker
+    h.start("testroom");
+    p = the_player();
+    ASSERT_TRUE(step_until([&] { return in(PlayerState::jump); }, 5));
+    h.hold({kDown});
+    h.step(2);
+    h.release_all();
+    ASSERT_TRUE(in(PlayerState::bodyslamstart));
+    ASSERT_TRUE(step_until([&] { return in(PlayerState::bodyslamland); }, 200));
+    EXPECT_EQ(count("destroyables"), 0);
+    EXPECT_EQ(p->y, 352 - kFeet) << "landed on the floor, not on the block";
+}
+
 // A ladder (or stairs) four cells high with open air above it.
 std::vector<std::string> climbable(char c) {
     const std::string col(1, c);
@@ -375,6 +390,75 @@ TEST_F(MovesTest, ArrivalPutsThePlayerBesideTheMarkerOfItsLetter) {
             EXPECT_EQ(p->roomstarty, 20);
         }
     }
+}
+
+class DoorTest : public MovesTest {
+protected:
+    // A door standing on the floor around the arrival point of marker A.
+    void add_door_room(const std::string& room, const std::string& target_room) {
+        h.add_ascii_room(room, kFlat);
+        Placement& door = h.add_object(room, "door", 64, 64);
+        door.props.push_back({"targetRoom", PropValue::string(target_room)});
+        door.props.push_back({"targetDoor", PropValue::string("B")});
+    }
+};
+
+TEST_F(DoorTest, UpArrowShowsAtADoorExceptInTheFirstButcherRoom) {
+    struct Case {
+        const char* room;
+        bool arrow;
+    };
+    const Case cases[] = {{"PP_2", true}, {"butcher_1", false}};
+    h.add_ascii_room("testroom", kFlat);
+    h.start("testroom");
+    p = the_player();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        add_door_room(c.room, "testroom");
+        enter(c.room);
+        settle();
+        h.step();
+        EXPECT_EQ(p->uparrow, c.arrow);
+        if (c.arrow) {
+            const Real ind = p->uparrow_ind;
+            h.step();
+            EXPECT_EQ(p->uparrow_ind, ind + 0.25);
+            // Leaving the door puts it out.
+            p->x = 400;
+            h.step();
+            EXPECT_FALSE(p->uparrow);
+        }
+    }
+}
+
+TEST_F(DoorTest, WalkingIntoADoorEndsOnArrivalAtTheMarkerOfItsLetter) {
+    add_door_room("PP_2", "PP_3");
+    h.add_ascii_room("PP_3", {
+        "....................",
+        "....................",
+        "....................",
+        ".....B..............",
+        "....................",
+        "....................",
+        "####################",
+    });
+    h.add_object("PP_3", "door", 150, 64);
+    h.start("PP_2");
+    p = the_player();
+    settle();
+
+    h.hold({kUp});
+    ASSERT_TRUE(step_until([&] { return in(PlayerState::doorin); }, 5));
+    EXPECT_EQ(sprite(), "spr_player_doorin");
+    const Real start_x = p->x;
+    h.step(5);
+    EXPECT_GT(p->x, start_x) << "pulled toward the door's middle";
+    EXPECT_LT(p->x, 64 + 42);
+    ASSERT_TRUE(step_until([&] { return h.world().room() == "PP_3"; }, 120));
+    EXPECT_TRUE(in(PlayerState::normal));
+    EXPECT_EQ(p->doorID, kNone);
+    EXPECT_EQ(p->roomstartx, 5 * 32 + 16);
+    EXPECT_EQ(p->roomstarty, 3 * 32 - 62);
 }
 
 TEST_F(MovesTest, HeldStatesEndOnArrivalInThePlayground) {

@@ -152,6 +152,20 @@ TEST_F(SprintTest, RunningIntoAWallOnTheGroundSplatsAndHangsUntilTheAnimationEnd
     EXPECT_TRUE(in(PlayerState::jump));
 }
 
+TEST_F(SprintTest, ABreakableBlockAheadNeitherSplatsNorClings) {
+    h.add_ascii_room("testroom", kRunway);
+    h.add_object("testroom", "destroyable", 320, 64);  // on the floor, in the way
+    h.start("testroom");
+    p = the_player();
+    settle();
+    ASSERT_EQ(count("destroyables"), 1);
+    begin_sprint();
+    ASSERT_TRUE(step_until([&] { return count("destroyables") == 0; }, 120));
+    h.step(10);
+    EXPECT_TRUE(in(PlayerState::dash));
+    EXPECT_GT(p->x, 400) << "ran on through where the block stood";
+}
+
 TEST_F(SprintTest, SprintingIntoAWallInTheAirClingsAtOnceAndTheWallJumpResumesTheSprint) {
     start(kWallAhead);
     settle();
