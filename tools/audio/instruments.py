@@ -208,14 +208,16 @@ def epiano(freq, dur, vel, rng, bark=1.0):
     n = n_of(dur + rel)
     t = times(n)
     tau = 2.2 * (220.0 / freq) ** 0.45
-    index = (0.4 + 1.6 * vel * bark) * np.exp(-t / 0.35) + 0.15
+    # Low notes carry less modulation, so chords stay warm at the bottom.
+    keyscale = min(1.0, (freq / 330.0) ** 0.5)
+    index = (0.25 + 1.1 * vel * bark * keyscale) * np.exp(-t / 0.25) + 0.08
     tone = np.sin(2 * math.pi * freq * t + index * np.sin(2 * math.pi * freq * t))
-    tone += 0.25 * np.sin(2 * math.pi * freq * 2.0 * t) * np.exp(-t / 0.5)
-    tine = np.sin(2 * math.pi * freq * 14.0 * t) * np.exp(-t / 0.012) * 0.12 * vel if freq * 14 < SR / 2.2 else 0.0
+    tone += 0.15 * np.sin(2 * math.pi * freq * 2.0 * t) * np.exp(-t / 0.4)
+    tine = np.sin(2 * math.pi * freq * 14.0 * t) * np.exp(-t / 0.01) * 0.08 * vel if freq * 14 < SR / 2.2 else 0.0
     env = np.exp(-t / tau) * np.clip(t / 0.002, 0, 1)
     env *= np.where(t < dur, 1.0, np.exp(-(t - dur) / 0.07))
     out = (tone + tine) * env
-    return drive(out * (0.6 + 0.8 * vel * bark), 1.4) * vel * 0.8
+    return drive(out * (0.5 + 0.5 * vel * bark), 1.2) * vel * 0.8
 
 
 _DRAWBARS = [0.5, 1.5, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0]

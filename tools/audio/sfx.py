@@ -7,7 +7,7 @@ are short and front-loaded so they read clearly over the music.
 
 import numpy as np
 
-from dsp import (SR, adsr, convolve, db, decay, drive, echo, exp_curve, fade_edges,
+from dsp import (SR, adsr, phase_of, taper, convolve, db, decay, drive, echo, exp_curve, fade_edges,
                  filt, fm, formants, interp_curve, karplus, midi_hz, n_of, noise,
                  normalize_peak, onepole_lp, partials, pulse, reverb_ir, saw, sine,
                  sweep, times, triangle, circular)
@@ -47,27 +47,26 @@ def thump(n, f0, f1, tau, rng, click=0.3):
 
 
 def sfx_jump(rng):
-    n = n_of(0.24)
+    n = n_of(0.22)
     t = times(n)
-    # A springy square-ish "boing" that leaps up a fifth and wobbles.
-    f = 290.0 * np.where(t < 0.03, 1.0 + (t / 0.03) * 0.5, 1.5 + 0.35 * (1 - np.exp(-(t - 0.03) / 0.05)))
-    f = f * (1.0 + 0.025 * np.sin(2 * np.pi * 18 * t))
-    tone = 0.55 * pulse(f, n, 0.3) + 0.45 * triangle(f * 2, n)
-    tone = sweep(tone, "lp", 1200 + 5000 * np.exp(-t / 0.07), 1.2)
-    tone *= adsr(n, 0.003, 0.08, 0.45, 0.09)
-    air = sweep(noise(n, rng), "bp", 900 + 5000 * t / t[-1], 1.5) * decay(n, 0.06, 0.01)
-    kick = thump(n, 220, 90, 0.03, rng, 0.25)
-    return 0.75 * tone + 0.5 * air + 0.45 * kick
+    # A springy "bwip": a hollow square tone that shoots up over an octave,
+    # with a puff of air and a soft push-off underneath.
+    f = 250.0 * (2.9 ** np.clip(t / 0.13, 0, 1) ** 1.4)
+    tone = 0.6 * pulse(f, n, 0.35) + 0.5 * sine(f, n)
+    tone = sweep(tone, "lp", 2500 + 2500 * np.clip(t / 0.1, 0, 1), 0.9)
+    tone *= interp_curve([(0, 0), (0.004, 1.0), (0.09, 0.8), (0.22, 0.0)], n)
+    air = sweep(noise(n, rng), "bp", exp_curve(1000, 4500, n), 1.2) * decay(n, 0.05, 0.008)
+    push = sine(exp_curve(180, 110, n), n) * decay(n, 0.02, 0.001)
+    return 0.8 * tone + 0.3 * air + 0.4 * push
 
 
 def sfx_footstep(rng):
-    n = n_of(0.11)
-    t = times(n)
-    # Soft sneaker tap: a dull low knock plus a short scuff of grit.
-    knock = sine(exp_curve(210, 120, n), n) * decay(n, 0.018, 0.0005)
-    scuff = filt(filt(noise(n, rng), "bp", 1800, 1.1), "lp", 5000) * decay(n, 0.022, 0.002)
-    tick = filt(noise(n, rng), "hp", 4000) * decay(n, 0.004)
-    return 0.9 * knock + 0.6 * scuff + 0.2 * tick
+    n = n_of(0.1)
+    # Soft sneaker tap: a woody knock, a heel click and a short scuff.
+    knock = sine(exp_curve(330, 180, n), n) * decay(n, 0.012, 0.0005)
+    heel = filt(noise(n, rng), "bp", 1100, 1.5) * decay(n, 0.007, 0.0003)
+    scuff = filt(noise(n, rng), "bp", 2400, 1.0) * decay(n, 0.016, 0.002)
+    return 0.8 * knock + 0.6 * heel + 0.45 * scuff
 
 
 def sfx_dash(rng):
@@ -84,7 +83,7 @@ def sfx_dash(rng):
     cycles = round(92.0 * seg)
     buzz_f *= cycles / (92.0 * seg)
     buzz = saw(buzz_f, n) + 0.5 * pulse(buzz_f * 2.0, n, 0.25)
-    buzz = circular(lambda s: filt(filt(s, "lp", 900, 1.5), "hp", 70), buzz, n // 2)
+    buzz = circular(lambda s: filt(filt(s, "lp", 1500, 1.5), "hp", 70), buzz, n // 2)
     buzz *= 0.55 + 0.25 * (0.5 + 0.5 * np.sin(2 * np.pi * t * 8 / seg))
     wind = noise(n, rng)
     wind = circular(lambda s: filt(filt(s, "bp", 1400, 0.7), "lp", 6000), wind, n // 2)
@@ -95,7 +94,7 @@ def sfx_dash(rng):
         hit = sfx_footstep(rng)
         hit = hit[:n - at]
         steps[at:at + len(hit)] += hit * (1.0 if k % 2 == 0 else 0.8)
-    out = 0.35 * buzz + 0.45 * wind + 0.9 * steps
+    out = 0.45 * buzz + 0.25 * wind + 0.9 * steps
     # The engine restarts the segment as soon as it ends, so the edges get a
     # few milliseconds of fade hidden under the first footstep's attack.
     return fade_edges(out, 0.0015, 0.003)
@@ -238,7 +237,7 @@ def sfx_kill(rng):
     at = n_of(0.03)
     out = 0.95 * hit
     out[at:] += 0.45 * squeak[:n - at]
-    stars = collect([88, 91], rng, 0.04, 0.2)
+    stars = taper(collect([88, 91], rng, 0.04, 0.2), 0.5)
     m = min(len(stars), n - n_of(0.08))
     out[n_of(0.08):n_of(0.08) + m] += 0.18 * stars[:m]
     return room(out, rng, 0.5, 0.2)
@@ -363,41 +362,61 @@ def sfx_hidingalarm(rng):
 # The butcher
 
 VOWELS = {
-    # First three formants (Hz) of a big, dark male voice.
-    "a": (650, 1080, 2450), "o": (450, 800, 2400), "u": (330, 700, 2300),
-    "e": (480, 1700, 2500), "r": (500, 1300, 1650), "h": (600, 1200, 2500),
+    # Formant centres (Hz) and bandwidths of an adult male voice; the
+    # butcher's much larger throat scales them down.
+    "a": ((730, 1090, 2440), (90, 110, 160)),
+    "o": ((500, 850, 2400), (80, 100, 150)),
+    "u": ((320, 800, 2240), (70, 90, 140)),
+    "e": ((530, 1840, 2480), (80, 110, 160)),
+    "r": ((490, 1350, 1690), (90, 120, 130)),
+    "h": ((700, 1250, 2500), (200, 250, 300)),
 }
+THROAT = 0.82
 
 
-def growl(seconds, rng, f0_points, vowel_points, rough=0.6, sub=0.6, breath=0.25):
-    """A roaring voice: a jittery glottal source with a subharmonic rattle,
-    shaped by moving vowel formants and pushed into distortion."""
+def glottal(f0, n):
+    """Rounded glottal flow pulses (open 60% of each period), differentiated
+    the way lips radiate them: a voice-like source, much darker than a saw."""
+    ph, _ = phase_of(f0, n)
+    rise, fall = 0.4, 0.2
+    flow = np.where(ph < rise, 0.5 * (1 - np.cos(np.pi * ph / rise)),
+                    np.where(ph < rise + fall, np.cos(np.pi * (ph - rise) / (2 * fall)), 0.0))
+    d = np.diff(flow, prepend=flow[0])
+    return d / (np.max(np.abs(d)) + 1e-9)
+
+
+def growl(seconds, rng, f0_points, vowel_points, rough=0.6, sub=0.6, breath=0.25, grit=2.2):
+    """A roaring voice: a jittery glottal source with vocal-fry rattle and a
+    subharmonic an octave down, shaped by moving vowel formants, then pushed
+    into distortion like a shout that overloads the throat."""
     n = n_of(seconds)
     t = times(n)
     f0 = interp_curve(f0_points, n)
-    jitter = filt(rng.standard_normal(n), "lp", 25) * 0.06
-    f0 = f0 * (1 + jitter)
-    glott = saw(f0, n) + 0.6 * pulse(f0, n, 0.15)
-    # Vocal-fry rattle: amplitude chopped at a rough, wandering rate plus a
-    # voice an octave below for the monster's bulk.
-    rattle_rate = 28 + 12 * filt(rng.standard_normal(n), "lp", 4)
-    rattle = 0.5 + 0.5 * np.sin(2 * np.pi * np.cumsum(rattle_rate) / SR)
-    glott *= (1 - rough) + rough * rattle ** 2
-    glott += sub * saw(f0 * 0.5, n) * ((1 - rough) + rough * (1 - rattle))
-    air = filt(noise(n, rng), "bp", 1500, 0.5) * breath
-    src = glott + air * (2 + 2 * rattle)
-    fs = np.array([VOWELS[v] for _, v in vowel_points], dtype=float)
+    f0 = f0 * (1 + filt(rng.standard_normal(n), "lp", 20) * 0.05)
+    voiced = glottal(f0, n)
+    # Vocal fry: the folds flap irregularly, chopping the tone at 25-45 Hz.
+    rate = 34 + 10 * filt(rng.standard_normal(n), "lp", 3) * 3
+    fry = 0.5 + 0.5 * np.sin(2 * np.pi * np.cumsum(rate) / SR)
+    voiced = voiced * ((1 - rough) + rough * fry ** 1.5)
+    voiced += sub * glottal(f0 * 0.5, n) * ((1 - rough) + rough * (1 - fry))
+    aspiration = filt(noise(n, rng), "hp", 400) * breath * (0.6 + 0.8 * fry)
+    src = voiced + aspiration
     ts = [p for p, _ in vowel_points]
+    centres = np.array([VOWELS[v][0] for _, v in vowel_points], dtype=float) * THROAT
+    widths = np.array([VOWELS[v][1] for _, v in vowel_points], dtype=float)
     bands = []
-    for k, (q, g) in enumerate(((5.0, 1.0), (6.0, 0.7), (8.0, 0.35))):
-        bands.append((np.interp(t, ts, fs[:, k]), q, g))
+    for k, g in enumerate((1.0, 0.6, 0.3)):
+        fc = np.interp(t, ts, centres[:, k])
+        q = float(np.mean(centres[:, k] / widths[:, k])) * 0.7
+        bands.append((fc, q, g))
     voice = formants(src, bands)
-    voice += 0.4 * filt(src, "lp", 300)     # chest resonance
+    voice += 0.25 * filt(src, "lp", 250)        # chest resonance
     voice /= max(1e-9, np.max(np.abs(voice)))
-    voice = drive(voice * 3.5, 2.0)
-    voice = filt(voice, "peak", 180, 0.8, 5.0)
-    voice = filt(voice, "lp", 5500)
-    return voice
+    dirty = drive(voice * grit, 2.0)
+    voice = 0.65 * dirty + 0.35 * voice
+    voice = filt(voice, "peak", 150, 0.9, 4.0)
+    voice = filt(voice, "peak", 1800, 1.0, 2.0)
+    return filt(voice, "lp", 6000)
 
 
 def shout(seconds, rng, f0_points, vowel_points, env_points, **kw):
@@ -434,17 +453,24 @@ def sfx_frankattack3(rng):
 
 
 def stomp(n, rng):
-    """One giant footfall: a sub boom, a cleaver-heavy slap and rattling hooks."""
-    boom = sine(exp_curve(90, 32, n, 0.25), n) * decay(n, 0.18, 0.002)
+    """One giant footfall: a sub boom, the thud of a boot on boards, the
+    floor creaking under the weight and meat hooks jingling overhead."""
+    boom = sine(exp_curve(85, 34, n, 0.25), n) * decay(n, 0.1, 0.002)
     boom = drive(boom * 1.5, 1.4)
-    slap = filt(noise(n, rng), "lp", 1400) * decay(n, 0.03, 0.001)
-    body = filt(noise(n, rng), "bp", 160, 1.2) * decay(n, 0.12)
+    thud = filt(noise(n, rng), "bp", 180, 1.0) * decay(n, 0.07, 0.001)
+    knock = filt(noise(n, rng), "bp", 520, 1.5) * decay(n, 0.035, 0.0008)
+    slap = filt(noise(n, rng), "lp", 2500) * decay(n, 0.012, 0.0005)
+    m = n_of(0.22)
+    cr = np.zeros(n)
+    at = n_of(0.03)
+    cr[at:at + m] = creak(m, rng, 60, 35)[:n - at] * adsr(m, 0.03, 0.1, 0.7, 0.1)
+    cr /= max(1e-9, np.max(np.abs(cr)))
     hooks = np.zeros(n)
-    t0 = n_of(0.02)
+    t0 = n_of(0.04)
     hm = n - t0
     hooks[t0:] = partials(1180, hm, [1, 1.47, 2.09, 2.56, 3.31], [0.4, 0.3, 0.25, 0.2, 0.1],
-                          [0.08, 0.06, 0.05, 0.04, 0.03], rng) * decay(hm, 0.07)
-    return 1.0 * boom + 0.35 * slap + 0.6 * body + 0.12 * hooks
+                          [0.08, 0.06, 0.05, 0.04, 0.03], rng) * decay(hm, 0.06)
+    return 1.0 * boom + 0.8 * thud + 0.5 * knock + 0.3 * slap + 0.12 * cr + 0.1 * hooks
 
 
 def sfx_frankfootsteps(rng):
