@@ -116,13 +116,14 @@ TEST_F(AssetsTest, LoadsSpritesTilesetsAndSoundsThroughTheMachine) {
     const Sprite& s = a.sprite_or_throw("spr_a");
     EXPECT_EQ(s.frames, 2);
     EXPECT_EQ(s.xorigin, 2);
-    EXPECT_EQ(s.image.w, 8);
     EXPECT_GT(s.texture, 0);
+    EXPECT_TRUE(s.image.rgba.empty());  // pixels are let go once uploaded
     const Tileset* t = a.tileset("tiles_a");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->columns, 3);    // derived from the picture when not given
     EXPECT_EQ(t->tilecount, 6);
-    EXPECT_EQ(r.textures.size(), 2u);
+    ASSERT_EQ(r.textures.size(), 2u);
+    EXPECT_EQ(r.textures[0], std::make_pair(8, 3));  // odd height: kept as drawn
 
     ASSERT_EQ(au.loaded.size(), 2u);
     const SoundAsset* m = a.sound("mus_a");
@@ -132,6 +133,30 @@ TEST_F(AssetsTest, LoadsSpritesTilesetsAndSoundsThroughTheMachine) {
     EXPECT_DOUBLE_EQ(a.sound("sfx_a")->gain, 0.5);
     EXPECT_GT(m->id, 0);
     for (const auto& d : au.loaded) EXPECT_TRUE(fs::exists(d.file)) << d.file;
+}
+
+TEST_F(AssetsTest, ArtDrawnInTwoByTwoBlocksIsKeptAtHalfSize) {
+    manifest("a.json", R"({"sprites": {
+      "spr_chunky": {"file": "s/chunky.png", "frames": 2, "width": 4, "height": 4},
+      "spr_fine": {"file": "s/fine.png", "frames": 2, "width": 4, "height": 4}}})");
+    // Two frames; the chunky strip's opaque 2x2 block sits at columns 2-3 of
+    // frame 0, the fine one has a single opaque pixel.
+    png("s/chunky.png", 8, 4, {{2, 0}, {3, 0}, {2, 1}, {3, 1}});
+    png("s/fine.png", 8, 4, {{5, 2}});
+    FakeRenderer r;
+    FakeAudio au;
+    Assets a;
+    a.load(data(), &r, &au);
+    const Sprite& c = a.sprite_or_throw("spr_chunky");
+    const Sprite& f = a.sprite_or_throw("spr_fine");
+    EXPECT_EQ(c.tex_scale, 2);
+    EXPECT_EQ(f.tex_scale, 1);
+    EXPECT_EQ(r.textures[static_cast<size_t>(c.texture - 1)], std::make_pair(4, 2));
+    EXPECT_EQ(r.textures[static_cast<size_t>(f.texture - 1)], std::make_pair(8, 4));
+    // Opaque columns are measured in game pixels before the pixels go.
+    EXPECT_EQ(c.opaque_first, (std::vector<short>{2, -1}));
+    EXPECT_EQ(c.opaque_last, (std::vector<short>{3, -1}));
+    EXPECT_EQ(f.opaque_first, (std::vector<short>{-1, 1}));
 }
 
 TEST_F(AssetsTest, MissingBboxIsTheOpaqueUnionOverFramesOrTheWholeFrame) {

@@ -238,7 +238,12 @@ INSTANTIATE_TEST_SUITE_P(Rooms, DarkeningTest,
                                            DarkCase{"butcher_12", 0.6}, DarkCase{"PP_3", 0},
                                            DarkCase{"butcher_13", 0},
                                            DarkCase{"level_template", 0},
-                                           DarkCase{"halloween_demoend", 0}));
+                                           DarkCase{"halloween_demoend", 0}),
+                         // Test names must not depend on addresses, or the runner
+                         // cannot find them again.
+                         [](const ::testing::TestParamInfo<DarkCase>& info) {
+                             return std::string(info.param.room);
+                         });
 
 TEST_F(CameraTest, HudShowsHealthFrameAndScoreInButcherRoomsOnly) {
     start_in("butcher_3");

@@ -36,7 +36,7 @@ run() {
     local out rc
     out=$(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 120 \
         xvfb-run -a -s "-screen 0 1280x720x24" \
-        "$bin" --steps 120 --screenshot out.png --data-dir "$work/settings" \
+        "$bin" --room level_template --steps 120 --screenshot out.png --data-dir "$work/settings" \
         "${game_data[@]}" "$@" 2>&1)
     rc=$?
     echo "[$label] $out"

@@ -233,6 +233,68 @@ IRect opaque_box(const Sprite& s) {
     return r;
 }
 
+void measure_columns(Sprite& s) {
+    s.opaque_first.assign(static_cast<size_t>(s.frames), -1);
+    s.opaque_last.assign(static_cast<size_t>(s.frames), -1);
+    for (int f = 0; f < s.frames; ++f) {
+        const int sx = s.frame_sx(f), sy = s.frame_sy(f);
+        for (int x = 0; x < s.width; ++x) {
+            bool any = false;
+            for (int y = 0; y < s.height && !any; ++y)
+                any = s.image.rgba[(static_cast<size_t>(sy + y) * static_cast<size_t>(s.image.w) +
+                                    static_cast<size_t>(sx + x)) * 4 + 3] != 0;
+            if (!any) continue;
+            if (s.opaque_first[static_cast<size_t>(f)] < 0) s.opaque_first[static_cast<size_t>(f)] = static_cast<short>(x);
+            s.opaque_last[static_cast<size_t>(f)] = static_cast<short>(x);
+        }
+    }
+}
+
+// True when every 2x2 block of the picture is one colour: such art can be kept
+// at half size without losing a pixel.
+bool chunky(const platform::Image& img) {
+    if (img.w < 2 || img.h < 2 || img.w % 2 || img.h % 2) return false;
+    const auto* px = reinterpret_cast<const uint32_t*>(img.rgba.data());
+    const size_t w = static_cast<size_t>(img.w);
+    for (size_t y = 0; y < static_cast<size_t>(img.h); y += 2) {
+        const uint32_t* a = px + y * w;
+        const uint32_t* b = a + w;
+        for (size_t x = 0; x < w; x += 2) {
+            const uint32_t c = a[x];
+            if (a[x + 1] != c || b[x] != c || b[x + 1] != c) return false;
+        }
+    }
+    return true;
+}
+
+platform::Image halve(const platform::Image& img) {
+    platform::Image out;
+    out.w = img.w / 2;
+    out.h = img.h / 2;
+    out.rgba.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h) * 4);
+    const auto* src = reinterpret_cast<const uint32_t*>(img.rgba.data());
+    auto* dst = reinterpret_cast<uint32_t*>(out.rgba.data());
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x)
+            dst[static_cast<size_t>(y) * static_cast<size_t>(out.w) + static_cast<size_t>(x)] =
+                src[static_cast<size_t>(y) * 2 * static_cast<size_t>(img.w) + static_cast<size_t>(x) * 2];
+    return out;
+}
+
+// Uploads the pixels (at half size when the art allows it) and lets them go.
+template <typename A>
+void upload(A& a, platform::Renderer* renderer, bool halvable) {
+    if (renderer) {
+        if (halvable && chunky(a.image)) {
+            a.tex_scale = 2;
+            a.texture = renderer->create_texture(halve(a.image));
+        } else {
+            a.texture = renderer->create_texture(a.image);
+        }
+    }
+    a.image = platform::Image{};
+}
+
 platform::Image load_for(const Origin& o, const std::string& data_dir) {
     const std::string path = join(data_dir, o.file);
     if (!platform::file_exists(path)) fail(o, "file not found");
@@ -300,7 +362,8 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
                         "x" + std::to_string(s.height) + " need " + std::to_string(need_w) + "x" +
                         std::to_string(need_h));
         if (m.sprite_auto_bbox[name]) s.bbox = opaque_box(s);
-        if (renderer) s.texture = renderer->create_texture(s.image);
+        measure_columns(s);
+        upload(s, renderer, s.width % 2 == 0 && s.height % 2 == 0);
     }
 
     for (auto& [name, t] : m.tilesets) {
@@ -317,7 +380,9 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
             fail(o, "the image is " + std::to_string(t.image.w) + "x" + std::to_string(t.image.h) +
                         ", too small for " + std::to_string(t.tilecount) + " tiles in " +
                         std::to_string(t.columns) + " columns");
-        if (renderer) t.texture = renderer->create_texture(t.image);
+        const bool even = t.tilewidth % 2 == 0 && t.tileheight % 2 == 0 && t.margin % 2 == 0 &&
+                          t.spacing % 2 == 0;
+        upload(t, renderer, even);
     }
 
     for (auto& [name, s] : m.sounds) {

@@ -29,7 +29,14 @@ struct Sprite {
     // Frame f sits at (f * width, 0) in the strip unless columns > 0.
     int columns = 0;
     platform::TextureId texture = 0;
-    platform::Image image;  // the strip's pixels (kept for fonts and masks)
+    // Game pixels per texture pixel. Art drawn in 2x2 blocks is kept at half
+    // size in memory and drawn doubled: it looks the same and costs a quarter.
+    int tex_scale = 1;
+    // Per frame, the first and last column holding an opaque pixel (-1 when
+    // the frame is empty): proportional fonts measure glyphs with them.
+    std::vector<short> opaque_first, opaque_last;
+    // The strip's pixels; released once uploaded to the renderer.
+    platform::Image image;
     int frame_sx(int f) const { return columns > 0 ? (f % columns) * width : f * width; }
     int frame_sy(int f) const { return columns > 0 ? (f / columns) * height : 0; }
 };
@@ -40,7 +47,8 @@ struct Tileset {
     int tilewidth = 32, tileheight = 32;
     int columns = 1, tilecount = 1, margin = 0, spacing = 0;
     platform::TextureId texture = 0;
-    platform::Image image;
+    int tex_scale = 1;
+    platform::Image image;  // released once uploaded
 };
 
 struct SoundAsset {

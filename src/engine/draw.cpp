@@ -31,25 +31,10 @@ Font make_sprite_font(const Sprite& spr, const std::string& chars, bool proporti
     size_t n = chars.size();
     f.left.assign(n, 0);
     f.width.assign(n, spr.width);
-    const auto& img = spr.image;
-    for (size_t i = 0; i < n && static_cast<int>(i) < spr.frames; ++i) {
-        if (!proportional || img.rgba.empty()) continue;
-        int fx = spr.frame_sx(static_cast<int>(i)), fy = spr.frame_sy(static_cast<int>(i));
-        int first = -1, last = -1;
-        for (int x = 0; x < spr.width; ++x) {
-            bool any = false;
-            for (int y = 0; y < spr.height && !any; ++y) {
-                int px = fx + x, py = fy + y;
-                if (px >= img.w || py >= img.h) continue;
-                any = img.rgba[(static_cast<size_t>(py) * static_cast<size_t>(img.w) + static_cast<size_t>(px)) * 4 + 3] > 0;
-            }
-            if (any) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
+    if (!proportional) return f;
+    for (size_t i = 0; i < n && i < spr.opaque_first.size(); ++i) {
+        int first = spr.opaque_first[i], last = spr.opaque_last[i];
         if (first < 0) {
-            f.left[i] = 0;
             f.width[i] = f.space;
         } else {
             f.left[i] = first;
@@ -100,17 +85,18 @@ void Draw::quad(const Sprite& s, int frame, double x, double y, double xs, doubl
         return;
     }
     platform::DrawQuad q;
+    const int ts = s.tex_scale > 0 ? s.tex_scale : 1;
     q.tex = s.texture;
-    q.sx = s.frame_sx(frame);
-    q.sy = s.frame_sy(frame);
-    q.sw = s.width;
-    q.sh = s.height;
+    q.sx = s.frame_sx(frame) / ts;
+    q.sy = s.frame_sy(frame) / ts;
+    q.sw = s.width / ts;
+    q.sh = s.height / ts;
     q.x = x;
     q.y = y;
-    q.ox = s.xorigin;
-    q.oy = s.yorigin;
-    q.xscale = xs;
-    q.yscale = ys;
+    q.ox = static_cast<double>(s.xorigin) / ts;
+    q.oy = static_cast<double>(s.yorigin) / ts;
+    q.xscale = xs * ts;
+    q.yscale = ys * ts;
     q.angle = ang;
     q.color = static_cast<uint32_t>(color);
     q.alpha = alpha;

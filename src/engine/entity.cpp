@@ -29,6 +29,7 @@ void KindRegistry::add(const std::string& name, std::function<std::unique_ptr<En
     k->persistent = opts.persistent;
     k->indexed = opts.indexed;
     k->collides = opts.collides;
+    k->scenery = opts.scenery;
     for (auto& existing : kinds_) {
         if (existing->name == name) throw std::logic_error("kind registered twice: " + name);
     }

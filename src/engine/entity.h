@@ -171,6 +171,7 @@ struct KindInfo {
     // hazards, ladders). Inherited by specialised kinds.
     bool indexed = false;
     std::vector<std::string> collides;  // kinds whose overlap runs on_collision
+    bool scenery = false;
     // Filled by the registry:
     std::vector<int> self_and_descendants;
     std::vector<int> collides_idx;
@@ -189,6 +190,11 @@ struct KindOptions {
     bool persistent = false;
     bool indexed = false;
     std::vector<std::string> collides = {};
+    // Placed scenery that never moves, animates or runs step-time handlers
+    // (solids, markers, ladders): the step skips it entirely, which keeps a
+    // step's cost independent of how much scenery a room holds. Code that
+    // does move such an entity calls World::moved(e). Not inherited.
+    bool scenery = false;
 };
 
 class KindRegistry {

@@ -130,6 +130,7 @@ bool LiveTileLayer::clear_at(double wx, double wy) {
 void World::dispatch_mouse_click() {
     auto& in = platform_.input();
     if (!in.mouse_pressed()) return;
+    // Every entity can be clicked, scenery included, so walk them all.
     // The mouse is on the canvas; entities live in room pixels under the view.
     double wx = view_.x.v + in.mouse_x() * view_.w.v / platform::kCanvasW;
     double wy = view_.y.v + in.mouse_y() * view_.h.v / platform::kCanvasH;
@@ -148,6 +149,7 @@ void World::leave_room() {
     for (auto& e : entities_) {
         if (e->removed_ || e->persistent) continue;
         e->removed_ = true;
+        dirty_ = true;
         index_erase(e.get());
         e->on_cleanup();
     }
@@ -299,6 +301,7 @@ void World::add_entity(std::unique_ptr<Entity> up, const KindInfo& k, Real x, Re
     if (!k.sprite.empty()) e->sprite_index = assets_.sprite(k.sprite);
     if (!k.mask.empty()) e->mask_index = assets_.sprite(k.mask);
     entities_.push_back(std::move(up));
+    if (!k.scenery) dynamic_.push_back(e);
     by_kind_[static_cast<size_t>(k.index)].push_back(e);
     by_id_[e->id] = e;
     index_insert(e);
@@ -346,14 +349,12 @@ Entity* World::find_by_id(Id id) const {
 }
 
 void World::sweep() {
-    if (!dirty_ && std::none_of(entities_.begin(), entities_.end(),
-                                [](const auto& e) { return e->removed_; })) {
-        return;
-    }
-    for (auto& list : by_kind_) {
-        list.erase(std::remove_if(list.begin(), list.end(), [](Entity* e) { return e->removed_; }),
-                   list.end());
-    }
+    if (!dirty_) return;
+    auto gone = [](Entity* e) { return e->removed_; };
+    for (auto& list : by_kind_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    dynamic_.erase(std::remove_if(dynamic_.begin(), dynamic_.end(), gone), dynamic_.end());
+    drawn_scenery_.erase(std::remove_if(drawn_scenery_.begin(), drawn_scenery_.end(), gone),
+                         drawn_scenery_.end());
     for (auto& e : entities_) {
         if (e->removed_) {
             auto it = by_id_.find(e->id);
@@ -458,7 +459,15 @@ void World::index_erase(Entity* e) {
 }
 
 void World::index_update(Entity* e) {
-    if (!e->kind || !e->kind->indexed || e->removed_) return;
+    if (!e->kind || e->removed_) return;
+    if (e->kind->scenery) {
+        // Visible scenery is drawn from its own list, so invisible solids cost
+        // the draw pass nothing.
+        auto it = std::find(drawn_scenery_.begin(), drawn_scenery_.end(), e);
+        if (e->visible && it == drawn_scenery_.end()) drawn_scenery_.push_back(e);
+        if (!e->visible && it != drawn_scenery_.end()) drawn_scenery_.erase(it);
+    }
+    if (!e->kind->indexed) return;
     BBox b = e->bbox();
     if (e->in_grid_ && b.left == e->grid_box_.left && b.right == e->grid_box_.right &&
         b.top == e->grid_box_.top && b.bottom == e->grid_box_.bottom) {
@@ -471,7 +480,7 @@ void World::index_update(Entity* e) {
 void World::refresh_index() {
     auto& reg = KindRegistry::get();
     for (int k = 0; k < reg.count(); ++k) {
-        if (!reg.at(k).indexed) continue;
+        if (!reg.at(k).indexed || reg.at(k).scenery) continue;
         for (Entity* e : kind_list(k)) index_update(e);
     }
 }
@@ -597,19 +606,22 @@ void World::run_logic() {
     in_step_ = true;
     refresh_index();
 
-    for (auto& e : entities_) {
+    for (Entity* e : dynamic_) {
         e->xprevious = e->x;
         e->yprevious = e->y;
     }
-    size_t n = entities_.size();
+    // Handlers may spawn: walk by index over what existed when the phase began.
+    size_t n = dynamic_.size();
     for (size_t i = 0; i < n; ++i) {
-        Entity* e = entities_[i].get();
+        Entity* e = dynamic_[i];
         for (int a = 0; a < 12; ++a) {
             if (!e->active()) break;
             Real& al = e->alarm[static_cast<size_t>(a)];
             if (al > 0) {
                 al -= 1;
-                if (al <= 0) {
+                // Whole counts fire on reaching 0; a fractional count (2.4)
+                // fires once less than one step is left.
+                if (al < 1) {
                     al = -1;
                     e->on_alarm(a);
                 }
@@ -617,14 +629,14 @@ void World::run_logic() {
         }
     }
     dispatch_mouse_click();
-    n = entities_.size();
+    n = dynamic_.size();
     for (size_t i = 0; i < n; ++i) {
-        Entity* e = entities_[i].get();
+        Entity* e = dynamic_[i];
         if (e->active()) e->on_step();
     }
-    n = entities_.size();
+    n = dynamic_.size();
     for (size_t i = 0; i < n; ++i) {
-        Entity* e = entities_[i].get();
+        Entity* e = dynamic_[i];
         if (!e->active() || e->kind->collides_idx.empty()) continue;
         for (int c : e->kind->collides_idx) {
             scratch_.clear();
@@ -642,9 +654,9 @@ void World::run_logic() {
             }
         }
     }
-    n = entities_.size();
+    n = dynamic_.size();
     for (size_t i = 0; i < n; ++i) {
-        Entity* e = entities_[i].get();
+        Entity* e = dynamic_[i];
         if (e->active()) e->on_end_step();
     }
     advance_animation();
@@ -666,9 +678,9 @@ void World::run_logic() {
 }
 
 void World::advance_animation() {
-    size_t n = entities_.size();
+    size_t n = dynamic_.size();
     for (size_t i = 0; i < n; ++i) {
-        Entity* e = entities_[i].get();
+        Entity* e = dynamic_[i];
         if (!e->active() || !e->sprite_index) continue;
         int frames = e->sprite_index->frames;
         if (frames <= 0) continue;
@@ -686,12 +698,12 @@ void World::advance_animation() {
 }
 
 void World::check_outside() {
-    size_t n = entities_.size();
+    size_t n = dynamic_.size();
     int rw = to_int(room_w_), rh = to_int(room_h_);
     int vx = to_int(view_.x), vy = to_int(view_.y);
     int vw = to_int(view_.w), vh = to_int(view_.h);
     for (size_t i = 0; i < n; ++i) {
-        Entity* e = entities_[i].get();
+        Entity* e = dynamic_[i];
         if (!e->active()) continue;
         BBox b = e->bbox();
         if (box_empty(b)) {
@@ -747,8 +759,10 @@ void World::draw_world() {
     for (auto& b : backgrounds_) if (b.data.visible) items.push_back({b.data.depth, 0, o++, &b});
     for (auto& t : tile_layers_) if (t.data.visible) items.push_back({t.data.depth, 1, o++, &t});
     for (auto& a : asset_layers_) if (a.data.visible) items.push_back({a.data.depth, 2, o++, &a});
-    for (auto& e : entities_)
-        if (e->active() && e->visible) items.push_back({e->depth.v, 3, e->seq_, e.get()});
+    for (Entity* e : dynamic_)
+        if (e->active() && e->visible) items.push_back({e->depth.v, 3, e->seq_, e});
+    for (Entity* e : drawn_scenery_)
+        if (e->active() && e->visible) items.push_back({e->depth.v, 3, e->seq_, e});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
         if (a.type != b.type) return a.type < b.type;
@@ -803,17 +817,18 @@ void World::draw_world() {
                         uint32_t id = (g & 0x1FFFFFFFu) - t->firstgid;
                         if (static_cast<int>(id) >= ts.tilecount || ts.columns <= 0) continue;
                         platform::DrawQuad q;
+                        const int k = ts.tex_scale > 0 ? ts.tex_scale : 1;
                         q.tex = ts.texture;
-                        q.sx = ts.margin + static_cast<int>(id % static_cast<uint32_t>(ts.columns)) * (ts.tilewidth + ts.spacing);
-                        q.sy = ts.margin + static_cast<int>(id / static_cast<uint32_t>(ts.columns)) * (ts.tileheight + ts.spacing);
-                        q.sw = ts.tilewidth;
-                        q.sh = ts.tileheight;
-                        q.ox = ts.tilewidth / 2.0;
-                        q.oy = ts.tileheight / 2.0;
+                        q.sx = (ts.margin + static_cast<int>(id % static_cast<uint32_t>(ts.columns)) * (ts.tilewidth + ts.spacing)) / k;
+                        q.sy = (ts.margin + static_cast<int>(id / static_cast<uint32_t>(ts.columns)) * (ts.tileheight + ts.spacing)) / k;
+                        q.sw = ts.tilewidth / k;
+                        q.sh = ts.tileheight / k;
+                        q.ox = q.sw / 2.0;
+                        q.oy = q.sh / 2.0;
                         q.x = (ox + cx * tw + tw / 2.0 - vx) * sx;
                         q.y = (oy + cy * th + th / 2.0 - vy) * sy;
-                        q.xscale = (fh ? -1 : 1) * sx * tw / ts.tilewidth;
-                        q.yscale = (fv ? -1 : 1) * sy * th / ts.tileheight;
+                        q.xscale = (fh ? -1 : 1) * sx * tw / ts.tilewidth * k;
+                        q.yscale = (fv ? -1 : 1) * sy * th / ts.tileheight * k;
                         q.alpha = t->data.opacity;
                         r.draw_quad(q);
                     }
@@ -840,8 +855,10 @@ void World::draw_world() {
 void World::draw_gui() {
     draw_.begin_gui();
     std::vector<Entity*> list;
-    for (auto& e : entities_)
-        if (e->active() && e->visible) list.push_back(e.get());
+    for (Entity* e : dynamic_)
+        if (e->active() && e->visible) list.push_back(e);
+    for (Entity* e : drawn_scenery_)
+        if (e->active() && e->visible) list.push_back(e);
     std::stable_sort(list.begin(), list.end(), [](Entity* a, Entity* b) {
         if (a->depth != b->depth) return a->depth.v > b->depth.v;
         return a->seq_ < b->seq_;

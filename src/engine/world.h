@@ -171,6 +171,8 @@ public:
     // Synchronises the spatial index with moved indexed entities (the step
     // does this itself; tools that move walls may call it).
     void refresh_index();
+    // Re-files a scenery entity that code has moved, rescaled, shown or hidden.
+    void moved(Entity* e) { index_update(e); }
 
 private:
     friend class Entity;
@@ -210,6 +212,8 @@ private:
     std::vector<LiveAssetLayer> asset_layers_;
 
     std::vector<std::unique_ptr<Entity>> entities_;  // creation order
+    std::vector<Entity*> dynamic_;                   // all but scenery, creation order
+    std::vector<Entity*> drawn_scenery_;             // visible scenery
     std::vector<std::vector<Entity*>> by_kind_;      // exact kind, creation order
     std::unordered_map<Id, Entity*> by_id_;
     std::vector<std::unique_ptr<Grid>> grids_;       // per indexed kind

@@ -7,6 +7,11 @@
 namespace vt::platform {
 
 namespace {
+// The usual native format of desktop windows.
+constexpr Uint32 kDrawFormat = SDL_PIXELFORMAT_ARGB8888;
+}  // namespace
+
+namespace {
 
 struct Rgb {
     Uint8 r, g, b;
@@ -33,12 +38,16 @@ SdlRenderer::~SdlRenderer() {
 std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window, bool software) {
     // Pixel art stays crisp when the canvas is scaled up to the window.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A software renderer should present with plain blits too; letting SDL
+    // hand the window surface to OpenGL would rasterise every frame twice on
+    // machines without a GPU.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     for (int attempt = software ? 1 : 0; attempt < 2; ++attempt) {
         const Uint32 flags = (attempt == 0 ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
                              SDL_RENDERER_TARGETTEXTURE;
         SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
         if (!r) continue;
-        SDL_Texture* canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32,
+        SDL_Texture* canvas = SDL_CreateTexture(r, kDrawFormat,
                                                 SDL_TEXTUREACCESS_TARGET, kCanvasW, kCanvasH);
         if (!canvas) {
             SDL_DestroyRenderer(r);
@@ -53,7 +62,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window, bool so
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen() {
     SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, kDrawFormat);
     if (!s) return nullptr;
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
@@ -72,15 +81,24 @@ TextureId SdlRenderer::create_texture(const Image& img) {
     if (img.w <= 0 || img.h <= 0 ||
         img.rgba.size() < static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4)
         return 0;
-    SDL_Texture* t =
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+    SDL_Texture* t = SDL_CreateTexture(r_, kDrawFormat, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
     if (!t) {
         std::fprintf(stderr, "texture %dx%d: %s\n", img.w, img.h, SDL_GetError());
         return 0;
     }
-    SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.w * 4);
+    // Textures, canvas and window share one pixel format, so the software
+    // renderer's copies never convert pixels.
+    std::vector<uint8_t> px(img.rgba.size());
+    SDL_ConvertPixels(img.w, img.h, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.w * 4, kDrawFormat,
+                      px.data(), img.w * 4);
+    SDL_UpdateTexture(t, nullptr, px.data(), img.w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     textures_.push_back(t);
+    // Fully opaque pictures (backgrounds, most tiles) can be copied without
+    // blending, which the software renderer does several times faster.
+    bool opaque = true;
+    for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
+    opaque_.push_back(opaque);
     return static_cast<TextureId>(textures_.size());
 }
 
@@ -115,12 +133,20 @@ void SdlRenderer::draw_quad(const DrawQuad& q) {
 
     // The hit flash adds the sprite onto itself in white, lighting it up.
     const Rgb c = q.flash ? Rgb{255, 255, 255} : from_bgr(q.color);
-    SDL_SetTextureBlendMode(t, q.flash ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    const Uint8 a = alpha_byte(q.alpha);
+    const bool opaque = opaque_[static_cast<size_t>(q.tex - 1)];
+    SDL_SetTextureBlendMode(t, q.flash ? SDL_BLENDMODE_ADD
+                               : (opaque && a == 255) ? SDL_BLENDMODE_NONE
+                                                      : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, alpha_byte(q.alpha));
-    // SDL turns clockwise on screen; the game's angles turn the other way.
-    SDL_RenderCopyExF(r_, t, &src, &dst, -q.angle, &centre, static_cast<SDL_RendererFlip>(flip));
-    if (q.flash) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t, a);
+    if (q.angle == 0 && flip == 0) {
+        // The plain copy skips the software renderer's rotate-and-flip path.
+        SDL_RenderCopyF(r_, t, &src, &dst);
+    } else {
+        // SDL turns clockwise on screen; the game's angles turn the other way.
+        SDL_RenderCopyExF(r_, t, &src, &dst, -q.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    }
 }
 
 void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, uint32_t color_bgr,

@@ -40,7 +40,8 @@ private:
     SDL_Renderer* r_;
     SDL_Texture* canvas_;   // windowed: the frame is drawn here
     SDL_Surface* surface_;  // offscreen: the frame is drawn here
-    std::vector<SDL_Texture*> textures_;  // texture id = index + 1
+    std::vector<SDL_Texture*> textures_;
+    std::vector<bool> opaque_;            // per texture: every pixel fully opaque
     SDL_Rect clip_{0, 0, 0, 0};
 };
 
