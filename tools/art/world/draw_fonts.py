@@ -195,7 +195,7 @@ def pointfont(name):
         for r, row in enumerate(rows):
             for q, p in enumerate(row):
                 if p == "#":
-                    x0, y0 = 1 + q * 2, 2 + r * 2
+                    x0, y0 = 1 + q * 2, 4 + r * 2
                     c.rect(x0, y0, x0 + 1, y0 + 1, ramp[r])
                     # a bright lip on the top of each stroke
                     if r == 0 or rows[r - 1][q] != "#":

@@ -153,19 +153,22 @@ def health(name):
 def plate(name):
     """The score plate: a dark rounded board with a cream rim; the score sits
     in its middle, the little pizza and the star frame it."""
-    c = Canvas(112, 24)
-    c.rect(4, 2, 107, 21, OUTLINE)
-    c.rect(2, 4, 109, 19, OUTLINE)
-    c.rect(3, 3, 108, 20, OUTLINE)
+    c = Canvas(112, 28)
     body = rgb("#2a1a2e")
-    c.rect(4, 3, 107, 20, PANEL_BORDER)
-    c.rect(3, 4, 108, 19, PANEL_BORDER)
-    c.rect(5, 5, 106, 18, CHEESE[0])
-    c.rect(6, 6, 105, 17, body)
-    c.hline(6, 105, 6, rgb("#3a2842"))
-    c.hline(6, 105, 17, rgb("#1f1224"))
+    y0, y1 = 1, 26
+    c.rect(4, y0, 107, y1, OUTLINE)
+    c.rect(2, y0 + 2, 109, y1 - 2, OUTLINE)
+    c.rect(3, y0 + 1, 108, y1 - 1, OUTLINE)
+    c.rect(4, y0 + 1, 107, y1 - 1, PANEL_BORDER)
+    c.rect(3, y0 + 2, 108, y1 - 2, PANEL_BORDER)
+    c.rect(5, y0 + 3, 106, y1 - 3, CHEESE[0])
+    c.rect(6, y0 + 4, 105, y1 - 4, body)
+    c.hline(6, 105, y0 + 4, rgb("#3a2842"))
+    c.hline(6, 105, y1 - 4, rgb("#1f1224"))
+    my = (y0 + y1) / 2.0
     # pizza emblem on the left end
-    px, py = 12, 11.5
+    px, py = 13, my
+    c.circle(px, py, 6, OUTLINE)
     c.circle(px, py, 5, DOUGH[1])
     c.circle(px, py, 4, CHEESE[1])
     c.set(px - 2, py - 2, CHEESE[2])
@@ -173,7 +176,7 @@ def plate(name):
     c.set(px - 1, py + 2, PEPPERONI[1])
     c.set(px + 2, py + 2, BASIL[1])
     # star on the right end
-    sx, sy = 99, 11
+    sx, sy = 98, int(my)
     for d in range(0, 4):
         for ox, oy in ((d, 0), (-d, 0), (0, d), (0, -d)):
             c.set(sx + ox, sy + oy, CHEESE[1] if d < 3 else CHEESE[0])

@@ -259,11 +259,15 @@ def titleopt(name):
         big_text(c, x, 14, label, 2, [TEXT, TEXT, DOUGH[2], DOUGH[1]], rim=OUTLINE, shadow=1)
         ix, iy = 15, 23
         if icon == "slice":
-            c.poly([(ix - 6, iy - 5), (ix + 6, iy - 5), (ix, iy + 7)], CHEESE[1])
-            c.hline(ix - 6, ix + 6, iy - 6, DOUGH[1])
-            c.hline(ix - 6, ix + 6, iy - 7, DOUGH[2])
-            c.set(ix - 2, iy - 2, PEPPERONI[1])
-            c.set(ix + 2, iy, PEPPERONI[1])
+            c.poly([(ix - 7, iy - 6), (ix + 7, iy - 6), (ix + 1, iy + 9)], CHEESE[1])
+            c.poly([(ix + 1, iy + 9), (ix + 7, iy - 6), (ix + 4, iy - 6)], CHEESE[0])
+            c.rect(ix - 8, iy - 9, ix + 8, iy - 6, DOUGH[1])
+            c.hline(ix - 7, ix + 7, iy - 9, DOUGH[2])
+            c.hline(ix - 8, ix + 8, iy - 6, DOUGH[0])
+            for px, py in ((ix - 3, iy - 3), (ix + 2, iy - 1), (ix, iy + 3)):
+                c.circle(px, py, 1.3, PEPPERONI[1])
+            c.set(ix - 4, iy - 4, PEPPERONI[2])
+            c.set(ix + 4, iy - 4, BASIL[1])
         elif icon == "gear":
             for a in range(0, 360, 45):
                 t = math.radians(a)
@@ -320,7 +324,7 @@ def titlelighting(name):
                 lvl = int(step)
                 if dither(x, y, step - lvl):
                     lvl += 1
-                alpha = [0, 40, 75, 110, 130][min(4, lvl)]
+                alpha = [0, 55, 95, 135, 160][min(4, lvl)]
                 if alpha:
                     c.set(x, y, with_alpha(CHEESE[2], alpha))
         frames.append(c)

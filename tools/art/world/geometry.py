@@ -26,7 +26,7 @@ GEOMETRY = {
     "spr_weaponHUD_BG": (HUD, 1, 128, 128, 64, 64, full(128, 128), 2),
     "spr_weaponHUD_0": (HUD, 8, 128, 128, 64, 64, full(128, 128), 2),
     "spr_healthHUD": (HUD, 9, 160, 160, 80, 80, full(160, 160), 2),
-    "spr_plate": (HUD, 1, 224, 48, 112, 42, full(224, 48), 2),
+    "spr_plate": (HUD, 1, 224, 56, 112, 42, full(224, 56), 2),
 
     # breakable blocks and their debris
     "spr_destroyable": (W, 1, 32, 32, 0, 0, full(32, 32), 2),
