@@ -3,7 +3,7 @@ and the debris they throw."""
 import math
 
 from canvas import Canvas, rng, mix
-from colors import OUTLINE, MARBLE, VEIN, TILE, DRIED_RED, TEXT
+from colors import OUTLINE, MARBLE, VEIN, TILE, DRIED_RED, TEXT, GREEN_TILE
 from registry import art
 import tiles
 
@@ -122,12 +122,13 @@ def marble_fill(seed):
 
 
 def tile_fill(light, seed):
-    ramp = [TILE[2], TILE[3], TILE[4]] if light else [TILE[0], TILE[1], TILE[2]]
+    """Pieces of wall tile: the pale grey tiles, or the green band tiles."""
+    ramp = [TILE[2], TILE[3], TILE[4]] if light else [GREEN_TILE[1], GREEN_TILE[2], GREEN_TILE[3]]
 
     def f(x, y, mask):
         l = lit(mask, x, y)
         if (x + seed) % 7 == 0:
-            return TILE[1] if light else OUTLINE  # grout line across the piece
+            return TILE[1] if light else GREEN_TILE[0]  # grout line across the piece
         if l > 0:
             return ramp[2]
         if l < 0:

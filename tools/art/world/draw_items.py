@@ -136,11 +136,6 @@ def whole_pizza(c):
         t = math.radians(a)
         c.set(cx + math.cos(t) * 3, cy + math.sin(t) * 3, BASIL[1])
         c.set(cx + math.cos(t) * 3 + 1, cy + math.sin(t) * 3, BASIL[0])
-    # cuts between the slices
-    for a in range(0, 360, 90):
-        t = math.radians(a)
-        c.line(cx + math.cos(t) * 2, cy + math.sin(t) * 2, cx + math.cos(t) * 9, cy + math.sin(t) * 9,
-               CHEESE[0])
 
 
 def cheese_wheel(c):

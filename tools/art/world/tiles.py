@@ -118,11 +118,11 @@ class Butcher:
         if gx == 0 or gy == 0:
             c = mix(c, TILE[2], 0.5)
         # grime and hairline cracks, fixed per tile so the sheet stays stable
-        h = (x * 73 + y * 151 + variant * 31) % 23
-        if h == 0:
-            c = mix(c, DRIED_RED[0], 0.6)
-        elif h in (5, 6) and gy > 3:
-            c = mix(c, TILE[0], 0.5)
+        h = (x * 73 + y * 151 + variant * 31) % 41
+        if h == 0 and gy > 4:
+            c = mix(c, DRIED_RED[0], 0.45)
+        elif h in (5, 6, 7) and gy > 3:
+            c = mix(c, TILE[0], 0.4)
         if variant == 3:
             c = mix(c, DARKNESS, 0.4)
         return c
@@ -717,19 +717,25 @@ def bt_hook(theme, meat=False):
         c.vline(7, 14, 15, STEEL[2])
         c.vline(8, 14, 15, OUTLINE)
         return c
-    # hanging meat: a ham shape
+    # hanging meat: a side of ham on the hook, bone knuckle at the top
     tmp = Canvas(N, N)
-    tmp.ellipse(7.5, 8, 5.5, 6.5, MEAT[0])
-    tmp.rect(6, 0, 9, 3, MEAT[0])
+    for y in range(N):
+        t = y / 15.0
+        half = 1.5 + 5.0 * math.sin(min(1.0, t * 1.25) * math.pi * 0.5) * (1 - 0.25 * t)
+        if y > 12:
+            half -= (y - 12) * 1.2
+        for x in range(N):
+            if abs(x - 7.5) <= half:
+                tmp.set(x, y, MEAT[0])
     for y in range(N):
         for x in range(N):
             if tmp.opaque(x, y):
-                dx = x - 5
-                col = MEAT[1] if dx < 0 else MEAT[0]
-                if x + y > 20:
+                u = x - 7.5
+                col = MEAT[1] if u < -1 else MEAT[0]
+                if u > 2.5:
                     col = DRIED_RED[2]
-                if (x * 5 + y * 3) % 13 == 0:
-                    col = rgb("#f0c0b0")
+                if (y in (6, 10) and abs(u) < 4) or (y == 8 and u < 1):
+                    col = rgb("#f0c0b0")  # streaks of fat
                 c.set(x, y, col)
     c.rect(6, 0, 9, 1, rgb("#f0e6d8"))
     c.set(7, 0, STEEL[2])
@@ -738,7 +744,6 @@ def bt_hook(theme, meat=False):
             if not tmp.opaque(x, y) and (tmp.opaque(x + 1, y) or tmp.opaque(x - 1, y)
                                          or tmp.opaque(x, y + 1) or tmp.opaque(x, y - 1)):
                 c.set(x, y, OUTLINE)
-    # drip
     c.set(8, 15, DRIED_RED[1])
     return c
 
@@ -766,24 +771,29 @@ def bt_pipe(theme, kind):
         for i, col in enumerate(ramp):
             c.vline(5 + i, 0, 15, col)
     else:
-        # elbow: from the left into a pipe going down
+        # elbow: in from the left, round a bend, out at the bottom
+        ramp4 = [STEEL[0], STEEL[1], STEEL[2], STEEL[3]]
         for y in range(N):
             for x in range(N):
-                d = math.hypot(x - 11.5, y - 11.5)
-                ang_ok = x <= 11.5 and y <= 11.5 or (x <= 11.5 and y > 11.5) or (x > 11.5 and y <= 11.5)
-                if 0.5 <= d <= 6.5 and x <= 12 and y <= 12 and ang_ok:
-                    k = int(d)
-                    c.set(x, y, ramp[min(6, 6 - k)])
-        for i, col in enumerate(ramp):
-            c.vline(5 + i, 12, 15, col)
-            c.hline(0, 11, 5 + i, col)
-        # re-round the elbow
-        for y in range(5, 12):
-            for x in range(5, 12):
-                d = math.hypot(x - 11.5, y - 11.5)
-                k = int(round(d))
-                if d <= 6.5:
-                    c.set(x, y, ramp[max(0, min(6, 6 - k))])
+                px, py = x + 0.5, y + 0.5
+                if px <= 2:
+                    qx, qy = px, 8.0
+                elif py >= 14:
+                    qx, qy = 8.0, py
+                else:
+                    a = math.atan2(py - 14, px - 2)
+                    a = max(-math.pi / 2, min(0.0, a))
+                    qx, qy = 2 + 6 * math.cos(a), 14 + 6 * math.sin(a)
+                vx, vy = px - qx, py - qy
+                d = math.hypot(vx, vy)
+                if d > 3.5:
+                    continue
+                if d > 2.6:
+                    c.set(x, y, OUTLINE)
+                    continue
+                b = (-vx - vy) * 0.707 / 2.6
+                k = int((b + 1) / 2 * 3.99)
+                c.set(x, y, ramp4[max(0, min(3, k))])
     return c
 
 
