@@ -45,6 +45,19 @@ def render(spr):
     return frames
 
 
+def clipped(frames):
+    """Frames whose art runs off the canvas edge (colour other than the outline
+    on the border), which means a part is cut off."""
+    from common.palette import OUTLINE
+    bad = []
+    for n, c in enumerate(frames):
+        edge = [c.get(x, 0) for x in range(c.w)] + [c.get(0, y) for y in range(c.h)] + \
+               [c.get(c.w - 1, y) for y in range(c.h)]
+        if any(p is not None and p != OUTLINE and p[3] == 255 for p in edge):
+            bad.append(n)
+    return bad
+
+
 def manifest_entry(spr):
     return {"file": spr.file, "frames": spr.frames, "width": spr.w, "height": spr.h,
             "xorigin": spr.xo, "yorigin": spr.yo, "bbox": spr.bbox}
@@ -55,7 +68,11 @@ def main(data_dir=None):
     load_art()
     entries = {}
     for spr in registry.SPRITES.values():
-        w, h, rgba = strip(render(spr), registry.SCALE)
+        frames = render(spr)
+        bad = clipped(frames)
+        if bad and not spr.name.endswith("mask"):
+            print("warning: %s frames %s run off the frame" % (spr.name, bad))
+        w, h, rgba = strip(frames, registry.SCALE)
         write_png(os.path.join(data_dir, spr.file), w, h, rgba)
         entries[spr.name] = manifest_entry(spr)
     os.makedirs(os.path.join(data_dir, "manifest"), exist_ok=True)

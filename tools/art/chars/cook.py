@@ -26,9 +26,9 @@ SHADE = P.CHEF_WHITE[0]
 # The hat.  Local coordinates: u across (forward positive), v up from the
 # band's bottom edge.  Edit these to restyle the hat everywhere.
 HAT = {
-    "band": (-5.0, 5.0, 3.2),                 # u from, u to, height
-    "puffs": [(-3.5, 5.0, 3.4), (3.5, 5.0, 3.4), (0.0, 6.6, 4.0),
-              (-2.0, 3.8, 3.3), (2.0, 3.8, 3.3)],  # (u, v, radius)
+    "band": (-5.0, 5.0, 3.0),                 # u from, u to, height
+    "puffs": [(-3.5, 4.4, 3.3), (3.5, 4.4, 3.3), (0.0, 5.6, 3.8),
+              (-2.0, 3.4, 3.2), (2.0, 3.4, 3.2)],  # (u, v, radius)
     "pleats": [-2.6, 0.0, 2.6],               # crease lines on the band
 }
 

@@ -74,7 +74,7 @@ def dashcloud(i):
     if i >= 5:
         return c
     t = i / 4.0
-    base = 18 - 14 * t          # rolls back behind the runner
+    base = 20 - 11 * t          # rolls back behind the runner
     items = [(base, FEET - 2.6 - t, 3.4 - 1.2 * t), (base - 5.5, FEET - 1.6, 2.6 - 1.0 * t),
              (base + 4.5, FEET - 1.4, 2.0 - 1.0 * t)]
     puffs(c, items)
@@ -108,6 +108,6 @@ def bodyslameffect(i):
                 lay.put(x, y + 1, AIR[1])
     c.blit(lay)
     for n, (x, ln, ph) in enumerate(((6, 10, 0), (11, 7, 5), (3, 6, 9), (58, 10, 2), (53, 7, 7), (61, 6, 11))):
-        y0 = ((30 - (i * 6 + ph * 3)) % 30) - 2
+        y0 = ((30 - (i * 6 + ph * 3)) % 26) + 1
         c.line(x, y0, x, y0 + ln, AIR[(n + i) % 3])
     return c

@@ -109,12 +109,12 @@ def jump(i):
                          near_arm=A((3.0, 13), (4.5, 7)), far_arm=A((-9, 11), (-7.5, 6)),
                          fx=[fx.dust([(-7, 22.5, 2.2), (8, 22.5, 2.0)])]))
     if i == 1:   # push off, stretched
-        return draw(Pose(by=BY - 1.5, bry=8.8, brx=8.8, hy=HY - 2.5, hat_sq=1.12, hat_ang=-6,
+        return draw(Pose(by=BY - 1.0, bry=8.6, brx=9.0, hy=HY - 1.2, hat_sq=1.0, hat_ang=-6,
                          near_leg=L((2.5, 24), ang=30), far_leg=L((-2.0, 23), ang=25),
-                         near_arm=A((6.5, -14), (5.5, -6)), far_arm=A((-4.0, -15), (-4.0, -7))))
+                         near_arm=A((11.0, -14), (9.0, -5)), far_arm=A((-8.0, -15), (-6.5, -6))))
     t = (i - 2) / 2.0
     nl, fl = air_legs(0.6 + 0.4 * t)
-    return draw(Pose(by=BY - 1.0, hy=HY - 1.5, hat_ang=-4 + 4 * t,
+    return draw(Pose(by=BY - 1.0, hy=HY - 0.8, hat_ang=-4 + 4 * t,
                      near_leg=nl, far_leg=fl,
                      near_arm=A((9.0, -9 + 2 * t), (7.0, -3)), far_arm=A((-8.0, -10 + 2 * t), (-6.5, -4))))
 
@@ -125,7 +125,7 @@ def fall(i):
     nl, fl = air_legs(0.25)
     nl["f"] = (4.5 + w, 23.5)
     fl["f"] = (-3.5 - w, 23.0)
-    return draw(Pose(by=BY - 0.5, hy=HY - 0.5, expr="shock", hat_ang=3 * w, hat_dy=-0.6,
+    return draw(Pose(by=BY - 0.5, hy=HY, expr="shock", hat_ang=3 * w, hat_dy=-0.3,
                      near_leg=nl, far_leg=fl,
                      near_arm=A((10.5, -6 + 2.5 * w), (7.5, -2)), far_arm=A((-10.0, -7 - 2.5 * w), (-7.0, -2.5)),
                      fx_back=[fx.speedlines([(-24 + 3 * w, 0)], -7, 0.1)] if False else []))
@@ -153,8 +153,8 @@ def land(i):
 @art("spr_player_hurt")
 def hurt(i):
     w = cyc(i, 4)
-    p = Pose(bx=-1.0, by=BY - 0.5, bang=-12, hx=-2.5, hy=HY - 0.5, expr="hurt",
-             hat_dx=-1.5, hat_dy=-3.5 - abs(w), hat_ang=-25 + 8 * w,
+    p = Pose(bx=-1.0, by=BY - 0.5, bang=-12, hx=-2.5, hy=HY + 0.5, expr="hurt",
+             hat_dx=-1.5, hat_dy=-1.8 - 0.5 * abs(w), hat_ang=-25 + 8 * w,
              near_arm=A((11.0, -5 + 3 * w), (6.5, -1)), far_arm=A((7.0, -10 - 3 * w), (3.0, -5)),
              near_leg=L((8.0, 20.5 - w), k=(5.5, 15.5), ang=-30), far_leg=L((-1.0, 23.5), k=(0, 17), ang=-10),
              fx=[fx.sweat([(-9, -14 - w), (6.5, -15 + w)])])
@@ -266,7 +266,7 @@ def bodyslamstart(i):
         p = spun(dive_pose(0.8), -210 + 180, 0, 8)
         return draw(p)
     p = dive_pose(1.0, wob=[0.0, 0.6][i - 4])
-    p.fx_back = [fx.vlines([(-12, 0), (12, 3), (-15, 6), (15, -2)], -24 + 2 * (i - 4), 9)]
+    p.fx_back = [fx.vlines([(-12, 0), (12, 3), (-15, 6), (15, 0)], -22 + 2 * (i - 4), 9)]
     return draw(p)
 
 
@@ -274,7 +274,7 @@ def bodyslamstart(i):
 def bodyslamfall(i):
     w = [-0.6, 0.0, 0.6][i]
     p = dive_pose(1.0, wob=w)
-    p.fx_back = [fx.vlines([(-12, 0 + 3 * i), (12, 3 - 2 * i), (-15, 6 - i), (15, -2 + 2 * i), (-9, -8 + i)], -25, 10)]
+    p.fx_back = [fx.vlines([(-12, 0 + 3 * i), (12, 3 - 2 * i), (-15, 6 - i), (15, -1 + 2 * i), (-9, 1 + i)], -21, 9)]
     return draw(p)
 
 
@@ -294,7 +294,7 @@ def bodyslamland(i):
         p.fx = [fx.dust([(-14 - 2 * i, 22, 2.6 - 0.6 * i), (15 + 2 * i, 22, 2.6 - 0.6 * i)])]
         return draw(p)
     if i == 3:   # springing back up: the moment a held jump bounces him
-        p = Pose(by=BY - 1.0, bry=8.8, brx=9.0, hy=HY - 2.0, hat_sq=1.1, expr="grin",
+        p = Pose(by=BY - 0.5, bry=8.6, brx=9.0, hy=HY - 0.8, hat_sq=1.0, expr="grin",
                  near_arm=A((9.5, -5), (7.0, -1)), far_arm=A((-9.5, -5.5), (-7.0, -1.5)),
                  near_leg=L((3, 24), ang=0), far_leg=L((-3.5, 24), ang=0))
         return draw(p)
@@ -318,8 +318,8 @@ def slap_upper(hand, i, base_by=BY, base_hy=HY):
     if hand == 1:
         near = [A((-9.5, 3.0), (-4.0, 0.5), "open"),      # wind up behind
                 A((4.0, -1.0), (-0.5, -2.0), "open"),
-                A((19.0, 0.0), (11.0, -1.0), "open"),      # hit
-                A((19.0, 2.5), (11.5, 1.0), "open"),       # hit, follow through
+                A((17.5, 0.0), (10.5, -1.0), "open"),      # hit
+                A((17.5, 2.5), (11.0, 1.0), "open"),       # hit, follow through
                 A((11.0, 7.0), (7.5, 2.5), "open"),
                 A((6.5, 9.0), (5.5, 4.0))][i]
         far = A((-8.0, 7.5), (-6.5, 3.0)) if i < 2 else A((-5.5, 10.0), (-5.5, 4.5))
@@ -330,8 +330,8 @@ def slap_upper(hand, i, base_by=BY, base_hy=HY):
     else:
         far = [A((-10.0, -12.0), (-6.0, -6.0), "open"),   # raised behind the head
                A((4.0, -17.0), (0.0, -10.0), "open"),
-               A((19.0, -5.0), (10.0, -6.5), "open"),     # hit
-               A((18.0, 3.0), (10.0, -1.0), "open"),
+               A((17.5, -5.0), (10.0, -6.5), "open"),     # hit
+               A((17.0, 3.0), (10.0, -1.0), "open"),
                A((8.0, 6.0), (5.0, 1.5), "open"),
                A((-6.0, 9.0), (-6.0, 3.5))][i]
         near = A((2.5, 10.5), (4.5, 5.0)) if i < 2 else A((-2.0, 8.0), (0.0, 3.5))
@@ -461,8 +461,8 @@ def sprint_pose(i, n=8, air=False):
     bob = -abs(s) * 1.0
     p = Pose(bx=3.5, by=BY + 2.0 + bob, brx=8.8, bry=8.8, bang=25, hx=12.5, hy=HY + 5.0 + bob, expr="angry",
              hat_ang=-50 + 5 * s, hat_dx=-0.5,
-             near_arm=A((14.0 - 9 * s, 8.0 + 3 * s), (8.0 - 4 * s, 3.0 + bob)),
-             far_arm=A((10.0 + 9 * s, 7.0 - 3 * s), (6.0 + 4 * s, 2.0 + bob)),
+             near_arm=A((12.0 - 8 * s, 8.0 + 3 * s), (7.5 - 4 * s, 3.0 + bob)),
+             far_arm=A((9.0 + 8 * s, 7.0 - 3 * s), (5.5 + 4 * s, 2.0 + bob)),
              near_leg=L((4.0 + 9 * s, 24 - max(0.0, -c) * 4), k=(8.0 + 4 * s, 17 - max(0, -c) * 2), ang=-15 * s),
              far_leg=L((2.0 - 9 * s, 24 - max(0.0, c) * 4), k=(6.0 - 4 * s, 17 - max(0, c) * 2), ang=15 * s))
     p.fx_back = [fx.speedlines([(-4 + 2 * (i % 2), 0), (4 - (i % 3), -3), (12 + (i % 2), 1)], -9, 8 + 2 * (i % 2))]
@@ -566,7 +566,7 @@ def wallsplat(i):
              clip_right=wall if flat > 0.3 else None)
     p.fx = [fx.stars(4.5, -18.0, 6.0, 1.8, i / 6.0)]
     if i < 2:
-        p.fx.append(fx.shock_lines(15.5, 0.0, 6, 10, 6, 0.08 * i))
+        p.fx.append(fx.shock_lines(15.5, 0.0, 4, 7.5, 6, 0.08 * i))
     return draw(p)
 
 
@@ -574,7 +574,7 @@ def wallsplat(i):
 def walljump(i):
     # clinging to the wall on his right, sliding; the last frame is held
     t = min(1.0, i / 3.0)
-    p = Pose(bx=4.0, by=BY - 0.5, bang=-6, hx=5.5, hy=HY - 1.0, expr="strain", hat_ang=-14,
+    p = Pose(bx=4.0, by=BY - 0.5, bang=-6, hx=5.5, hy=HY, expr="strain", hat_ang=-14,
              near_arm=A((14.5, lerp(-6.0, -15.0, t)), (11.0, -6.0), "open"),
              far_arm=A((14.0, lerp(2.0, -5.0, t)), (10.0, 1.0), "open"),
              near_leg=L((14.5, 19.0), k=(10.0, 13.5), dir=1, ang=-80),
@@ -591,11 +591,11 @@ def dashattack(i):
     t = i / 6.0 * TAU
     s, c = math.sin(t), math.cos(t)
     p = Pose(bx=4.0, by=BY + 2.5, bang=28, hx=11.0, hy=HY + 5.0, expr="angry", hat_ang=-55, hat_dx=-0.5,
-             near_arm=A((19.0, 7.0 + s), (12.0, 6.0)), far_arm=A((18.0, 3.0 - s), (11.0, 2.0)),
+             near_arm=A((18.0, 7.0 + s), (12.0, 6.0)), far_arm=A((17.0, 3.0 - s), (11.0, 2.0)),
              near_leg=L((5.0 + 9 * s, 24 - max(0.0, -c) * 4), k=(9.0 + 4 * s, 17), ang=-15 * s),
              far_leg=L((3.0 - 9 * s, 24 - max(0.0, c) * 4), k=(7.0 - 4 * s, 17), ang=15 * s))
     p.fx_back = [fx.speedlines([(-6 + (i % 2) * 2, 0), (2, -2), (9 + (i % 3), 1), (16, -1)], -10, 10)]
-    p.fx = [fx.shock_lines(23.0, 5.0, 2.5, 4.5, 5, i / 12.0)] if i % 2 == 0 else []
+    p.fx = [fx.shock_lines(20.5, 5.0, 1.5, 3.0, 5, i / 12.0)] if i % 2 == 0 else []
     return draw(p)
 
 
@@ -620,10 +620,10 @@ def doorin(i):
 @art("spr_player_deathstart")
 def deathstart(i):
     j = [0, 1, 0, -1, 0, 1][i] * 0.6
-    p = Pose(bx=j, hx=1.5 + j, hy=HY - 1.0, expr="shock", hat_dy=-1.5 - 0.6 * i, hat_ang=-8 * j,
+    p = Pose(bx=j, hx=1.5 + j, hy=HY, expr="shock", hat_dy=-0.6 - 0.15 * i, hat_ang=-8 * j,
              near_arm=A((11.0, -8.0), (7.0, -2.0), "open"), far_arm=A((-10.0, -9.0), (-7.0, -2.5), "open"),
              near_leg=L((5.0, 24)), far_leg=L((-5.0, 24)))
-    p.fx = [fx.shock_lines(1.5, -8.0, 11.0, 14.5, 8, 0.06 * i)] if i % 2 == 0 else []
+    p.fx = [fx.shock_lines(1.5, -6.0, 11.0, 14.0, 8, 0.06 * i)] if i % 2 == 0 else []
     p.fx.append(fx.sweat([(-8.0 + j, -16.0), (9.0 - j, -17.0)]))
     return draw(p)
 
@@ -655,7 +655,7 @@ def flying_hat(x, y, ang):
 @art("spr_player_deathairstart")
 def deathairstart(i):
     p = spun(thrown_pose(cyc(i, 4)), -15 * i, 0, 8)
-    p.fx_back = [flying_hat(-13.0 - 1.5 * i, -14.0 + i, -40 - 30 * i)]
+    p.fx_back = [flying_hat(-9.0 - 1.0 * i, -13.0 + 1.5 * i, -30 - 20 * i)]
     return draw(p)
 
 
@@ -682,7 +682,6 @@ def deathland(i):
     p = lying_pose(flat, lift)
     if i in (0, 2):
         p.fx = [fx.dust([(-20, 22.5, 2.2), (20, 22.5, 2.2)])]
-    p.fx_back = [flying_hat(21.0, 18.0, 100)] if i >= 2 else []
     return draw(p)
 
 
@@ -691,7 +690,6 @@ def deathground(i):
     p = lying_pose(0.0, 0.0)
     p.by += 0.3 * cyc(i, 4)
     p.fx = [fx.stars(-13.0, 6.5, 6.0, 2.0, i / 4.0)]
-    p.fx_back = [flying_hat(21.0, 18.0, 100)]
     return draw(p)
 
 

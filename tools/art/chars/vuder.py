@@ -204,7 +204,7 @@ class Brute:
         h1 = (hx + ux * 6 * k, hy + uy * 6 * k)
         c.line(h0[0], h0[1], h1[0], h1[1], HANDLE[0], width=max(1, int(3 * k)))
         # the blade: a heavy rectangle beyond the handle
-        L0, L1, W = 5.5, 24.0, 11.0
+        L0, L1, W = 5.5, 22.0, 10.0
         quad = [(hx + ux * L0 * k - vx * 2 * k, hy + uy * L0 * k - vy * 2 * k),
                 (hx + ux * L1 * k - vx * 2 * k, hy + uy * L1 * k - vy * 2 * k),
                 (hx + ux * L1 * k + vx * W * k, hy + uy * L1 * k + vy * W * k),
@@ -321,13 +321,13 @@ def chase(i):
 @art("spr_frankwurst_attack")
 def attack(i):
     # 0-1 wind-up overhead, 2-3 the chop (the hit), 4-5 heaving it back up
-    arms = [dict(h=(0.0, -64.0), e=(6.0, -48.0)),
-            dict(h=(-4.0, -66.0), e=(4.0, -52.0)),
-            dict(h=(32.0, -30.0), e=(22.0, -34.0)),
+    arms = [dict(h=(0.0, -60.0), e=(6.0, -46.0)),
+            dict(h=(-4.0, -61.0), e=(4.0, -48.0)),
+            dict(h=(25.0, -32.0), e=(19.0, -36.0)),
             dict(h=(34.0, 0.0), e=(24.0, -16.0)),
             dict(h=(28.0, 2.0), e=(19.0, -14.0)),
             dict(h=(21.0, 0.0), e=(16.0, -17.0))]
-    angs = [160.0, 172.0, -30.0, 60.0, 45.0, 25.0]
+    angs = [165.0, 178.0, -40.0, 60.0, 45.0, 25.0]
     lean = [0.0, -4.0, 22.0, 28.0, 20.0, 12.0][i]
     p = VPose(bang=lean, bx=lean * 0.1, hx=17.0 + lean * 0.3, hy=-52.0 + lean * 0.25, hang=lean * 0.5,
               jaw=[0.5, 0.7, 1.0, 1.0, 0.6, 0.3][i], eyes="glare",
@@ -335,7 +335,7 @@ def attack(i):
               far_arm=dict(h=(-10.0 + lean * 0.6, -2.0), e=(-14.0 + lean * 0.3, -18.0)),
               near_leg=dict(f=(12.0, 24.0), k=(14.0, 9.0)), far_leg=dict(f=(-10.0, 24.0), k=(-8.0, 10.0)))
     if i in (2, 3):
-        p.fx = [swoosh_fx(10.0, -26.0, 34.0, -80.0, 70.0 if i == 2 else 95.0, i == 3)]
+        p.fx = [swoosh_fx(10.0, -26.0, 27.0, -75.0, 70.0 if i == 2 else 95.0, i == 3)]
     return BRUTE.draw(p)
 
 
