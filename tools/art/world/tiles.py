@@ -24,7 +24,8 @@ collision itself comes from the placed wall, slope and platform entities.
   32 platform left end   33 platform middle   34 platform right end   35 platform single
   36 back wall           37 back wall, variant 38 back wall under a ceiling (trim)
   39 back wall above a floor (skirting)
-  Decoration (40-55, per level, drawn over the back wall)
+  Decoration (40-55, per level; each carries its own piece of back wall,
+  except 46, which is a see-through overlay like 62)
    pizzeria: 40-43 brick oven 2x2 (40 TL, 41 TR, 42 BL, 43 BR; fire in the mouth),
              44 counter top left, 45 counter top middle, 46 counter top right,
              47 counter front, 48 shelf with jars, 49 window top, 50 window bottom,
