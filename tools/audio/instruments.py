@@ -9,7 +9,7 @@ import math
 
 import numpy as np
 
-from dsp import (SR, adsr, decay, drive, exp_curve, filt, karplus, n_of, noise, onepole_lp,
+from dsp import (SR, adsr, decay, drive, filt, karplus, n_of, noise,
                  partials, pulse, saw, sine, sweep, times, triangle)
 
 

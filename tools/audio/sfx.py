@@ -7,10 +7,10 @@ are short and front-loaded so they read clearly over the music.
 
 import numpy as np
 
-from dsp import (SR, adsr, phase_of, taper, convolve, db, decay, drive, echo, exp_curve, fade_edges,
+from dsp import (SR, adsr, circular, convolve, db, decay, drive, echo, exp_curve, fade_edges,
                  filt, fm, formants, interp_curve, karplus, midi_hz, n_of, noise,
-                 normalize_peak, onepole_lp, partials, pulse, reverb_ir, saw, sine,
-                 sweep, times, triangle, circular)
+                 normalize_peak, partials, phase_of, pulse, reverb_ir, saw, sine, sweep,
+                 taper, times)
 
 
 def rng_for(name):
@@ -119,7 +119,6 @@ def sfx_groundpoundstart(rng):
 
 def sfx_groundpoundland(rng):
     n = n_of(0.75)
-    t = times(n)
     # A heavy body slam: sub boom, a crack of the floor and settling grit.
     boom = sine(exp_curve(140, 38, n, 0.3), n) * decay(n, 0.16, 0.001)
     boom = drive(boom * 1.6, 1.5)
@@ -156,7 +155,6 @@ def debris_rattle(n, rng, count, spread, lo, hi, tau):
 
 def sfx_smallblock(rng):
     n = n_of(0.42)
-    t = times(n)
     # Crumbling crust: a crisp crack, a hollow knock and a spray of crumbs.
     crack = filt(noise(n, rng), "hp", 1200) * decay(n, 0.012, 0.0003)
     knock = thump(n, 420, 160, 0.04, rng, 0.0)
@@ -228,7 +226,6 @@ def punch(n, rng):
 
 def sfx_kill(rng):
     n = n_of(0.5)
-    t = times(n)
     # Smack followed by a cartoon "pop" that squeaks downward.
     hit = punch(n, rng)
     f = exp_curve(1400, 260, n, 0.6)
@@ -274,7 +271,6 @@ def creak(n, rng, f0, f1):
 
 def sfx_enterdoor(rng):
     n = n_of(0.85)
-    t = times(n)
     # Latch click, a short creak as the door swings, and a soft shut.
     latch = np.zeros(n)
     for at_s, f in ((0.0, 3200), (0.035, 2100)):
@@ -332,7 +328,6 @@ def sfx_hidingalarm(rng):
     # The alert that tells the player to hide: a stab of dissonant brass, then
     # a two-tone warning that rises, over a low rumble.
     n = n_of(1.35)
-    t = times(n)
     out = np.zeros(n)
     stab_len = n_of(0.7)
     stab = np.zeros(stab_len)

@@ -10,7 +10,7 @@ import math
 import numpy as np
 
 import instruments as ins
-from dsp import SR, circular, filt, noise, saw, sine, sweep, triangle, db
+from dsp import SR, circular, filt, noise, saw, sweep
 from sequencer import Song, chord, note, voicing
 
 
@@ -100,6 +100,7 @@ def reverse_swell(freq, dur, vel, rng):
 
 def tutorial():
     s = Song("mus_tutorial", bpm=152, bars=32, swing=0.63, swing_unit=0.5, seed=11)
+    s.master_eq = (("peak", 500, 0.8, -2.0), ("peak", 2500, 0.8, 3.5))
     s.reverb_seconds = 1.4
     s.delay_beats = 0.75
     s.target_rms = -15.5
@@ -201,6 +202,7 @@ MENU_THEME = [
 
 def menu():
     s = Song("mus_menu", bpm=116, bars=24, swing=0.56, swing_unit=0.25, seed=21)
+    s.master_eq = (("peak", 2500, 0.8, 3.5), ("highshelf", 6000, 0.7, 1.5))
     s.reverb_seconds = 1.6
     s.delay_beats = 0.75
     s.target_rms = -15.5
@@ -275,6 +277,7 @@ def darken(line):
 
 def menudark():
     s = Song("mus_menudark", bpm=84, bars=20, swing=0.5, seed=22)
+    s.master_eq = (("peak", 2500, 0.8, 2.0), ("highshelf", 4000, 0.7, 3.0))
     s.reverb_seconds = 3.2
     s.reverb_damp = 3500.0
     s.delay_beats = 1.5
@@ -330,6 +333,7 @@ def menudark():
 
 def pause():
     s = Song("mus_pause", bpm=78, bars=16, swing=0.62, swing_unit=0.5, seed=31)
+    s.master_eq = (("peak", 2500, 0.8, 3.0),)
     s.reverb_seconds = 2.0
     s.reverb_damp = 4000.0
     s.target_rms = -16.5
@@ -385,6 +389,7 @@ def pause():
 
 def butcher():
     s = Song("mus_butcher", bpm=88, bars=24, seed=41)
+    s.master_eq = (("lowshelf", 55, 0.7, -3.0), ("highshelf", 3000, 0.7, 4.0))
     s.reverb_seconds = 3.5
     s.reverb_damp = 3000.0
     s.delay_beats = 1.5
@@ -589,8 +594,8 @@ def ambience():
     s.delay_feedback = 0.45
     s.target_rms = -17.0
 
-    drone = s.lane("drone", gain=0.0, width=0.5)
-    air = s.lane("air", gain=2.0, width=0.8)
+    s.lane("drone", gain=0.0, width=0.5)
+    s.lane("air", gain=2.0, width=0.8)
     far = s.lane("far", gain=-5.0, reverb=0.9, delay=0.2, eq=(("lp", 2500, 0.7, 0), ("hp", 120, 0.7, 0)))
     booms = s.lane("booms", gain=-6.0, reverb=0.6, eq=(("lp", 400, 0.7, 0),))
     s.texture("drone", drone_texture)
