@@ -281,9 +281,10 @@ platform::Image halve(const platform::Image& img) {
     return out;
 }
 
-// Uploads the pixels (at half size when the art allows it) and lets them go.
+// Uploads the pixels (at half size when the art allows it) and, unless told to
+// keep them, lets them go.
 template <typename A>
-void upload(A& a, platform::Renderer* renderer, bool halvable) {
+void upload(A& a, platform::Renderer* renderer, bool halvable, bool keep = false) {
     if (renderer) {
         if (halvable && chunky(a.image)) {
             a.tex_scale = 2;
@@ -291,8 +292,10 @@ void upload(A& a, platform::Renderer* renderer, bool halvable) {
         } else {
             a.texture = renderer->create_texture(a.image);
         }
+    } else if (halvable && chunky(a.image)) {
+        a.tex_scale = 2;
     }
-    a.image = platform::Image{};
+    if (!keep) a.image = platform::Image{};
 }
 
 platform::Image load_for(const Origin& o, const std::string& data_dir) {
@@ -382,7 +385,8 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
                         std::to_string(t.columns) + " columns");
         const bool even = t.tilewidth % 2 == 0 && t.tileheight % 2 == 0 && t.margin % 2 == 0 &&
                           t.spacing % 2 == 0;
-        upload(t, renderer, even);
+        // Tile sets keep their pixels: rooms bake their tile layers from them.
+        upload(t, renderer, even, true);
     }
 
     for (auto& [name, s] : m.sounds) {

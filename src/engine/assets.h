@@ -48,7 +48,7 @@ struct Tileset {
     int columns = 1, tilecount = 1, margin = 0, spacing = 0;
     platform::TextureId texture = 0;
     int tex_scale = 1;
-    platform::Image image;  // released once uploaded
+    platform::Image image;  // kept: tile layers are baked from it
 };
 
 struct SoundAsset {

@@ -39,6 +39,19 @@ struct LiveTileLayer {
     double x = 0, y = 0;  // extra drawing offset (parallax)
     // Empties the cell under a room position; false when there was no tile.
     bool clear_at(double wx, double wy);
+
+    // The layer is drawn from pictures of kChunk x kChunk cells, baked when
+    // first seen and again after a cell changes: a screen of tiles costs a
+    // handful of copies instead of hundreds.
+    static constexpr int kChunk = 8;
+    struct Chunk {
+        platform::TextureId tex = 0;
+        int tex_scale = 1;
+        bool baked = false;
+        bool empty = true;
+    };
+    std::vector<Chunk> chunks;
+    int chunks_x = 0, chunks_y = 0;
 };
 struct LiveBackground {
     BackgroundLayer data;
@@ -190,6 +203,9 @@ private:
     template <typename Fn>
     bool visit_overlaps(const BBox& box, int kind_index, const Entity* self, Fn&& fn) const;
     void draw_world();
+    void draw_tile_layer(LiveTileLayer& t);
+    void bake_chunk(LiveTileLayer& t, int chx, int chy);
+    void free_chunks();
     void draw_gui();
     void check_outside();
     void advance_animation();

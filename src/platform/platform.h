@@ -46,6 +46,8 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual TextureId create_texture(const Image& img) = 0;
+    // Frees a texture made at run time (baked tile chunks); ids are not reused.
+    virtual void destroy_texture(TextureId /*id*/) {}
     virtual void begin_frame(uint32_t clear_color_bgr) = 0;
     virtual void draw_quad(const DrawQuad& q) = 0;
     // Filled axis-aligned rectangle in canvas coordinates, edges inclusive.

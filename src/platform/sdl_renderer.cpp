@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#ifdef __linux__
+#include <unistd.h>
+#endif
+#include <string>
 
 namespace vt::platform {
 
@@ -35,18 +39,50 @@ SdlRenderer::~SdlRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+namespace {
+// True when the renderer's OpenGL driver is a CPU rasteriser (llvmpipe,
+// softpipe, swrast), as on machines without a GPU.
+bool rasterised_on_cpu(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return false;
+    const unsigned char* s = get(0x1F01);  // GL_RENDERER
+    if (!s) return false;
+    const std::string renderer = reinterpret_cast<const char*>(s);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window, bool software) {
     // Pixel art stays crisp when the canvas is scaled up to the window.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A software renderer should present with plain blits too; letting SDL
     // hand the window surface to OpenGL would rasterise every frame twice on
-    // machines without a GPU.
+    // machines without a GPU (set below, once the choice is made).
+#ifdef __linux__
+    // Without a GPU device OpenGL would only be emulated on the CPU (and pull
+    // a hundred megabytes of driver into memory); go straight to software.
+    if (!software && access("/dev/dri", F_OK) != 0) software = true;
+#endif
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     for (int attempt = software ? 1 : 0; attempt < 2; ++attempt) {
         const Uint32 flags = (attempt == 0 ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
                              SDL_RENDERER_TARGETTEXTURE;
         SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
         if (!r) continue;
+        if (attempt == 0 && rasterised_on_cpu(r)) {
+            // OpenGL emulated on the CPU costs several times what SDL's own
+            // software renderer does for a 2D game; prefer the latter.
+            SDL_DestroyRenderer(r);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            continue;
+        }
         SDL_Texture* canvas = SDL_CreateTexture(r, kDrawFormat,
                                                 SDL_TEXTUREACCESS_TARGET, kCanvasW, kCanvasH);
         if (!canvas) {
@@ -100,6 +136,13 @@ TextureId SdlRenderer::create_texture(const Image& img) {
     for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
     opaque_.push_back(opaque);
     return static_cast<TextureId>(textures_.size());
+}
+
+void SdlRenderer::destroy_texture(TextureId id) {
+    if (id < 1 || id > static_cast<int>(textures_.size())) return;
+    SDL_Texture*& t = textures_[static_cast<size_t>(id - 1)];
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
 }
 
 void SdlRenderer::apply_clip() {

@@ -22,6 +22,7 @@ public:
     ~SdlRenderer() override;
 
     TextureId create_texture(const Image& img) override;
+    void destroy_texture(TextureId id) override;
     void begin_frame(uint32_t clear_color_bgr) override;
     void draw_quad(const DrawQuad& q) override;
     void fill_rect(double x1, double y1, double x2, double y2, uint32_t color_bgr,
