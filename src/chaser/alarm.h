@@ -1,0 +1,15 @@
+// The chase trigger `alarm`: a placed zone that wakes every butcher in the
+// room when the player sprints, slaps or dash-attacks inside it. In
+// butcher_12 any touch sets the hidden butcher running at once.
+#pragma once
+
+#include "engine/entity.h"
+
+namespace vt {
+
+class ChaseTrigger : public Entity {
+public:
+    void on_collision(Entity& other) override;
+};
+
+}  // namespace vt

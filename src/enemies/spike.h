@@ -1,0 +1,17 @@
+// Spikes: a placed hazard stretched over whole 32-pixel cells. Touching one
+// from any side hurts, even without overlapping it.
+#pragma once
+
+#include "engine/entity.h"
+
+namespace vt {
+
+class Spike : public Entity {
+public:
+    void on_create() override;
+    void on_step() override;
+    void on_collision(Entity& other) override;
+    void on_draw() override;
+};
+
+}  // namespace vt
