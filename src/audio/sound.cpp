@@ -20,6 +20,10 @@ SoundCache& cache() {
 
 int sound_id(const std::string& name) {
     World& w = world();
+    // Ids of named sounds live on the world's own asset entries: a new device
+    // can sit at a freed one's address, which would fool the cache below.
+    const SoundAsset* known = w.assets().sound(name);
+    if (known && known->id > 0) return known->id;
     auto& c = cache();
     if (c.audio != &w.audio()) {
         c.audio = &w.audio();
@@ -42,6 +46,12 @@ int sound_id(const std::string& name) {
             World::log("unknown sound '" + name + "'");
         }
         id = w.audio().load(d);
+    }
+    if (known && id > 0) {
+        SoundAsset loaded = *known;
+        loaded.id = id;
+        w.assets().put_sound(std::move(loaded));
+        return id;
     }
     c.ids[name] = id;
     return id;
