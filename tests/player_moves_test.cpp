@@ -57,8 +57,11 @@ TEST_F(MovesTest, SlapHandsAlternateAsHeldOrAsSeparateSlaps) {
     // Tapped: each slap is released before its last picture.
     p->slaphand = 1;
     const auto tapped = slaps_seen(30 * 3, [&](int i) {
-        if (i % 30 == 0) h.hold({kAttack});
-        else h.release_all();
+        if (i % 30 == 0) {
+            h.hold({kAttack});
+        } else {
+            h.release_all();
+        }
     });
     const std::vector<std::string> tapped_expected = {"spr_player_slap1", "spr_player_slap2",
                                                       "spr_player_slap1"};
@@ -161,7 +164,9 @@ TEST_F(BodySlamTest, EffectAppearsPastTwelveAndGoesWithTheFall) {
         ASSERT_LT(p->y, 400) << "never landed";
         if (in(PlayerState::bodyslamfall) && p->vsp > 12) fast = true;
         h.step();
-        if (in(PlayerState::bodyslamfall)) EXPECT_EQ(count("bodyslameffect"), fast ? 1 : 0);
+        if (in(PlayerState::bodyslamfall)) {
+            EXPECT_EQ(count("bodyslameffect"), fast ? 1 : 0);
+        }
     }
     ASSERT_TRUE(fast);
     EXPECT_TRUE(in(PlayerState::bodyslamland));
