@@ -1,6 +1,6 @@
 """Contact sheet of the character sprites, for looking at the art.
 
-    python3 tools/art/chars/contact_sheet.py [name-prefix ...] [--out FILE] [--boxes] [--zoom N]
+    python3 tools/art/chars/contact_sheet.py [name-prefix ...] [--out FILE] [--boxes] [--zoom N] [--overview]
 
 Each sprite is one row of frames at game size on a neutral backdrop, labelled
 with its name.  --boxes marks the origin and the collision box.  The default
@@ -48,9 +48,48 @@ def label(c, x, y, s, scale=2):
         x += 4 * scale
 
 
+def paint(sheet, f, x0, y0, w, h):
+    for yy in range(h):
+        for xx in range(w):
+            sheet.put(x0 + xx, y0 + yy, BACK[((xx // 8) + (yy // 8)) % 2])
+            p = f.get(xx // registry.SCALE, yy // registry.SCALE)
+            if p is not None:
+                if p[3] < 255:
+                    base = sheet.get(x0 + xx, y0 + yy)
+                    a = p[3] / 255.0
+                    p = tuple(int(p[k] * a + base[k] * (1 - a)) for k in range(3)) + (255,)
+                sheet.put(x0 + xx, y0 + yy, p)
+
+
+def write_overview(sprites, out, zoom):
+    """One picture of every sprite (a middle frame), packed into rows."""
+    pad, lab, maxw = 6, 12, 1500
+    rows, row, x, h = [], [], pad, 0
+    for s in sprites:
+        if x + s.w + pad > maxw and row:
+            rows.append((row, h))
+            row, x, h = [], pad, 0
+        row.append((s, x))
+        x += max(s.w, 8 * 4) + pad
+        h = max(h, s.h + lab)
+    if row:
+        rows.append((row, h))
+    sheet = Canvas(maxw, sum(h + pad for _, h in rows) + pad)
+    sheet.rect(0, 0, sheet.w - 1, sheet.h - 1, (44, 40, 52, 255))
+    y = pad
+    for row, h in rows:
+        for s, x in row:
+            f = build_chars.render(s)[s.frames // 2]
+            paint(sheet, f, x, y + lab, s.w, s.h)
+            label(sheet, x, y, s.name.replace("spr_", "").replace("player_", "")[:s.w // 8 + 2], 1)
+        y += h + pad
+    write_png(out, sheet.w * zoom, sheet.h * zoom, sheet.to_rgba(zoom))
+    print(out)
+
+
 def main(argv):
     out = os.path.join(os.path.dirname(os.path.dirname(ART)), "build", "art", "chars_contact.png")
-    prefixes, boxes, zoom = [], False, 1
+    prefixes, boxes, zoom, overview = [], False, 1, False
     i = 0
     while i < len(argv):
         if argv[i] == "--out":
@@ -59,6 +98,8 @@ def main(argv):
         elif argv[i] == "--zoom":
             zoom = int(argv[i + 1])
             i += 1
+        elif argv[i] == "--overview":
+            overview = True
         elif argv[i] == "--boxes":
             boxes = True
         else:
@@ -67,6 +108,8 @@ def main(argv):
     build_chars.load_art()
     sprites = [s for s in registry.SPRITES.values()
                if not prefixes or any(s.name.startswith(p) for p in prefixes)]
+    if overview:
+        return write_overview(sprites, out, zoom)
     pad, lab = 6, 14
     width = max(pad + s.frames * (s.w + pad) for s in sprites)
     width = max(width, 300)
