@@ -8,7 +8,7 @@ are short and front-loaded so they read clearly over the music.
 import numpy as np
 
 from dsp import (SR, adsr, circular, convolve, db, decay, drive, echo, exp_curve, fade_edges,
-                 filt, fm, formants, interp_curve, karplus, midi_hz, n_of, noise,
+                 filt, fm, formants, interp_curve, midi_hz, n_of, noise,
                  normalize_peak, partials, phase_of, pulse, reverb_ir, saw, sine, sweep,
                  taper, times)
 
@@ -302,7 +302,7 @@ def sfx_toppincollect(rng):
         at = n_of(k * 0.075)
         length = n - at
         f = float(midi_hz(m))
-        tone = karplus(f, length, rng, 0.997, 0.9) * 0.9
+        tone = partials(f, length, [1, 2, 3, 4], [1.0, 0.5, 0.3, 0.15], [0.4, 0.2, 0.1, 0.06], rng) * 0.8
         tone += 0.5 * chime(f * 2, length, rng, 0.6)
         out[at:] += tone * (0.7 if k < 3 else 1.0)
     at = n_of(0.3)
