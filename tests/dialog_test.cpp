@@ -1,0 +1,271 @@
+// Tutorial signs, the dialog box and word wrapping.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/dialogbox.h"
+#include "display/string_wrap.h"
+#include "display/tutorialsign.h"
+#include "engine/draw.h"
+#include "engine/world.h"
+#include "fixtures/player/fixture.h"
+#include "frontend/keyname.h"
+#include "harness.h"
+#include "player/player.h"
+#include "world/runstate.h"
+
+namespace vt::test {
+namespace {
+
+// Every character, the space included, 10 pixels wide.
+Font even_font() {
+    Font f;
+    f.chars = "abcdefghijklmnopqrstuvwxyz";
+    f.width.assign(f.chars.size(), 10);
+    f.left.assign(f.chars.size(), 0);
+    f.space = 10;
+    f.height = 20;
+    return f;
+}
+
+TEST(StringWrap, CutsAfterTheLastSpaceBeforeTheLineGrowsTooWide) {
+    const Font f = even_font();
+    struct Case {
+        const char* text;
+        double width;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        // Seven wide: "abc def" would fit, but the prefix measured at the
+        // following space is eight wide, so "def" goes down with "ghi".
+        {"abc def ghi", 70, "abc \ndef ghi"},
+        {"abc def ghi", 80, "abc def \nghi"},
+        {"abc def ghi", 200, "abc def ghi"},
+        // A word wider than the line is not split; the line is cut at the
+        // first space after it.
+        {"abcdefghijkl mno", 50, "abcdefghijkl \nmno"},
+        {"abcdefghijklmnopqrstuvwxyz", 50, "abcdefghijklmnopqrstuvwxyz"},
+        // Three lines; each cut keeps its space at the line's end.
+        {"ab cd ef gh", 60, "ab cd \nef gh"},
+        {"ab cd ef gh", 50, "ab \ncd \nef gh"},
+        {"ab cd ef gh ij kl", 30, "ab \ncd \nef \ngh \nij \nkl"},
+        {"", 50, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(string_wrap(c.text, c.width, f), c.wrapped) << c.text << " @" << c.width;
+    }
+}
+
+TEST(StringWrap, MeasuresInTheGameFont) {
+    Harness h;
+    h.add_ascii_room("a", {"..A.", "####"});
+    h.start("a");
+    const Font& game = run().font;
+    ASSERT_NE(game.sprite, nullptr) << "built by the camera";
+    Draw measure;
+    measure.set_font(&game);
+    // A word just too wide for the line moves to the next one.
+    const std::string first = "Press ";
+    const int w = measure.string_width(first + "jump");
+    EXPECT_EQ(string_wrap("Press jump now", w - 1), "Press \njump now");
+    EXPECT_EQ(string_wrap("Press jump now", w + measure.string_width(" ")),
+              "Press jump \nnow");
+    // One word wider than 800 pixels stays on one overrunning line.
+    const std::string long_word(60, 'W');
+    ASSERT_GT(measure.string_width(long_word), 800);
+    EXPECT_EQ(string_wrap(long_word, 800), long_word);
+}
+
+// A tutorial room with one sign where the player stands.
+constexpr double kSignX = 48, kSignY = 160 - 80;
+const std::vector<std::string> kRoom = {
+    "....................",
+    "....................",
+    "....................",
+    "..A.................",
+    "....................",
+    "####################",
+};
+
+class SignTest : public PlayerFixture {
+protected:
+    Placement* sign = nullptr;
+
+    void SetUp() override {
+        h.add_ascii_room("PP_2", kRoom);
+        h.add_ascii_room("PP_3", kRoom);
+        sign = &h.add_object("PP_2", "tutorialsign", kSignX, kSignY);
+    }
+    void begin() {
+        h.start("PP_2");
+        p = the_player();
+        ASSERT_NE(p, nullptr);
+        settle();
+    }
+    DialogBox* box() { return h.world().find_as<DialogBox>("dialogbox"); }
+    // Runs one step and returns the dialog text it drew ("" when none).
+    std::string frame() {
+        h.world().draw().take_texts();
+        h.step();
+        std::string s;
+        for (auto& t : h.world().draw().take_texts())
+            if (t.x == 42 && t.y == 424) s = t.text;
+        return s;
+    }
+    // A fresh press of jump; returns the text drawn in the step it is seen.
+    std::string tap_jump() {
+        h.release_all();
+        h.step();
+        h.hold({kJump});
+        std::string s = frame();
+        h.release_all();
+        return s;
+    }
+};
+
+TEST_F(SignTest, HoldingUpOpensOneBoxAndFreezesThePlayer) {
+    begin();
+    h.hold({kUp});
+    h.step();
+    ASSERT_NE(box(), nullptr);
+    EXPECT_TRUE(in(PlayerState::frozen));
+    EXPECT_EQ(box()->depth, -9);
+    EXPECT_EQ(box()->page(), string_wrap("Welcome to the tutorial!", 800))
+        << "the sign's default text, not the box's";
+    h.step(20);
+    EXPECT_EQ(count("dialogbox"), 1) << "no second box while frozen";
+    EXPECT_LT(box()->dialogbox_y, 540);
+}
+
+TEST_F(SignTest, TypesFromOneCharacterAtAThirdOfACharacterPerFrame) {
+    begin();
+    h.hold({kUp});
+    EXPECT_EQ(frame(), "W");   // 1 + 0.35
+    EXPECT_EQ(frame(), "W");   // 1.7
+    EXPECT_EQ(frame(), "We");  // 2.05
+    h.step(16);
+    EXPECT_EQ(frame(), "Welcome ");  // 1 + 20 * 0.35 = 8
+}
+
+TEST_F(SignTest, JumpCompletesThenClosesAndThePlayerIsFreeFiveStepsLater) {
+    begin();
+    h.hold({kUp});
+    h.step();
+    h.release_all();
+    h.step(5);
+    DialogBox* b = box();
+    ASSERT_NE(b, nullptr);
+    const std::string page = b->page();
+    ASSERT_LT(b->char_current, static_cast<double>(page.size()));
+
+    EXPECT_EQ(tap_jump(), page);
+    EXPECT_EQ(b->char_current, static_cast<double>(page.size()));
+    EXPECT_EQ(b->showdialog, 1) << "the first jump only completes the page";
+    h.step(3);
+
+    EXPECT_EQ(tap_jump(), "") << "no text while closing";
+    EXPECT_EQ(b->showdialog, 0);
+    for (int i = 1; i < 5; ++i) {
+        h.step();
+        ASSERT_TRUE(in(PlayerState::frozen)) << "step " << i;
+    }
+    h.step();
+    EXPECT_TRUE(in(PlayerState::normal));
+    ASSERT_NE(box(), nullptr) << "still sliding down";
+    EXPECT_GT(box()->dialogbox_y, 100);
+
+    // The box goes once it is back at the bottom; the portrait follows the
+    // box's place, not its own.
+    for (int i = 0; i < 400 && box() != nullptr; ++i) {
+        const Real y = box()->dialogbox_y;
+        h.step();
+        if (box() != nullptr) {
+            EXPECT_GT(box()->dialogbox_y.v, y.v);
+            EXPECT_LE(box()->dialogbox_y, 540);
+            EXPECT_EQ(box()->dialogchar_y, lerp(box()->dialogbox_y, 1280, 0.18));
+        }
+    }
+    EXPECT_EQ(box(), nullptr);
+}
+
+TEST_F(SignTest, StillHoldingUpWhenReleasedOpensTheBoxAgainAtOnce) {
+    begin();
+    h.hold({kUp});
+    h.step(2);
+    h.hold({kUp, kJump});
+    h.step();  // completes
+    h.hold({kUp});
+    h.step();
+    h.hold({kUp, kJump});
+    h.step();  // closes
+    h.hold({kUp});
+    h.step(4);
+    ASSERT_TRUE(in(PlayerState::frozen));
+    ASSERT_EQ(count("dialogbox"), 1);
+    h.step();
+    EXPECT_TRUE(in(PlayerState::frozen)) << "released and caught again in one step";
+    EXPECT_EQ(count("dialogbox"), 2) << "the old box still slides out under the new one";
+}
+
+TEST_F(SignTest, TemplateNamesTheKeysBoundWhenTheRoomIsEntered) {
+    sign->props.push_back({"text[0]", PropValue::string(
+                                          "Press [{jump}] to jump! Hold [{down}] to crouch! "
+                                          "{up} {attack} {dash} {other}")});
+    begin();
+    const std::string expected = "Press [" + keyname(90) + "] to jump! Hold [" + keyname(40) +
+                                 "] to crouch! " + keyname(38) + " " + keyname(88) + " " +
+                                 keyname(16) + " {other}";
+    auto* s = h.world().find_as<TutorialSign>("tutorialsign");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->text[0], expected);
+
+    run().key_jump = 65;
+    EXPECT_EQ(s->text[0], expected) << "a built sign keeps the old name";
+    enter("PP_3");
+    enter("PP_2");
+    s = h.world().find_as<TutorialSign>("tutorialsign");
+    const std::string rebound = "Press [" + keyname(65) + "]";
+    EXPECT_EQ(s->text[0].substr(0, rebound.size()), rebound);
+
+    settle();
+    h.hold({kUp});
+    h.step();
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->page(), string_wrap(s->text[0], 800));
+}
+
+TEST_F(SignTest, PagesUpToTextLastEachStartEmpty) {
+    sign->props.push_back({"text[0]", PropValue::string("One")});
+    sign->props.push_back({"text[1]", PropValue::string("Two")});
+    sign->props.push_back({"text_last", PropValue::number(1)});
+    begin();
+    h.hold({kUp});
+    h.step();
+    h.release_all();
+    tap_jump();  // completes "One"
+    const std::string drawn = tap_jump();  // next page
+    DialogBox* b = box();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text_current, 1);
+    EXPECT_EQ(b->page(), "Two");
+    EXPECT_EQ(drawn, "") << "a later page starts with no characters";
+    tap_jump();  // completes
+    EXPECT_EQ(b->showdialog, 1);
+    tap_jump();  // closes
+    EXPECT_EQ(b->showdialog, 0);
+}
+
+TEST_F(SignTest, LeavingTheRoomUnderAnOpenBoxDoesNotKeepThePlayerHeld) {
+    begin();
+    h.hold({kUp});
+    h.step();
+    h.release_all();
+    ASSERT_TRUE(in(PlayerState::frozen));
+    enter("PP_3");
+    EXPECT_EQ(count("dialogbox"), 0);
+    EXPECT_TRUE(in(PlayerState::normal));
+}
+
+}  // namespace
+}  // namespace vt::test
