@@ -389,8 +389,9 @@ def room_level_template():
     r.wall(2 * T, floor, pit[0] - 2 * T, (H - 24) * T)
     r.wall(pit[1], floor, (W - 2) * T - pit[1], (H - 24) * T)
 
-    # Start: flat floor and door marker A.
-    r.place("doorA", 5 * T, marker_y_on(floor), point=True)
+    # Start: flat floor and door marker A, three tiles up, so the cook drops
+    # in and lands: gravity and landing are the first things one sees here.
+    r.place("doorA", 5 * T, marker_y_on(floor) - 3 * T, point=True)
 
     # Steps of 1 to 5 pixels: the player walks up to 4, the 5 stops it.
     for i, h in enumerate((1, 2, 3, 4, 5)):
