@@ -282,7 +282,8 @@ class Song:
         scale = db(self.target_rms) / max(rms(master), 1e-9)
         self.lane_levels = {k: v * scale for k, v in self.lane_levels.items()}
         master *= scale
-        return limit(master, -1.5, wrap=True)
+        # Vorbis overshoots true peaks a little; leave it room.
+        return limit(master, -2.0, wrap=True)
 
     def _duck_envelope(self, n):
         """Side-chain shape from the kick pattern: dips at each kick and

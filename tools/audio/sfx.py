@@ -54,7 +54,7 @@ def sfx_jump(rng):
     f = 250.0 * (2.9 ** np.clip(t / 0.13, 0, 1) ** 1.4)
     tone = 0.6 * pulse(f, n, 0.35) + 0.5 * sine(f, n)
     tone = sweep(tone, "lp", 2500 + 2500 * np.clip(t / 0.1, 0, 1), 0.9)
-    tone *= interp_curve([(0, 0), (0.004, 1.0), (0.09, 0.8), (0.22, 0.0)], n)
+    tone *= interp_curve([(0, 0), (0.004, 1.0), (0.05, 0.6), (0.15, 0.12), (0.22, 0.0)], n)
     air = sweep(noise(n, rng), "bp", exp_curve(1000, 4500, n), 1.2) * decay(n, 0.05, 0.008)
     push = sine(exp_curve(180, 110, n), n) * decay(n, 0.02, 0.001)
     return 0.8 * tone + 0.3 * air + 0.4 * push
@@ -486,7 +486,7 @@ def sfx_frankfootsteps(rng):
 
 EFFECTS = {
     # name: (function, peak dBFS)
-    "sfx_jump": (sfx_jump, -4.5),
+    "sfx_jump": (sfx_jump, -5.5),
     "sfx_footstep": (sfx_footstep, -6.0),
     "sfx_dash": (sfx_dash, -5.5),
     "sfx_groundpoundstart": (sfx_groundpoundstart, -5.0),
