@@ -137,7 +137,7 @@ def forknight_dead(i):
 def forkhitbox(i):
     # only a collision shape: the knight's body and the reach of his fork
     c = Canvas(50, 50)
-    c.rect(18, 20, 45, 49, P.rgb("#c8332a", 110))
+    c.rect(17, 20, 39, 49, P.rgb("#c8332a", 110))
     return c
 
 

@@ -93,7 +93,10 @@ SLIME_BOX = (26, 62, 73, 99)
 FLY_BOX = (30, 30, 69, 69)
 add("spr_forknight_walk", "enemies", 6, 100, 100, 50, 50, KNIGHT_BOX)
 add("spr_forknight_dead", "enemies", 1, 100, 100, 50, 50, KNIGHT_BOX)
-add("spr_forkhitbox", "enemies", 1, 100, 100, 50, 50, (36, 40, 91, 99))
+# The knight's hurting shape: his body and the first part of the fork.  It
+# reaches 12 pixels past his kill box, less than the dash attack's 14, so a
+# charge from the front wins while a slap from the front gets forked.
+add("spr_forkhitbox", "enemies", 1, 100, 100, 50, 50, (34, 40, 79, 99))
 add("spr_cheeseslime_walk", "enemies", 6, 100, 100, 50, 50, SLIME_BOX)
 add("spr_cheeseslime_dead", "enemies", 1, 100, 100, 50, 50, SLIME_BOX)
 add("spr_olivefly", "enemies", 4, 100, 100, 50, 50, FLY_BOX)
