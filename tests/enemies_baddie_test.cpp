@@ -1,0 +1,331 @@
+// Enemies: patrols, hitboxes, kills and their effects, the dead staying dead.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "enemies/baddie.h"
+#include "enemies/hitboxes.h"
+#include "enemies/killeffects.h"
+#include "fixtures/enemies/fixture.h"
+#include "world/flow.h"
+
+namespace vt::test {
+namespace {
+
+class BaddieTest : public EnemyFixture {
+protected:
+    Baddie* enemy(const char* kind = "baddie") { return first<Baddie>(kind); }
+};
+
+// A floor with the player at the far left; column 12 (x = 384) on is where
+// each case puts its obstacle.
+struct PatrolCase {
+    const char* kind;
+    const char* obstacle;  // "wall", "ledge", "hallway"
+};
+
+class PatrolTest : public BaddieTest, public ::testing::WithParamInterface<PatrolCase> {};
+
+TEST_P(PatrolTest, StandsOneStepThenWalksTwoAndTurnsBeforeTheObstacle) {
+    const PatrolCase c = GetParam();
+    const std::string obstacle = c.obstacle;
+    std::vector<std::string> rows = {
+        "....................", "....................", "..A.................",
+        "....................", "....................", "....................",
+        "####################",
+    };
+    if (obstacle == "wall") rows[5][12] = '#';
+    if (obstacle == "ledge") rows[6] = "############........";
+    h.add_ascii_room("patrol", rows);
+    if (obstacle == "hallway") h.add_object("patrol", "hallway", 384, 0, 32, 192);
+    h.add_object("patrol", c.kind, 240, kOnFloor);
+    h.start("patrol");
+    p = the_player();
+    Baddie* b = enemy();
+    ASSERT_NE(b, nullptr);
+
+    h.step();
+    EXPECT_EQ(b->x, 240) << "the first step only sets the speed";
+    h.step();
+    EXPECT_EQ(b->x, 242);
+
+    Real furthest = b->x;
+    for (int i = 0; i < 150; ++i) {
+        h.step();
+        furthest = max(furthest, b->x);
+        ASSERT_EQ(b->y, kOnFloor) << "it never leaves the floor";
+        if (obstacle == "wall") ASSERT_LT(b->bbox_right(), 384) << "it never enters the wall";
+        // The turn takes effect from the next step, so this step's 2 pixels
+        // still carry it on.
+        if (obstacle == "hallway") ASSERT_LE(b->bbox_right(), 384 + 1);
+        if (obstacle == "ledge") ASSERT_LT(b->x, 384 + 4) << "it keeps its feet over the floor";
+    }
+    EXPECT_GT(furthest, 360) << "it walked up to the " << obstacle;
+    EXPECT_LT(b->x, furthest - 100) << "and went back";
+    EXPECT_EQ(b->xscale, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walkers, PatrolTest,
+                         ::testing::Values(PatrolCase{"forknight", "wall"},
+                                           PatrolCase{"forknight", "ledge"},
+                                           PatrolCase{"forknight", "hallway"},
+                                           PatrolCase{"cheeseslime", "wall"},
+                                           PatrolCase{"cheeseslime", "ledge"},
+                                           PatrolCase{"cheeseslime", "hallway"}),
+                         [](const auto& info) {
+                             return std::string(info.param.kind) + "_" + info.param.obstacle;
+                         });
+
+TEST_F(BaddieTest, OliveFlyFliesAgainstItsFacingOverGapsAndTurnsAtWallsAndHallways) {
+    h.add_ascii_room("flyroom", {
+                                    "#...................",
+                                    "#...................",
+                                    "#.A.................",
+                                    "#...................",
+                                    "#...................",
+                                    "#...................",
+                                    "#####...............",
+                                });
+    h.add_object("flyroom", "hallway", 600, 0, 40, 224);
+    h.add_object("flyroom", "olivefly", 400, 100);
+    h.start("flyroom");
+    Baddie* fly = enemy("olivefly");
+    ASSERT_NE(fly, nullptr);
+    h.step(2);
+    EXPECT_EQ(fly->x, 398) << "facing 1 it flies left";
+
+    Real leftmost = fly->x, rightmost = fly->x;
+    for (int i = 0; i < 600; ++i) {
+        h.step();
+        ASSERT_EQ(fly->y, 100) << "it keeps its height over the gap";
+        leftmost = min(leftmost, fly->x);
+        rightmost = max(rightmost, fly->x);
+        ASSERT_GE(fly->bbox_left(), 32) << "it never enters the wall";
+        ASSERT_LE(fly->bbox_right(), 600 + 1) << "it turns as it reaches the hallway";
+    }
+    EXPECT_LT(leftmost, 50);
+    EXPECT_GT(rightmost, 570);
+}
+
+TEST_F(BaddieTest, AWalkerInTheAirTurnsEveryStepAndDropsStraightDown) {
+    start({"....................", "..A.................", "....................",
+           "....................", "....................", "....................",
+           "####################"});
+    Baddie* b = spawn<Baddie>("forknight", 400, 0);
+    ASSERT_NE(b, nullptr);
+    Real facing = b->xscale;
+    for (int i = 0; i < 12; ++i) {
+        h.step();
+        EXPECT_EQ(b->xscale, -facing) << "step " << i;
+        facing = b->xscale;
+    }
+    EXPECT_GT(b->y, 20);
+    EXPECT_NEAR(b->x.v, 400, 2);
+}
+
+TEST_F(BaddieTest, AWalkerBetweenAWallAndAPitStaysPut) {
+    h.add_ascii_room("r", {"....................", "..A.................", "....................",
+                           "....................", "....................", "....................",
+                           "####................"});
+    // A floor from x = 305 with a block on it at x = 320; the pit lies
+    // behind the slime, whose mask spans x - 14 .. x + 13.
+    h.add_object("r", "wall", 305, 192, 335, 32);
+    h.add_object("r", "wall", 320, 160, 32, 32);
+    h.add_object("r", "cheeseslime", 306, kOnFloor);
+    h.start("r");
+    Baddie* b = enemy();
+    h.step(60);
+    EXPECT_EQ(b->x, 306);
+    EXPECT_EQ(b->y, kOnFloor);
+    EXPECT_EQ(b->xscale, 1) << "the wall turn is undone by the ledge turn";
+}
+
+struct KillCase {
+    const char* kind;
+    const char* corpse;
+    bool worth_points;
+};
+
+class KillTest : public BaddieTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KillTest, AKillThrowsItsEffectsOnceAndStaysDeadOnRevisit) {
+    const KillCase c = GetParam();
+    h.add_ascii_room("butcher_3", {"....................", "..A.................",
+                                   "....................", "....................",
+                                   "....................", "....................",
+                                   "####################"});
+    h.add_ascii_room("butcher_2", {"..A.................", "####################"});
+    h.add_object("butcher_3", c.kind, 400, kOnFloor);
+    h.start("butcher_3");
+    p = the_player();
+    settle();
+    Baddie* b = enemy();
+    ASSERT_NE(b, nullptr);
+    const Id who = b->id;
+    sounds();
+
+    h.world().remove(b);
+    const int gibs = c.worth_points ? 2 : 0;
+    EXPECT_EQ(run().collect, c.worth_points ? 50 : 0) << "the points come at once";
+    EXPECT_EQ(count("enemygibs"), gibs);
+    EXPECT_EQ(count("star"), 2);
+    EXPECT_EQ(count("bangeffect"), 1);
+    ASSERT_EQ(count("baddiedead"), 1);
+    EXPECT_EQ(sprite_of(first("baddiedead")), c.corpse);
+    EXPECT_EQ(first("bangeffect")->depth, -5);
+    const auto heard = sounds();
+    EXPECT_TRUE(has(heard, "sfx_kill") || has(heard, "sfx_kill2"));
+    EXPECT_TRUE(recorded(run().enemyroom, who));
+    h.step();
+    EXPECT_EQ(count("baddiehitbox"), 0) << "the hitboxes go with their enemy";
+
+    enter("butcher_2");
+    enter("butcher_3");
+    EXPECT_EQ(count("baddie"), 0);
+    EXPECT_EQ(count("star") + count("enemygibs") + count("baddiedead"), 0);
+    EXPECT_EQ(run().collect, c.worth_points ? 50 : 0);
+    EXPECT_TRUE(sounds().empty());
+
+    reset();
+    enter("butcher_2");
+    enter("butcher_3");
+    EXPECT_EQ(count("baddie"), 1) << "a new run brings it back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KillTest,
+    ::testing::Values(KillCase{"forknight", "spr_forknight_dead", true},
+                      KillCase{"cheeseslime", "spr_cheeseslime_dead", true},
+                      KillCase{"olivefly", "spr_olivefly_dead", true},
+                      KillCase{"tutorialknight", "spr_tutorialknight", false},
+                      KillCase{"tutorialslime", "spr_tutorialslime", false}));
+
+TEST_F(BaddieTest, TheCorpseFliesAwayFromThePlayerAndFacesIt) {
+    start({"....................", "..A.................", "....................",
+           "....................", "....................", "....................",
+           "####################"});
+    settle();
+    struct Case {
+        Real dx;
+        Real hsp_sign;
+        Real facing;
+    };
+    for (const Case c : {Case{100, 1, -1}, Case{-60, -1, 1}, Case{0, 0, 1}}) {
+        Baddie* b = spawn<Baddie>("tutorialslime", p->x + c.dx, p->y);
+        h.world().remove(b);
+        auto* corpse = first<BaddieDead>("baddiedead");
+        ASSERT_NE(corpse, nullptr);
+        EXPECT_EQ(sign(corpse->hsp), c.hsp_sign) << c.dx.v;
+        if (c.hsp_sign != 0) EXPECT_GE(abs(corpse->hsp), 8);
+        EXPECT_EQ(corpse->image_xscale, c.facing) << c.dx.v;
+        EXPECT_TRUE(corpse->vsp >= -18 && corpse->vsp < -10);
+        EXPECT_EQ(corpse->depth, -9);
+        EXPECT_TRUE(static_cast<bool>(corpse->flash));
+        h.world().remove(corpse);
+    }
+}
+
+TEST_F(BaddieTest, TheCorpseFlashesBrieflyAndFallsThroughTheFloor) {
+    start({"....................", "..A.................", "....................",
+           "....................", "....................", "....................",
+           "####################"});
+    settle();
+    h.world().remove(spawn("forknight", p->x + 100, p->y));
+    auto* corpse = first<BaddieDead>("baddiedead");
+    h.step(2);
+    EXPECT_TRUE(static_cast<bool>(corpse->flash));
+    h.step(2);
+    EXPECT_FALSE(static_cast<bool>(corpse->flash));
+    h.step(150);
+    EXPECT_GT(corpse->y, 400) << "it has no collision";
+    EXPECT_TRUE(corpse->alive()) << "it stays until the room ends";
+}
+
+struct HitboxCase {
+    const char* kind;
+    const char* fork;  // sprite of its hurting hitbox, or nullptr when it has none
+};
+
+TEST_F(BaddieTest, EachKindCarriesItsHitboxesFromItsFirstStep) {
+    const std::vector<HitboxCase> cases = {
+        {"forknight", "spr_forkhitbox"}, {"tutorialknight", "spr_forkhitbox"},
+        {"olivefly", "spr_olivefly"},    {"cheeseslime", nullptr},
+        {"tutorialslime", nullptr},
+    };
+    for (const HitboxCase& c : cases) {
+        Harness fresh;
+        fresh.add_ascii_room("r", {"..A.................", "....................",
+                                   "....................", "####################"});
+        fresh.add_object("r", c.kind, 500, 46).xscale = -1;
+        fresh.start("r");
+        World& w = fresh.world();
+        auto* b = w.find_as<Baddie>("baddie");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->xscale, -1) << "mirrored in the room, it faces left";
+        EXPECT_EQ(w.count("baddiehitbox") + w.count("forkhitbox"), 0);
+        fresh.step();
+        auto* kill = w.find_as<BaddieHitbox>("baddiehitbox");
+        ASSERT_NE(kill, nullptr) << c.kind;
+        EXPECT_EQ(kill->baddieID, b->id);
+        EXPECT_EQ(kill->sprite_index, b->sprite_index);
+        EXPECT_EQ(kill->image_xscale, -1) << "it turns with the enemy";
+        auto* fork = w.find_as<ForkHitbox>("forkhitbox");
+        if (c.fork == nullptr) {
+            EXPECT_EQ(fork, nullptr) << c.kind;
+            continue;
+        }
+        ASSERT_NE(fork, nullptr) << c.kind;
+        EXPECT_EQ(sprite_of(fork), c.fork);
+        EXPECT_EQ(fork->depth, -3);
+        fresh.step(5);
+        EXPECT_EQ(fork->x, b->x);
+        EXPECT_EQ(fork->y, b->y);
+    }
+}
+
+TEST_F(BaddieTest, ACardboardCutoutIsShapedAndDiesAsTheCutout) {
+    h.add_ascii_room("butcher_2", {"....................", "..A.................",
+                                   "....................", "....................",
+                                   "....................", "....................",
+                                   "####################"});
+    Placement& cut = h.add_object("butcher_2", "forknight", 500, kOnFloor);
+    cut.props.push_back({"sprite_index", PropValue::string("spr_frankcutout")});
+    cut.props.push_back({"deadspr", PropValue::string("spr_frankcutout")});
+    h.start("butcher_2");
+    h.step();
+    EXPECT_EQ(sprite_of(first("baddiehitbox")), "spr_frankcutout");
+    EXPECT_EQ(sprite_of(first("forkhitbox")), "spr_forkhitbox");
+    h.world().remove(enemy());
+    EXPECT_EQ(sprite_of(first("baddiedead")), "spr_frankcutout");
+    EXPECT_EQ(run().collect, 50) << "it is still a fork knight";
+}
+
+TEST_F(BaddieTest, AnEnemySpawnedFlashingStopsFlashingWithinThreeSteps) {
+    start({"..A.................", "....................", "....................",
+           "####################"});
+    auto* knight = h.world().spawn_as<Baddie>("tutorialknight", 480, 125, 2);
+    knight->flash = 1;
+    EXPECT_EQ(knight->depth, -2) << "its creation puts it at the enemy depth";
+    h.step(2);
+    EXPECT_TRUE(static_cast<bool>(knight->flash));
+    h.step();
+    EXPECT_FALSE(static_cast<bool>(knight->flash));
+}
+
+TEST_F(BaddieTest, GibsAndStarsGoOnceOutsideTheRoomAndTheBangAtItsEnd) {
+    start({"..A.................", "....................", "....................",
+           "####################"});
+    h.world().remove(spawn("forknight", 300, 46));
+    ASSERT_EQ(count("enemygibs"), 2);
+    h.step(23);
+    EXPECT_EQ(count("bangeffect"), 1);
+    h.step(3);
+    EXPECT_EQ(count("bangeffect"), 0) << "five pictures at 0.2";
+    h.step(200);
+    EXPECT_EQ(count("enemygibs") + count("star"), 0);
+    EXPECT_EQ(count("baddiedead"), 1);
+}
+
+}  // namespace
+}  // namespace vt::test
