@@ -11,11 +11,11 @@ AIR = [P.CHEF_WHITE[1], P.CHEF_WHITE[2], P.WHITE]
 
 
 def puffs(c, items):
-    """Dust puffs (x, y, r) on their own outlined layer."""
+    """Dust puffs (x, bottom y, r) on their own outlined layer."""
     lay = Canvas(c.w, c.h)
     for x, y, r in items:
         if r >= 0.8:
-            lay.ellipse(x, y, r, r * 0.85, None, DUST)
+            lay.ellipse(x, y - r * 0.85, r, r * 0.85, None, DUST)
     c.blit(lay.outlined(P.OUTLINE))
 
 
@@ -46,7 +46,7 @@ def walkcloud(i):
     if i < 5:
         r = [1.6, 2.6, 3.0, 2.4, 1.4][i]
         x = 9.0 - 4.0 * t        # drifts back, away from the way he walks
-        puffs(c, [(x, FEET - r * 0.7 - t * 2, r), (x - 2.5 - t * 2, FEET - 0.8 - t, r * 0.7)])
+        puffs(c, [(x, FEET - t * 2, r), (x - 2.5 - t * 2, FEET - t, r * 0.7)])
     return c
 
 
@@ -60,10 +60,10 @@ def jumpsmoke(i):
     r = [2.2, 3.4, 3.6, 3.0, 2.2, 1.2][i]
     items = []
     for side in (-1, 1):
-        items.append((24 + side * spread, FEET - r * 0.6 - 1.2 * t, r))
-        items.append((24 + side * (spread - 4.5), FEET - r * 0.5 - 2.5 * t, r * 0.75))
+        items.append((24 + side * spread, FEET - 1.2 * t, r))
+        items.append((24 + side * (spread - 4.5), FEET - 1.0 - 2.5 * t, r * 0.75))
     if i < 3:
-        items.append((24, FEET - 1.5, 2.6 - i * 0.6))
+        items.append((24, FEET, 2.6 - i * 0.6))
     puffs(c, items)
     return c
 
@@ -75,8 +75,8 @@ def dashcloud(i):
         return c
     t = i / 4.0
     base = 20 - 11 * t          # rolls back behind the runner
-    items = [(base, FEET - 2.6 - t, 3.4 - 1.2 * t), (base - 5.5, FEET - 1.6, 2.6 - 1.0 * t),
-             (base + 4.5, FEET - 1.4, 2.0 - 1.0 * t)]
+    items = [(base, FEET - t, 3.4 - 1.2 * t), (base - 5.5, FEET, 2.6 - 1.0 * t),
+             (base + 4.5, FEET, 2.0 - 1.0 * t)]
     puffs(c, items)
     # a couple of streaks of kicked-up air
     for k, (yy, ln) in enumerate(((FEET - 6 - 2 * t, 7), (FEET - 9 - t, 5))):

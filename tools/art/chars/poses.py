@@ -170,8 +170,8 @@ def prone_pose(reach=0.0, kick=0.0, bob=0.0):
     return Pose(bx=-2.5, by=18.0 + bob, brx=10.0, bry=5.8, bang=0,
                 hx=9.5, hy=15.3 + bob * 0.5, hat_ang=-80, hat_sq=0.8, hat_dx=-0.8, hat_dy=0.8,
                 buttons=False, arms_under_head=True,
-                near_arm=A((18.0 + 2.5 * reach, 20.5), (11.5, 22.0), s=(3.0, 19.0 + bob)),
-                far_arm=A((16.5 - 2.5 * reach, 19.5), (10.5, 21.0), s=(1.0, 18.0 + bob)),
+                near_arm=A((17.5 + 3.0 * reach, 20.5 - 1.5 * max(0.0, reach)), (11.5, 22.0), s=(3.0, 19.0 + bob)),
+                far_arm=A((16.5 - 3.0 * reach, 19.5 - 1.5 * max(0.0, -reach)), (10.5, 21.0), s=(1.0, 18.0 + bob)),
                 near_leg=L((-15.5, 16.5 - 2 * kick), k=(-12.5, 21.5), dir=-1, ang=60, hip=(-8.0, 19.0 + bob)),
                 far_leg=L((-14.5, 18.0 + 2 * kick), k=(-13.0, 22.0), dir=-1, ang=60, hip=(-7.5, 18.0 + bob)))
 
@@ -667,10 +667,10 @@ def deathair(i):
 
 def lying_pose(flat=0.0, lift=0.0):
     """On his back, feet toward the right, head to the left."""
-    return Pose(bx=0.0, by=17.5 - lift, brx=10.0 + 1.0 * flat, bry=6.2 - 1.0 * flat, bang=-90,
-                hx=-13.0, hy=17.5 - lift, rot=-90, expr="dead", hat=False, buttons=False,
-                near_arm=A((-6.0, 9.0 - lift - 2 * flat), (-3.0, 12.0 - lift)),
-                far_arm=A((5.0, 10.5 - lift), (2.0, 12.5 - lift)),
+    return Pose(bx=0.5, by=17.5 - lift + 1.0 * flat, brx=10.5 + 1.0 * flat, bry=6.6 - 1.4 * flat, bang=0,
+                hx=-13.0, hy=18.0 - lift, rot=-90, expr="dead", hat=False, buttons=False,
+                near_arm=A((-5.0, 8.5 - lift - 2 * flat), (-4.0, 12.5 - lift), s=(-7.0, 15.0 - lift)),
+                far_arm=A((-9.0, 22.0 - lift), (-8.0, 19.5 - lift), s=(-7.5, 16.0 - lift)),
                 near_leg=L((16.0, 12.5 - lift + 3 * flat), k=(11.0, 15.0 - lift), dir=1, ang=-80, hip=(6.5, 17.0 - lift)),
                 far_leg=L((17.0, 18.0 - lift), k=(11.5, 19.0 - lift), dir=1, ang=-80, hip=(6.0, 18.5 - lift)))
 
