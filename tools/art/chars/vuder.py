@@ -400,7 +400,7 @@ def activate(i):
         p.jaw = [0.6, 1.0, 1.0, 0.8][i - 4]
         p.hang = -6.0
         p.hy -= 2.0
-        p.near_arm = dict(h=(36.0, -30.0), e=(26.0, -20.0))
+        p.near_arm = dict(h=(38.0, -46.0), e=(28.0, -30.0))
         p.far_arm = dict(h=(-26.0, -36.0), e=(-20.0, -24.0))
         p.cleaver = -100.0
         if i in (5, 6):
