@@ -1,1 +1,1 @@
-"""Shared helpers for the art generators: PNG writing, palettes, a pixel canvas."""
+"""Shared code for the art generators: PNG writing, palettes, a pixel canvas."""
