@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--ci" ]; then
-  packages+=(xvfb xauth)
+  packages+=(xvfb xauth tiled)
 fi
 
 missing=()
