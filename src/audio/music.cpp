@@ -1,20 +1,124 @@
-// For now the director only holds its fields so that the run reset, the pause
-// menu and the title can already write to it; choosing, fading and resuming
-// tracks arrive with the director's own behaviour.
 #include "audio/music.h"
 
+#include "audio/sound.h"
 #include "engine/world.h"
+#include "frontend/pause.h"
+#include "frontend/settings.h"
+#include "world/flow.h"
+#include "world/runstate.h"
 
 namespace vt {
 
 static KindDef<Music> music_kind{"music", {.visible = false, .persistent = true}};
 
+namespace {
+
+constexpr const char* kPauseTrack = "mus_pause";
+constexpr const char* kAmbience = "mus_ambience";
+constexpr const char* kButcherTrack = "mus_butcher";
+constexpr const char* kAmbienceRoom = "butcher_4";
+constexpr int kMusicPriority = 10;
+constexpr int kAmbiencePriority = 1;
+// Requested anew every step, a fade of this length closes about a 120th of
+// the remaining gap per step: a smooth approach that never overshoots.
+constexpr double kCrossFadeMs = 2000;
+
+int start_track(const std::string& name) { return play_sound(name, kMusicPriority, true); }
+
+}  // namespace
+
 void Music::on_create() {
+    // The two audio groups come with the sound assets; nothing to load here.
+    mus.clear();
+    musSlowdown = -1;
+    muscontinue = 0;
+    fdoff = 0;
+    ambiencemus = 0;
+    musPitch = 1;
     music_array = {
-        {"Titlescreen", "mus_menudark"},     {"PP_1", "mus_tutorial"},
-        {"tutorialskip_1", "mus_ambience"},  {"butcher_1", "mus_butcher"},
+        {"Titlescreen", "mus_menudark"},       {"PP_1", "mus_tutorial"},
+        {"tutorialskip_1", "mus_ambience"},    {"butcher_1", "mus_butcher"},
         {"halloween_demoend", "mus_menudark"}, {"afterdemo_playground", "mus_menu"},
     };
+    settings_read_volumes();
+    run().backgroundmusic = 0;
+}
+
+void Music::on_room_start() {
+    RunState& rs = run();
+    platform::Audio& audio = world().audio();
+    roomname = world().room();
+    rs.menuvolume = rs.sfxvolume;
+    for (const Row& row : music_array) {
+        if (row.room == roomname) {
+            mus = row.track;
+            break;
+        }
+    }
+    if (roomname == kAmbienceRoom) {
+        // Only the newest ambience is steered, so an older one would play on
+        // at whatever gain it was left with.
+        if (ambiencemus > 0) audio.stop(ambiencemus);
+        ambiencemus = play_sound(kAmbience, kAmbiencePriority, true);
+        audio.set_gain(ambiencemus, 0, 0);
+    }
+    // Brings the butcher track back after a chase, where the chase had got to.
+    if (room_letters(roomname) == "butcher" && mus != kButcherTrack) {
+        mus = kButcherTrack;
+        muscontinue = 1;
+    }
+}
+
+void Music::on_step() {
+    World& w = world();
+    RunState& rs = run();
+    platform::Audio& audio = w.audio();
+
+    audio.set_group_gain(kMusicGroup, rs.musicvolume.v, 0);
+    audio.set_group_gain(kSfxGroup, rs.sfxvolume.v, 0);
+
+    // Nothing else sets the master gain: it keeps its last value after the
+    // title screen.
+    if (w.room() == "Titlescreen") {
+        audio.set_master_gain(rs.menuvolume.v);
+        rs.menuvolume -= 0.00015;
+    }
+
+    audio.set_pitch(rs.backgroundmusic, musPitch.v);
+
+    // The track's gain is set on the sound, so a track faded out earlier
+    // comes back with the gain it was left at.
+    const int track = mus.empty() ? 0 : sound_id(mus);
+    const double level = kTrackLevel * rs.musicvolume.v;
+    const bool slowed = musSlowdown == 1;
+    if (ambiencemus > 0) audio.set_gain(ambiencemus, slowed ? level : 0.0, kCrossFadeMs);
+    if (track > 0) audio.set_gain(track, slowed ? 0.0 : level, kCrossFadeMs);
+
+    if (w.room() != kAmbienceRoom && musSlowdown == 0) {
+        musSlowdown = -1;
+        if (track > 0) audio.set_gain(track, level, 5);
+    }
+
+    const Pause* menu = the_pause();
+    const bool paused = menu != nullptr && static_cast<bool>(menu->pause);
+    const int pause_track = sound_id(kPauseTrack);
+    if (!paused) {
+        if (track > 0 && !audio.is_playing(track)) {
+            audio.stop(rs.backgroundmusic);
+            rs.backgroundmusic = start_track(mus);
+            if (muscontinue) {
+                audio.set_track_position(rs.backgroundmusic, fdoff.v);
+                muscontinue = 0;
+            }
+        }
+    } else if (!audio.is_playing(pause_track)) {
+        audio.stop(rs.backgroundmusic);
+        rs.backgroundmusic = start_track(kPauseTrack);
+    }
+
+    // In the step a pause begins the pause music is already on, so this
+    // keeps the position of the step before: where the track will resume.
+    if (!audio.is_playing(pause_track)) fdoff = audio.track_position(rs.backgroundmusic);
 }
 
 Music* the_music() { return world().find_as<Music>("music"); }

@@ -1,6 +1,7 @@
 // The music director: one persistent controller of kind `music` that owns all
 // background music. Other code never starts a track itself; it sets `mus`,
-// `musSlowdown` or `muscontinue` and the director acts on them.
+// `musSlowdown` or `muscontinue` and the director acts on them in its next
+// step. It keeps stepping while the game is paused.
 #pragma once
 
 #include <string>
@@ -11,15 +12,24 @@
 
 namespace vt {
 
+// The audio groups, as the sound assets name them.
+inline constexpr int kSfxGroup = 0;
+inline constexpr int kMusicGroup = 1;
+
+// Share of the music volume a track (or the butcher ambience) is faded to.
+inline constexpr double kTrackLevel = 0.6;
+
 class Music : public Entity {
 public:
     // Track that should be playing now; empty means none.
     std::string mus;
-    // 1: ambience up, track down; 0: released; -1: normal.
+    // 1: ambience up, track down; 0: released, snaps back on leaving
+    // butcher_4; -1: normal.
     Real musSlowdown = -1;
     // When set, the next start of `mus` jumps to `fdoff`.
     Real muscontinue = 0;
-    // Track position (seconds) of the background music.
+    // Track position (seconds) of the background music, saved every step in
+    // which the pause music is not playing.
     Real fdoff = 0;
     // The ambience instance of butcher_4, or 0 for none.
     int ambiencemus = 0;
@@ -33,6 +43,8 @@ public:
     std::vector<Row> music_array;
 
     void on_create() override;
+    void on_room_start() override;
+    void on_step() override;
     void on_draw() override {}
 };
 

@@ -17,6 +17,7 @@ SoundCache& cache() {
     static SoundCache c;
     return c;
 }
+}  // namespace
 
 int sound_id(const std::string& name) {
     World& w = world();
@@ -56,7 +57,6 @@ int sound_id(const std::string& name) {
     c.ids[name] = id;
     return id;
 }
-}  // namespace
 
 int play_sound(const std::string& name, int priority, bool loop) {
     int id = sound_id(name);

@@ -15,5 +15,7 @@ int play_sound(const std::string& name, int priority, bool loop);
 void stop_sound(const std::string& name);
 bool sound_playing(const std::string& name);
 void stop_all_sounds();
+// The platform's id of a named sound (loading it on first use); 0 if none.
+int sound_id(const std::string& name);
 
 }  // namespace vt

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless_audio.h"
 #include "platform/keymap.h"
+#include "platform/openal_audio.h"
 #include "platform/platform.h"
 #include "platform/sdl_renderer.h"
 
@@ -72,7 +72,7 @@ public:
 
     Renderer& renderer() override { return *renderer_; }
     Window& window() override { return window_; }
-    Audio& audio() override { return audio_; }
+    Audio& audio() override { return *audio_; }
     Clock& clock() override { return clock_; }
     InputState& input() override { return input_; }
     bool headless() const override { return false; }
@@ -94,7 +94,7 @@ private:
     SDL_Window* sdl_window_;
     SdlWindow window_;
     std::unique_ptr<SdlRenderer> renderer_;
-    HeadlessAudio audio_;
+    std::unique_ptr<Audio> audio_ = make_device_audio();
     SdlClock clock_;
     InputState input_;
     bool quit_ = false;

@@ -1,0 +1,192 @@
+#include "platform/sound_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace vt::platform {
+
+namespace {
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+uint32_t le32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+int16_t clip16(double v) {
+    v = std::round(v * 32767.0);
+    return int16_t(std::clamp(v, -32768.0, 32767.0));
+}
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+class WavDecoder final : public SoundDecoder {
+public:
+    explicit WavDecoder(FilePtr f) : f_(std::move(f)) {}
+
+    // Walks the RIFF chunks for "fmt " and "data". A data size beyond the
+    // end of the file (streams written without a final size) is cut to what
+    // is there.
+    bool open() {
+        std::FILE* f = f_.get();
+        if (std::fseek(f, 0, SEEK_END) != 0) return false;
+        const long file_size = std::ftell(f);
+        if (std::fseek(f, 12, SEEK_SET) != 0) return false;
+        bool have_fmt = false;
+        unsigned char hdr[8];
+        while (std::fread(hdr, 1, 8, f) == 8) {
+            const uint32_t size = le32(hdr + 4);
+            const long body = std::ftell(f);
+            if (std::memcmp(hdr, "fmt ", 4) == 0) {
+                unsigned char fmt[40] = {};
+                const size_t want = std::min<size_t>(size, sizeof fmt);
+                if (size < 16 || std::fread(fmt, 1, want, f) != want) return false;
+                format_ = le16(fmt);
+                file_channels_ = le16(fmt + 2);
+                rate_ = int(le32(fmt + 4));
+                block_ = le16(fmt + 12);
+                bits_ = le16(fmt + 14);
+                if (format_ == kFormatExtensible) {
+                    if (want < 26) return false;
+                    format_ = le16(fmt + 24);  // the sub-format's first two bytes
+                }
+                have_fmt = true;
+            } else if (std::memcmp(hdr, "data", 4) == 0) {
+                if (!have_fmt || !supported()) return false;
+                const long avail = std::max(0L, file_size - body);
+                const int64_t bytes = std::min<int64_t>(size, avail);
+                data_at_ = body;
+                frames_ = bytes / block_;
+                channels_ = std::min(file_channels_, 2);
+                return true;
+            }
+            // Chunks are padded to an even size.
+            if (std::fseek(f, body + long(size) + long(size & 1), SEEK_SET) != 0) return false;
+        }
+        return false;
+    }
+
+    int read(int16_t* out, int frames) override {
+        frames = int(std::min<int64_t>(std::max(frames, 0), frames_ - at_));
+        if (frames <= 0) return 0;
+        raw_.resize(size_t(frames) * block_);
+        const size_t got = std::fread(raw_.data(), block_, size_t(frames), f_.get());
+        const int bytes_per = bits_ / 8;
+        for (size_t i = 0; i < got; ++i) {
+            const unsigned char* frame = raw_.data() + i * block_;
+            // Beyond two channels only the front pair is kept.
+            for (int c = 0; c < channels_; ++c) *out++ = sample(frame + c * bytes_per);
+        }
+        at_ += int64_t(got);
+        return int(got);
+    }
+
+    bool seek(int64_t frame) override {
+        at_ = std::clamp<int64_t>(frame, 0, frames_);
+        return std::fseek(f_.get(), data_at_ + long(at_ * block_), SEEK_SET) == 0;
+    }
+
+private:
+    bool supported() const {
+        if (file_channels_ < 1 || rate_ <= 0 || bits_ % 8 != 0) return false;
+        if (block_ < file_channels_ * bits_ / 8 || block_ == 0) return false;
+        if (format_ == kFormatPcm) return bits_ >= 8 && bits_ <= 32;
+        if (format_ == kFormatFloat) return bits_ == 32 || bits_ == 64;
+        return false;
+    }
+
+    int16_t sample(const unsigned char* p) const {
+        if (format_ == kFormatFloat) {
+            if (bits_ == 32) {
+                float v;
+                std::memcpy(&v, p, 4);
+                return std::isfinite(v) ? clip16(v) : 0;
+            }
+            double v;
+            std::memcpy(&v, p, 8);
+            return std::isfinite(v) ? clip16(v) : 0;
+        }
+        switch (bits_) {
+            case 8: return int16_t((int(p[0]) - 128) << 8);  // 8-bit WAV is unsigned
+            case 16: return int16_t(le16(p));
+            case 24: return int16_t(p[1] | p[2] << 8);
+            default: return int16_t(p[2] | p[3] << 8);
+        }
+    }
+
+    FilePtr f_;
+    uint16_t format_ = 0;
+    int file_channels_ = 0;
+    int block_ = 0;
+    int bits_ = 0;
+    long data_at_ = 0;
+    int64_t at_ = 0;
+    std::vector<unsigned char> raw_;
+};
+
+class VorbisDecoder final : public SoundDecoder {
+public:
+    ~VorbisDecoder() override {
+        if (v_) stb_vorbis_close(v_);
+    }
+
+    bool open(const std::string& path) {
+        int err = 0;
+        v_ = stb_vorbis_open_filename(path.c_str(), &err, nullptr);
+        if (!v_) return false;
+        const stb_vorbis_info info = stb_vorbis_get_info(v_);
+        if (info.channels < 1 || info.sample_rate == 0) return false;
+        channels_ = std::min(info.channels, 2);
+        rate_ = int(info.sample_rate);
+        frames_ = stb_vorbis_stream_length_in_samples(v_);
+        // stb_vorbis answers 0 when it cannot find the stream's end.
+        return frames_ > 0;
+    }
+
+    int read(int16_t* out, int frames) override {
+        if (frames <= 0) return 0;
+        return stb_vorbis_get_samples_short_interleaved(v_, channels_, out, frames * channels_);
+    }
+
+    bool seek(int64_t frame) override {
+        frame = std::clamp<int64_t>(frame, 0, frames_);
+        if (frame == 0) return stb_vorbis_seek_start(v_) != 0;
+        return stb_vorbis_seek(v_, unsigned(frame)) != 0;
+    }
+
+private:
+    stb_vorbis* v_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundDecoder> open_sound_decoder(const std::string& path) {
+    if (path.empty()) return nullptr;
+    FilePtr f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) return nullptr;
+    unsigned char magic[12];
+    if (std::fread(magic, 1, sizeof magic, f.get()) != sizeof magic) return nullptr;
+    if (std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0) {
+        auto d = std::make_unique<WavDecoder>(std::move(f));
+        if (!d->open()) return nullptr;
+        return d;
+    }
+    if (std::memcmp(magic, "OggS", 4) == 0) {
+        f.reset();
+        auto d = std::make_unique<VorbisDecoder>();
+        if (!d->open(path)) return nullptr;
+        return d;
+    }
+    return nullptr;
+}
+
+}  // namespace vt::platform
