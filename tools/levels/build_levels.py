@@ -156,9 +156,9 @@ def pp_3():
     r.ground(2, 13, low)
     r.ground(31, r.w - 2, low)
     # Platforms over a pit that drops out of the room.
-    r.plat(14, 17, 26)
-    r.plat(20, 23, 24)
-    r.plat(26, 29, 26)
+    r.solid(14, 26, 17, 27)
+    r.solid(20, 24, 23, 25)
+    r.solid(26, 26, 29, 27)
     # The shelf, reached by the stairs.
     shelf = 20
     r.solid(40, shelf, 62, low)
@@ -326,7 +326,7 @@ def butcher_2():
     r.ground(2, 24, floor)
     r.ground(24, 32, floor + 2)          # a spike trench with a bridge of platforms
     r.spikes(24, 32, floor + 1)
-    r.plat(26, 30, floor - 2)
+    r.solid(26, floor - 2, 30, floor - 1)
     r.ground(32, r.w - 2, floor)
     r.solid(40, floor - 3, 48, floor)    # the meat counter
     r.solid(56, 2, 58, floor - 4)
@@ -397,7 +397,7 @@ def butcher_4():
     r.ceiling(2, r.w - 2, 2)
     r.ground(0, r.w, kitchen)
     r.solid(2, walk, 8, kitchen)            # landing by the door
-    r.plat(8, r.w - 8, walk)                # the catwalk
+    r.solid(8, walk, r.w - 8, walk + 1)      # the catwalk
     r.solid(r.w - 8, walk, r.w - 2, kitchen - 4)
     r.door(3, walk, "butcher_3", "B", arrive="B")
     r.hallway(r.w - 3, walk - 4, walk, "butcher_5", "A")
@@ -453,7 +453,7 @@ def butcher_6():
     r.ground(2, 20, floor)
     r.ground(20, 28, floor + 2)
     r.spikes(20, 28, floor + 1)
-    r.plat(22, 26, floor - 2)
+    r.solid(22, floor - 2, 26, floor - 1)
     r.ground(28, r.w - 2, floor)
     r.solid(34, floor - 3, 38, floor)
     r.solid(38, floor - 6, 50, floor - 5)  # a shelf over the aisle
@@ -639,7 +639,7 @@ def butcher_11():
     r.ground(2, 30, floor)
     r.ground(30, 38, floor + 2)
     r.spikes(30, 38, floor + 1)
-    r.plat(32, 36, floor - 2)
+    r.solid(32, floor - 2, 36, floor - 1)
     r.ground(38, r.w - 2, floor)
     r.solid(44, floor - 3, 48, floor)
     r.solid(52, floor - 6, 60, floor - 5)

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Plays every input script in tests/runs/ headless and checks that the game
+# goes through the rooms the script names, in order, and ends where it says.
+#   tests/full_runs.sh GAME_BINARY SOURCE_DIR
+# A script starts with "# room NAME" (entered with --room), names each room
+# it passes with a line "# --- NAME ..." and ends with "# expect NAME".
+# The scripts are made by tools/levels/plan_runs.py.
+set -euo pipefail
+game=$1
+src=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+shopt -s nullglob
+scripts=("$src"/tests/runs/*.txt)
+if [ ${#scripts[@]} -eq 0 ]; then echo "FAIL: no scripts in tests/runs"; exit 1; fi
+
+fail=0
+for script in "${scripts[@]}"; do
+    name=$(basename "$script" .txt)
+    start=$(sed -n '1s/^# room \([A-Za-z0-9_]*\).*/\1/p' "$script")
+    expect=$(sed -n 's/^# expect \([A-Za-z0-9_]*\).*/\1/p' "$script" | tail -1)
+    if [ -z "$start" ] || [ -z "$expect" ]; then
+        echo "FAIL: $name: needs a first line '# room NAME' and a last line '# expect NAME'"
+        fail=1; continue
+    fi
+    steps=$(grep -v '^#' "$script" | awk 'NF { n += $1 } END { print n + 1 }')
+    # The rooms the script passes, then its end, each change of room once.
+    { sed -n 's/^# --- \([A-Za-z0-9_]*\).*/\1/p' "$script"; echo "$expect"; } | uniq > "$work/want"
+    "$game" --headless --room "$start" --steps "$steps" --inputs "$script" --trace "$work/trace.jsonl" \
+        --data-dir "$work/save-$name" --game-data "$src/data" >"$work/log" 2>&1 || {
+        echo "FAIL: $name: the game stopped:"; tail -5 "$work/log"; fail=1; continue; }
+    sed -n 's/^{"step":[0-9]*,"room":"\([^"]*\)".*/\1/p' "$work/trace.jsonl" | uniq > "$work/got"
+    if ! cmp -s "$work/want" "$work/got"; then
+        echo "FAIL: $name: rooms visited differ (want | got):"
+        diff -y "$work/want" "$work/got" || true
+        tail -1 "$work/trace.jsonl" | cut -c1-300
+        fail=1
+    else
+        echo "ok: $name: $(wc -l < "$work/got") rooms, $steps steps, ends in $expect"
+    fi
+done
+exit $fail
