@@ -1,0 +1,13 @@
+// The end room's creature: it only plays its animation.
+#pragma once
+
+#include "engine/entity.h"
+
+namespace vt {
+
+class TitleCreature : public Entity {
+public:
+    void on_create() override { image_speed = 0.25; }
+};
+
+}  // namespace vt
