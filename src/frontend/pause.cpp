@@ -1,14 +1,171 @@
-// For now the menu only exists and holds its fields, so that other code can
-// ask whether the game is paused; opening, the entries and the drawing arrive
-// with the menu screen itself.
 #include "frontend/pause.h"
 
+#include <string>
+
+#include "audio/music.h"
+#include "engine/assets.h"
 #include "engine/world.h"
+#include "frontend/menu.h"
+#include "platform/platform.h"
+#include "player/player.h"
+#include "world/flow.h"
 
 namespace vt {
 
-static KindDef<Pause> pause_kind{"pause", {.persistent = true}};
+// Drawn above the heads-up display, the clock and dialog boxes, below the
+// options screen that it opens.
+static KindDef<Pause> pause_kind{"pause", {.depth = -10, .persistent = true}};
+
+namespace {
+
+constexpr double kSlide = 0.12;
+constexpr double kHiddenY = 640;  // below the canvas
+constexpr int kEntries = 5;
+constexpr const char* kEntryText[kEntries] = {"RESUME", "RESTART LEVEL", "BACK TO TUTORIAL",
+                                              "OPTIONS", "EXIT LEVEL"};
+constexpr double kEntryY[kEntries] = {150, 200, 250, 300, 350};
+
+constexpr int kResume = 0;
+constexpr int kRestart = 1;
+constexpr int kBackToTutorial = 2;
+constexpr int kOptions = 3;
+constexpr int kExit = 4;
+
+// Steps after a menu choice during which the menu cannot open again.
+constexpr int kCooldown = 25;
+// Steps before the first pause of a run takes input.
+constexpr int kFirstPauseWait = 50;
+
+// Rooms where the menu neither animates nor opens.
+bool still_room(const std::string& r) {
+    return r == "Init" || r == "Disclaimer" || r == "halloween_demoend" || r == "tutorialskip_1";
+}
+
+bool walking_into_door() {
+    const Player* p = the_player();
+    return p && p->sprite_index && p->sprite_index->name == "spr_player_doorin";
+}
+
+}  // namespace
 
 Pause* the_pause() { return world().find_as<Pause>("pause"); }
+
+std::array<Real*, 5> Pause::entry_y() { return {&opt1y, &opt2y, &opt3y, &opt4y, &opt5y}; }
+
+void Pause::on_create() {
+    pause = 0;
+    select = 0;
+    for (Real* y : entry_y()) *y = kHiddenY;
+    selectable = 0;
+    bgalpha = 0;
+    pausecooldown = 0;
+    bgx = 0;
+    bgy = 0;
+}
+
+void Pause::open() {
+    World& w = world();
+    pause = 1;
+    w.deactivate_all_except({this});
+    reactivate("music");
+    alarm[0] = kFirstPauseWait;
+}
+
+void Pause::perform(int entry) {
+    World& w = world();
+    switch (entry) {
+        case kResume:
+            w.activate_all();
+            pause = 0;
+            if (Music* m = the_music()) m->muscontinue = 1;
+            break;
+        case kRestart: {
+            pause = 0;
+            const std::string& room = w.room();
+            const std::string family = room_letters(room);
+            if (family == "PP") w.goto_room("PP_1");
+            if (family == "butcher") w.goto_room("butcher_1");
+            if (room == "afterdemo_playground") w.goto_room("Titlescreen");
+            pausecooldown = kCooldown;
+            w.activate_all();
+            reset();
+            break;
+        }
+        case kBackToTutorial:
+            w.goto_room("PP_1");
+            pause = 0;
+            pausecooldown = kCooldown;
+            w.activate_all();
+            reset();
+            break;
+        case kOptions:
+            w.spawn("options", x, y, -6);
+            pausecooldown = kCooldown;
+            break;
+        case kExit:
+            w.goto_room("Titlescreen");
+            pause = 0;
+            pausecooldown = kCooldown;
+            w.activate_all();
+            reset();
+            break;
+        default:
+            break;
+    }
+}
+
+void Pause::on_step() {
+    World& w = world();
+    getinput(input);
+    bgx -= 1;
+    bgy -= 1;
+    pausecooldown -= 1;
+
+    if (pause) {
+        for (int i = 0; i < kEntries; ++i) {
+            Real& y = *entry_y()[static_cast<size_t>(i)];
+            y = lerp(y, kEntryY[i], kSlide);
+        }
+        if (bgalpha < 1) bgalpha += 0.2;
+        else bgalpha = 1;
+    } else if (!still_room(w.room())) {
+        for (Real* y : entry_y()) *y = lerp(*y, kHiddenY, kSlide);
+        if (bgalpha > 0) bgalpha -= 0.1;
+        else bgalpha = 0;
+        if (input.key_start && w.room() != "Titlescreen" && !w.exists("fadeout") &&
+            !walking_into_door() && pausecooldown <= 0)
+            open();
+    }
+
+    if (pause && selectable == 1 && !w.exists("options")) {
+        if (key_pressed_now(kArrowUp) && select != 0) select -= 1;
+        if (key_pressed_now(kArrowDown) && select != kEntries - 1) select += 1;
+        if (input.key_jump) perform(to_int(select));
+    }
+
+    reactivate("touch_overlay");
+}
+
+void Pause::on_alarm(int n) {
+    if (n == 0) selectable = 1;
+}
+
+void Pause::on_draw_gui() {
+    World& w = world();
+    if (w.exists("options")) return;
+    // Off the canvas there is nothing to see; skipping keeps the trace clean.
+    if (bgalpha > 0) {
+        if (const Sprite* bg = w.assets().sprite("bg_pause"))
+            w.draw().sprite_tiled(bg, 0, bgx, bgy, c_white, bgalpha);
+    }
+    menu_font(HAlign::Center);
+    const Real cx = menu_center_x();
+    for (int i = 0; i < kEntries; ++i) {
+        const Real y = *entry_y()[static_cast<size_t>(i)];
+        if (y >= platform::kCanvasH) continue;
+        menu_text(cx, y, kEntryText[i], select == i);
+    }
+    menu_font_done();
+}
 
 }  // namespace vt

@@ -2,22 +2,36 @@
 // tells the rest of the game whether play is frozen.
 #pragma once
 
+#include <array>
+
 #include "engine/entity.h"
 #include "engine/real.h"
+#include "player/input.h"
 
 namespace vt {
 
 class Pause : public Entity {
 public:
     Real pause = 0;  // 1 while paused
-    Real select = 0;  // highlighted entry, 0 to 4
+    Real select = 0;  // highlighted entry, 0 to 4; kept from one pause to the next
     Real opt1y = 640, opt2y = 640, opt3y = 640, opt4y = 640, opt5y = 640;
-    Real selectable = 0;
+    Real selectable = 0;  // 1 once the menu takes input; never cleared again
     Real bgalpha = 0;
-    Real pausecooldown = 0;
-    Real bgx = 0, bgy = 0;
+    Real pausecooldown = 0;  // pausing needs it at 0 or below
+    Real bgx = 0, bgy = 0;   // offset of the tiled background
 
+    InputFlags input;
+
+    void on_create() override;
+    void on_step() override;
+    void on_alarm(int n) override;
     void on_draw() override {}
+    void on_draw_gui() override;
+
+private:
+    std::array<Real*, 5> entry_y();
+    void open();
+    void perform(int entry);
 };
 
 // The pause menu, or nullptr.

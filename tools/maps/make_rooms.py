@@ -358,6 +358,8 @@ def room_titlescreen():
     r.extra_layers.append(asset_layer("Assets_3", [("graphic_logo", "spr_titlelogo", 290, 150)]))
     r.place("pressstart", 480, 270, point=True)
     r.place("peptitle", 700, 290, point=True)
+    # A slice creature waves from the floor between the shelves and the oven.
+    r.place("titlecreature", 300, 412, point=True)
     # The title clears from full black.
     r.place("fadeout", 0, 0, props={"fdin": 1, "fdalpha": 1}, point=True)
     return r

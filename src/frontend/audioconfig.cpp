@@ -1,0 +1,78 @@
+#include "frontend/audioconfig.h"
+
+#include <cstdio>
+
+#include "audio/sound.h"
+#include "engine/world.h"
+#include "frontend/menu.h"
+#include "frontend/settings.h"
+#include "world/runstate.h"
+
+namespace vt {
+
+static KindDef<AudioConfig> audioconfig_kind{"audioconfig", {.depth = -7}};
+
+namespace {
+
+constexpr int kMusic = 0;
+constexpr int kEffects = 1;
+constexpr double kVolumeStep = 0.1;
+// Steps after opening before the pause key may close the screen again.
+constexpr int kOpenWait = 5;
+
+}  // namespace
+
+std::string volume_text(Real v) {
+    // A value the tolerance calls 0 may sit a hair below it; never show "-0.00".
+    const double shown = v == 0 ? 0.0 : v.v;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", shown);
+    return buf;
+}
+
+void AudioConfig::on_create() {
+    optionselect = kMusic;
+    selectable = 0;
+    alarm[0] = kOpenWait;
+}
+
+void AudioConfig::on_alarm(int n) {
+    if (n == 0) selectable = 1;
+}
+
+void AudioConfig::on_step() {
+    World& w = world();
+    getinput(input);
+    if (input.key_up2 || key_pressed_now(kArrowUp)) {
+        if (optionselect > kMusic) optionselect -= 1;
+        soundeffect("sfx_footstep");
+    }
+    if (input.key_down2 || key_pressed_now(kArrowDown)) {
+        if (optionselect < kEffects) optionselect += 1;
+        soundeffect("sfx_footstep");
+    }
+    if (input.key_start && selectable == 1) {
+        settings_write_volumes();
+        w.remove(this);
+        // A change after the write would be lost with the screen.
+        return;
+    }
+    Real& vol = optionselect == kMusic ? run().musicvolume : run().sfxvolume;
+    if (input.key_left2 == -1 && vol > 0) vol -= kVolumeStep;
+    if (input.key_right2 && vol < 1) vol += kVolumeStep;
+}
+
+void AudioConfig::on_draw_gui() {
+    const RunState& r = run();
+    menu_backdrop();
+    menu_font(HAlign::Center);
+    const Real cx = menu_center_x();
+    const bool music = optionselect == kMusic;
+    menu_text(cx, 200, "MUSIC VOLUME", music);
+    menu_text(cx, 250, volume_text(r.musicvolume), music);
+    menu_text(cx, 300, "SFX VOLUME", !music);
+    menu_text(cx, 350, volume_text(r.sfxvolume), !music);
+    menu_font_done();
+}
+
+}  // namespace vt

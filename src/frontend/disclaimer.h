@@ -1,0 +1,21 @@
+// The notice shown before the title screen: kind `disclaimer`.
+#pragma once
+
+#include "engine/entity.h"
+
+namespace vt {
+
+class Disclaimer : public Entity {
+public:
+    // Taken from the settings file at creation, not from the bindings: the
+    // notice must be passable with the keys the file names.
+    int jumpkey = 90;
+    int jumpkeyC = 32769;
+
+    void on_create() override;
+    void on_step() override;
+    void on_draw() override {}
+    void on_draw_gui() override;
+};
+
+}  // namespace vt

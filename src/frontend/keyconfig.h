@@ -1,0 +1,30 @@
+// The key configuration: kind `keyconfig`. Rebinds eight keyboard actions;
+// leaving through "BACK" writes seven of them to the settings file (the pause
+// key lasts for the current run only).
+#pragma once
+
+#include "engine/entity.h"
+#include "engine/real.h"
+#include "player/input.h"
+
+namespace vt {
+
+class KeyConfig : public Entity {
+public:
+    Real keyselect = 0;   // highlighted row: -1 "BACK", 0 to 7 the actions
+    Real selecting = -1;  // the row waiting for a key, or -1
+    Real selectable = 0;  // 1 five steps after opening or choosing a row
+
+    InputFlags input;
+
+    void on_create() override;
+    void on_step() override;
+    void on_alarm(int n) override;
+    void on_draw() override {}
+    void on_draw_gui() override;
+};
+
+// The run-state binding shown on a row (0 up ... 7 pause), or nullptr.
+int* keyconfig_binding(int row);
+
+}  // namespace vt

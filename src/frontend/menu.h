@@ -1,0 +1,43 @@
+// Routines the front-end screens share: reactivating controllers by kind,
+// the arrow keys that the menus read directly, and the look of menu texts.
+#pragma once
+
+#include <string>
+
+#include "engine/draw.h"
+#include "engine/entity.h"
+#include "engine/real.h"
+
+namespace vt {
+
+// The menus read the arrow keys themselves, whatever the bindings say.
+inline constexpr int kArrowLeft = 37;
+inline constexpr int kArrowUp = 38;
+inline constexpr int kArrowRight = 39;
+inline constexpr int kArrowDown = 40;
+
+// Alpha of the entries that are not highlighted.
+inline constexpr double kDimmed = 0.5;
+
+// Reactivates every entity of the kind (specialised kinds included). A
+// deactivated entity is invisible to the ordinary queries, so this walks the
+// whole population.
+void reactivate(KindRef kind);
+
+// The keyboard key went down this step.
+bool key_pressed_now(int code);
+
+// Half the view's width: the x on which the screens centre their texts.
+Real menu_center_x();
+
+// The game font, white, aligned as asked; every screen starts its texts so.
+void menu_font(HAlign h);
+// One text of a menu: fully opaque when highlighted, dimmed otherwise.
+void menu_text(Real x, Real y, const std::string& s, bool highlighted);
+// Leaves the shared drawing state as the next drawer expects it.
+void menu_font_done();
+
+// A black cover over the whole overlay canvas.
+void menu_backdrop();
+
+}  // namespace vt

@@ -1,0 +1,137 @@
+#include "frontend/options.h"
+
+#include <string>
+
+#include "audio/sound.h"
+#include "engine/world.h"
+#include "frontend/keyname.h"
+#include "frontend/menu.h"
+#include "frontend/settings.h"
+#include "world/runstate.h"
+
+namespace vt {
+
+static KindDef<OptionsScreen> options_kind{"options", {.depth = -6}};
+
+namespace {
+
+constexpr int kCredits = 0;
+constexpr int kTimer = 1;
+constexpr int kTouchEditor = 2;
+constexpr int kAudio = 3;
+constexpr int kLastEntry = kAudio;
+
+// Depth of the screens opened from here: in front of the options screen.
+constexpr double kSubScreenDepth = -7;
+
+constexpr double kCreditsStep = 0.1;
+constexpr double kCreditsTop = 4;
+
+// The key configuration has no row of its own; the attack key opens it, and
+// this line at the foot of the screen says so.
+constexpr double kKeyHintY = 480;
+
+bool sub_screen_open() {
+    return world().exists("keyconfig") || world().exists("audioconfig");
+}
+
+}  // namespace
+
+OptionsScreen* the_options() { return world().find_as<OptionsScreen>("options"); }
+
+void OptionsScreen::on_create() {
+    getinput(input);
+    option_st = settings_read_speedrun_timer();
+}
+
+// On the title screen nothing behind the options may run, the title's own
+// entities included; only the controllers and the screens opened from here.
+void OptionsScreen::keep_title_asleep() {
+    world().deactivate_all_except({this});
+    for (const char* k : {"music", "camera", "pause", "keyconfig", "audioconfig"}) reactivate(k);
+}
+
+void OptionsScreen::switch_timer(double on) {
+    option_st = on;
+    settings_write_speedrun_timer(on);
+    World::log("option saved!");
+    run().speedruntimer = on;
+}
+
+bool OptionsScreen::browse() {
+    World& w = world();
+    getinput(input);
+    if (input.key_up2 || key_pressed_now(kArrowUp)) {
+        soundeffect("sfx_footstep");
+        if (optionselect > 0) optionselect -= 1;
+    }
+    if (input.key_down2 || key_pressed_now(kArrowDown)) {
+        soundeffect("sfx_footstep");
+        if (optionselect < kLastEntry) optionselect += 1;
+    }
+    if (input.key_start) {
+        w.activate_all();
+        w.remove(this);
+        return false;
+    }
+    switch (to_int(optionselect)) {
+        case kCredits:
+            if (input.key_jump && credits == 0) credits = 1;
+            break;
+        case kTimer:
+            if (input.key_left2 == -1 || key_pressed_now(kArrowLeft)) switch_timer(0);
+            if (input.key_right2 || key_pressed_now(kArrowRight)) switch_timer(1);
+            break;
+        case kTouchEditor:
+            if (input.key_jump) {
+                isinoptions = 1;
+                touch_edit_mode = 1;
+                soundeffect("sfx_footstep");
+            }
+            break;
+        case kAudio:
+            if (input.key_jump) {
+                w.spawn("audioconfig", x, y, kSubScreenDepth);
+                soundeffect("sfx_footstep");
+            }
+            break;
+        default:
+            break;
+    }
+    if (input.key_attack && !sub_screen_open()) {
+        w.spawn("keyconfig", x, y, kSubScreenDepth);
+        soundeffect("sfx_footstep");
+    }
+    return true;
+}
+
+void OptionsScreen::run_credits() {
+    if (credits == 1) alphac += kCreditsStep;
+    if (alphac == kCreditsTop) credits = 2;
+    if (credits == 2) alphac -= kCreditsStep;
+    if (alphac == 0 && credits == 2) credits = 0;
+}
+
+void OptionsScreen::on_step() {
+    if (world().room() == "Titlescreen") keep_title_asleep();
+    if (!sub_screen_open() && !browse()) return;
+    reactivate("touch_overlay");
+    if (touch_edit_mode > 0) touch_edit_frames += 1;
+    run_credits();
+}
+
+void OptionsScreen::on_draw_gui() {
+    menu_backdrop();
+    menu_font(HAlign::Center);
+    const Real cx = menu_center_x();
+    const int sel = to_int(optionselect);
+    menu_text(cx, 100, "PORT CREDTIS", sel == kCredits);
+    menu_text(cx, 150, "SPEEDRUN TIMER", sel == kTimer);
+    menu_text(cx, 200, option_st == 1 ? "Enabled" : "Disabled", sel == kTimer);
+    menu_text(cx, 250, "REBIND BUTTONS", sel == kTouchEditor);
+    menu_text(cx, 300, "AUDIO CONFIG", sel == kAudio);
+    menu_text(cx, kKeyHintY, "Press [" + keyname(run().key_attack) + "] to change the keys", false);
+    menu_font_done();
+}
+
+}  // namespace vt
