@@ -44,32 +44,4 @@ void Door::on_collision(Entity& other) {
     soundeffect("sfx_enterdoor");
 }
 
-void Door::on_alarm(int n) {
-    if (n == 1) {
-        // A second cover darkens on top of the first, so the screen is still
-        // black for a while after the new room appears.
-        world().spawn("fadeout", x, y);
-        alarm[0] = 15;
-    } else if (n == 0) {
-        world().goto_room(targetRoom);
-    }
-}
-
-bool Door::set_property(const std::string& name, const PropValue& v) {
-    if (name == "targetRoom") {
-        targetRoom = v.as_string();
-        return true;
-    }
-    if (name == "targetDoor") {
-        targetDoor = v.as_string();
-        return true;
-    }
-    return Entity::set_property(name, v);
-}
-
-void Door::trace_extra(std::vector<std::pair<std::string, std::string>>& out) const {
-    out.emplace_back("targetRoom", targetRoom);
-    out.emplace_back("targetDoor", targetDoor);
-}
-
 }  // namespace vt

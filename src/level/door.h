@@ -4,20 +4,14 @@
 
 #include <string>
 
-#include "engine/entity.h"
+#include "level/exit.h"
 
 namespace vt {
 
-class Door : public Entity {
+class Door : public Exit {
 public:
-    std::string targetRoom = "Init";
-    std::string targetDoor = "A";
-
     void on_create() override;
     void on_collision(Entity& other) override;
-    void on_alarm(int n) override;
-    bool set_property(const std::string& name, const PropValue& v) override;
-    void trace_extra(std::vector<std::pair<std::string, std::string>>& out) const override;
 };
 
 }  // namespace vt

@@ -36,30 +36,4 @@ void Hallway::on_collision(Entity& other) {
     w.spawn("fadeout", x, y);
 }
 
-void Hallway::on_alarm(int n) {
-    if (n == 1) {
-        world().spawn("fadeout", x, y);
-        alarm[0] = 15;
-    } else if (n == 0) {
-        world().goto_room(targetRoom);
-    }
-}
-
-bool Hallway::set_property(const std::string& name, const PropValue& v) {
-    if (name == "targetRoom") {
-        targetRoom = v.as_string();
-        return true;
-    }
-    if (name == "targetDoor") {
-        targetDoor = v.as_string();
-        return true;
-    }
-    return Entity::set_property(name, v);
-}
-
-void Hallway::trace_extra(std::vector<std::pair<std::string, std::string>>& out) const {
-    out.emplace_back("targetRoom", targetRoom);
-    out.emplace_back("targetDoor", targetDoor);
-}
-
 }  // namespace vt

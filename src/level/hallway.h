@@ -4,21 +4,16 @@
 
 #include <string>
 
-#include "engine/entity.h"
+#include "level/exit.h"
 
 namespace vt {
 
-class Hallway : public Entity {
+class Hallway : public Exit {
 public:
-    std::string targetRoom = "Init";
-    std::string targetDoor = "A";
     bool savedpos = false;
     Real savedx = 0, savedy = 0;
 
     void on_collision(Entity& other) override;
-    void on_alarm(int n) override;
-    bool set_property(const std::string& name, const PropValue& v) override;
-    void trace_extra(std::vector<std::pair<std::string, std::string>>& out) const override;
 };
 
 }  // namespace vt
