@@ -1,0 +1,366 @@
+// The music director and the effect routine, on the headless audio model:
+// room tracks, pause music with resume, the butcher family rule, the
+// butcher_4 cross-fade, the title's falling master gain and the volumes.
+#include "audio/music.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "audio/sound.h"
+#include "frontend/pause.h"
+#include "frontend/settings.h"
+#include "harness.h"
+#include "platform/headless_audio.h"
+#include "world/flow.h"
+#include "world/runstate.h"
+
+using namespace vt;
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+// Each step a restarted 2000 ms fade keeps this share of the remaining gap.
+constexpr double kKeep = 1.0 - 1.0 / 120.0;
+
+const std::vector<std::string> kRoom = {
+    "..........",
+    "A.........",
+    "##########",
+};
+
+class MusicTest : public ::testing::Test {
+protected:
+    void rooms(std::initializer_list<const char*> names) {
+        for (const char* n : names) h.add_ascii_room(n, kRoom);
+    }
+    // Asked for between steps, the change happens as the next step begins.
+    void go(const std::string& room) { h.world().goto_room(room); }
+    platform::HeadlessAudio& audio() {
+        return dynamic_cast<platform::HeadlessAudio&>(h.platform().audio());
+    }
+    Music& director() { return *the_music(); }
+    Pause& menu() { return *the_pause(); }
+    int bg() const { return run().backgroundmusic; }
+    // The sound of the background instance, by name ("" for none).
+    std::string bg_track() {
+        const int s = audio().sound_of(bg());
+        for (const auto& [name, asset] : h.assets().sounds())
+            if (s > 0 && sound_id(name) == s) return name;
+        return "";
+    }
+    double bg_pos() { return audio().track_position(bg()); }
+    double sound_gain(const std::string& name) { return audio().gain(sound_id(name)); }
+    bool playing(const std::string& name) { return sound_playing(name); }
+    double level() const { return 0.6 * run().musicvolume.v; }
+    int started(const std::string& name) {
+        for (const std::string& s : audio().take_started()) log_[s]++;
+        return log_[name];
+    }
+
+    test::Harness h;
+    std::map<std::string, int> log_;
+};
+
+TEST_F(MusicTest, TutorialTrackRunsOnThroughTheTutorialAndButcherStartsFromItsBeginning) {
+    rooms({"PP_1", "PP_2", "PP_3", "PP_4", "PP_5", "butcher_1"});
+    h.start("PP_1");
+    h.step();
+    const int first = bg();
+    ASSERT_EQ(bg_track(), "mus_tutorial");
+    double last = bg_pos();
+    for (const char* room : {"PP_2", "PP_3", "PP_4", "PP_5"}) {
+        go(room);
+        h.step(40);
+        EXPECT_EQ(director().mus, "mus_tutorial") << room;
+        EXPECT_EQ(bg(), first) << room;
+        EXPECT_GT(bg_pos(), last) << room;
+        last = bg_pos();
+    }
+    EXPECT_EQ(started("mus_tutorial"), 1);
+
+    // The table sets the track before the family rule looks, so no resume.
+    go("butcher_1");
+    h.step();
+    EXPECT_EQ(bg_track(), "mus_butcher");
+    EXPECT_NEAR(bg_pos(), kStep, 1e-9);
+    EXPECT_FALSE(playing("mus_tutorial"));
+}
+
+TEST_F(MusicTest, RoomsWithoutARowStartNothingOrKeepTheTrack) {
+    rooms({"Init", "Disclaimer", "PP_3", "afterdemo_playground"});
+    h.start("Init");  // moves on to Disclaimer at once
+    h.step(30);
+    EXPECT_EQ(h.world().room(), "Disclaimer");
+    EXPECT_TRUE(director().mus.empty());
+    EXPECT_EQ(bg(), 0);
+    EXPECT_EQ(audio().voices_in_use(), 0);
+
+    go("PP_3");
+    h.step();
+    EXPECT_TRUE(director().mus.empty());
+    go("afterdemo_playground");
+    h.step();
+    EXPECT_EQ(bg_track(), "mus_menu");
+    go("PP_3");
+    h.step(10);
+    EXPECT_EQ(bg_track(), "mus_menu");
+}
+
+TEST_F(MusicTest, PauseMusicPlaysWhilePausedAndResumeContinuesFromTheStepBefore) {
+    rooms({"PP_1", "PP_2"});
+    h.start("PP_1");
+    h.step(200);
+    h.step();
+    const double before = bg_pos();  // read by the director in the next step
+    h.step();
+    menu().pause = 1;  // as the pause key does, after the director's step
+    h.step();
+    EXPECT_EQ(bg_track(), "mus_pause");
+    EXPECT_FALSE(playing("mus_tutorial"));
+    EXPECT_NEAR(director().fdoff.v, before, 1e-9);
+    h.step(300);
+    EXPECT_EQ(bg_track(), "mus_pause");
+    EXPECT_NEAR(director().fdoff.v, before, 1e-9);
+
+    // "RESUME"
+    menu().pause = 0;
+    director().muscontinue = 1;
+    h.step();
+    EXPECT_EQ(bg_track(), "mus_tutorial");
+    EXPECT_NEAR(bg_pos(), before + kStep, 1e-9);
+    EXPECT_FALSE(playing("mus_pause"));
+    EXPECT_EQ(director().muscontinue, 0);
+
+    // Any other entry goes through the reset: the track starts over.
+    h.step(100);
+    menu().pause = 1;
+    h.step(10);
+    menu().pause = 0;
+    reset();
+    go("PP_1");
+    h.step();
+    EXPECT_EQ(bg_track(), "mus_tutorial");
+    EXPECT_NEAR(bg_pos(), kStep, 1e-9);
+    EXPECT_FALSE(playing("mus_pause"));
+}
+
+TEST_F(MusicTest, ButcherTrackComesBackAfterAChaseWhereTheChaseHadGot) {
+    rooms({"butcher_2", "butcher_3"});
+    h.start("butcher_2");
+    h.step();
+    EXPECT_EQ(bg_track(), "mus_butcher");
+    EXPECT_NEAR(bg_pos(), kStep, 1e-9);
+
+    director().mus = "mus_frankchase";  // a chaser trigger
+    h.step();
+    EXPECT_EQ(bg_track(), "mus_frankchase");
+    EXPECT_FALSE(playing("mus_butcher"));
+    h.step(300);
+    const double chase_at = bg_pos();
+
+    go("butcher_3");
+    h.step();
+    EXPECT_EQ(director().mus, "mus_butcher");
+    EXPECT_EQ(bg_track(), "mus_butcher");
+    EXPECT_NEAR(bg_pos(), chase_at, 1e-9);
+    EXPECT_FALSE(playing("mus_frankchase"));
+    EXPECT_EQ(director().muscontinue, 0);
+}
+
+// Gains step by step: each must close the same share of its gap, so it can
+// never pass its target.
+void expect_approach(const std::vector<double>& g, double target, const char* what) {
+    for (size_t k = 1; k < g.size(); ++k) {
+        const double gap = target - g[k - 1];
+        ASSERT_NEAR(target - g[k], gap * kKeep, 1e-12) << what << " step " << k;
+    }
+}
+
+TEST_F(MusicTest, Butcher4CrossFadesSmoothlyAndSnapsBackOnLeaving) {
+    rooms({"butcher_3", "butcher_4", "butcher_5"});
+    h.start("butcher_3");
+    h.step(60);
+    go("butcher_4");
+    h.step();
+    const int amb = director().ambiencemus;
+    ASSERT_GT(amb, 0);
+    EXPECT_TRUE(audio().is_playing(amb));
+    EXPECT_EQ(audio().gain(amb), 0);
+    EXPECT_EQ(bg_track(), "mus_butcher");
+
+    // The player comes near the sleeping chaser.
+    director().musSlowdown = 1;
+    std::vector<double> ambience, track;
+    for (int k = 0; k < 600; ++k) {
+        h.step();
+        ambience.push_back(audio().gain(amb));
+        track.push_back(sound_gain("mus_butcher"));
+    }
+    expect_approach(ambience, level(), "ambience in");
+    expect_approach(track, 0, "track out");
+    EXPECT_GT(ambience.back(), 0.99 * level());
+    EXPECT_LT(track.back(), 0.01);
+    EXPECT_TRUE(playing("mus_butcher"));  // faded, not stopped
+
+    // The chase starts.
+    director().musSlowdown = 0;
+    director().mus = "mus_frankchase";
+    ambience.clear();
+    track.clear();
+    for (int k = 0; k < 600; ++k) {
+        h.step();
+        ambience.push_back(audio().gain(amb));
+        track.push_back(sound_gain("mus_frankchase"));
+    }
+    EXPECT_EQ(bg_track(), "mus_frankchase");
+    expect_approach(ambience, 0, "ambience out");
+    expect_approach(track, level(), "chase track");
+    EXPECT_EQ(director().musSlowdown, 0);  // held while in butcher_4
+
+    // Leaving: the family rule brings the butcher track back, and the
+    // release snaps its faded gain straight up.
+    go("butcher_5");
+    h.step();
+    EXPECT_EQ(director().musSlowdown, -1);
+    EXPECT_EQ(bg_track(), "mus_butcher");
+    EXPECT_NEAR(sound_gain("mus_butcher"), level(), 1e-12);
+}
+
+TEST_F(MusicTest, LeavingButcher4BeforeTheChaseKeepsTheSlowdownUntilAReset) {
+    rooms({"butcher_4", "butcher_5"});
+    h.start("butcher_4");
+    h.step(60);
+    const int amb = director().ambiencemus;
+    director().musSlowdown = 1;
+    h.step(300);
+    go("butcher_5");
+    h.step(600);
+    EXPECT_EQ(director().musSlowdown, 1);
+    EXPECT_TRUE(audio().is_playing(amb));
+    EXPECT_GT(audio().gain(amb), 0.99 * level());
+    EXPECT_LT(sound_gain("mus_butcher"), 0.01);
+
+    reset();
+    EXPECT_EQ(director().musSlowdown, 0);
+    h.step();
+    EXPECT_EQ(director().musSlowdown, -1);
+    EXPECT_FALSE(audio().is_playing(amb));
+    EXPECT_EQ(bg_track(), "mus_butcher");
+    EXPECT_NEAR(bg_pos(), kStep, 1e-9);
+    EXPECT_NEAR(sound_gain("mus_butcher"), level(), 1e-12);
+}
+
+TEST_F(MusicTest, EnteringButcher4AgainSteersOnlyANewAmbience) {
+    rooms({"butcher_4", "butcher_5"});
+    h.start("butcher_4");
+    h.step(10);
+    const int old = director().ambiencemus;
+    go("butcher_5");
+    h.step(10);
+    go("butcher_4");
+    h.step();
+    EXPECT_NE(director().ambiencemus, old);
+    EXPECT_FALSE(audio().is_playing(old));
+    EXPECT_TRUE(audio().is_playing(director().ambiencemus));
+}
+
+TEST_F(MusicTest, TitleMasterGainFallsToSilenceAndJumpRaisesIt) {
+    rooms({"Titlescreen", "PP_1"});
+    h.start("Titlescreen");
+    h.step();
+    EXPECT_EQ(bg_track(), "mus_menudark");
+    // The title starts from the effects volume, 0.8 by default.
+    EXPECT_NEAR(audio().master_gain(), 0.8, 1e-12);
+    h.step(5333);
+    EXPECT_GT(audio().master_gain(), 0);
+    EXPECT_LT(audio().master_gain(), 0.0001);
+    h.step();
+    EXPECT_EQ(audio().master_gain(), 0);  // below 0 counts as silence
+
+    // The first press on the title.
+    run().menuvolume = 1;
+    director().mus = "mus_menu";
+    h.step();
+    EXPECT_EQ(audio().master_gain(), 1);
+    EXPECT_EQ(bg_track(), "mus_menu");
+    EXPECT_FALSE(playing("mus_menudark"));
+    h.step(99);
+    const double left_at = audio().master_gain();
+    EXPECT_NEAR(left_at, 1 - 99 * 0.00015, 1e-9);
+
+    // Nothing else sets the master gain.
+    go("PP_1");
+    h.step(200);
+    EXPECT_EQ(audio().master_gain(), left_at);
+}
+
+TEST_F(MusicTest, VolumesComeFromTheSettingsAndApplyEveryStep) {
+    {
+        std::ofstream f(settings_path());
+        f << "[Music]\nVolume=0.3\n[SFX]\nVolume=0.5\n";
+    }
+    rooms({"PP_1"});
+    h.start("PP_1");
+    h.step();
+    EXPECT_EQ(run().musicvolume, 0.3);
+    EXPECT_EQ(run().sfxvolume, 0.5);
+    EXPECT_EQ(run().menuvolume, 0.5);  // every room start copies the effects volume
+    EXPECT_EQ(audio().group_gain(kMusicGroup), 0.3);
+    EXPECT_EQ(audio().group_gain(kSfxGroup), 0.5);
+
+    // The audio screen changes a volume: the group follows in the same step
+    // and the track gain moves toward its new level.
+    run().musicvolume = 0.8;
+    run().sfxvolume = 0.1;
+    h.step();
+    EXPECT_EQ(audio().group_gain(kMusicGroup), 0.8);
+    EXPECT_EQ(audio().group_gain(kSfxGroup), 0.1);
+    h.step(1500);
+    EXPECT_NEAR(sound_gain("mus_tutorial"), 0.6 * 0.8, 1e-4);
+
+    director().musPitch = 0.5;
+    h.step();
+    EXPECT_EQ(audio().pitch(bg()), 0.5);
+}
+
+TEST_F(MusicTest, DefaultVolumesWithoutASettingsFile) {
+    rooms({"PP_1"});
+    h.start("PP_1");
+    h.step();
+    EXPECT_EQ(run().musicvolume, 0.6);
+    EXPECT_EQ(run().sfxvolume, 0.8);
+    EXPECT_EQ(audio().group_gain(kMusicGroup), 0.6);
+    EXPECT_EQ(audio().group_gain(kSfxGroup), 0.8);
+}
+
+TEST_F(MusicTest, EffectsPickOneNameAtRandomAndPlayOnceAtLowPriority) {
+    rooms({"a"});
+    h.start("a");
+    h.step();
+    audio().take_started();
+    for (int n = 0; n < 300; ++n) soundeffect({"sfx_collect1", "sfx_collect2", "sfx_collect3"});
+    for (const char* name : {"sfx_collect1", "sfx_collect2", "sfx_collect3"})
+        EXPECT_GT(started(name), 60) << name;
+    EXPECT_EQ(log_.size(), 3u);
+
+    stop_all_sounds();
+    const int jump = soundeffect("sfx_jump");
+    ASSERT_GT(jump, 0);
+    const int steps = int(audio().length(sound_id("sfx_jump")) * 60) + 2;
+    h.step(steps);
+    EXPECT_FALSE(audio().is_playing(jump));  // not looping
+
+    // Music outranks effects when the voices run out.
+    for (int n = 0; n < platform::HeadlessAudio::kVoices; ++n) play_sound("mus_menu", 10, true);
+    EXPECT_EQ(soundeffect("sfx_jump"), 0);
+    EXPECT_EQ(audio().voices_in_use(), platform::HeadlessAudio::kVoices);
+    stop_sound("mus_menu");
+    EXPECT_EQ(audio().voices_in_use(), 0);
+}
+
+}  // namespace
