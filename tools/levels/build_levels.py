@@ -373,7 +373,7 @@ def butcher_3():
     r.spikes(56, 62, floor - 1)
     r.solid(55, floor - 1, 56, floor)
     r.solid(62, floor - 1, 63, floor)
-    r.fly(59, floor - 9)
+    r.fly(59, floor - 12)
     r.toppin(70, floor)                   # the mushroom toppin
     r.hp(66, floor)
     r.collect_row(16, 24, floor - 7, step=2)
@@ -459,7 +459,7 @@ def butcher_6():
     r.solid(38, floor - 6, 50, floor - 5)  # a shelf over the aisle
     r.enemy("forknight", 44, floor - 6)
     r.collect_row(39, 49, floor - 8, step=2)
-    r.fly(60, floor - 8)
+    r.fly(60, floor - 9)
     r.hp(56, floor)
     r.crate(68, floor)
     r.crate(74, floor)
@@ -488,15 +488,13 @@ def butcher_7():
     r.ground(60, 70, mid1)
     r.ground(70, 80, mid2)
     r.ground(80, r.w - 2, low)
-    r.solid(100, low - 2, 104, low)
-    r.solid(118, low - 3, 124, low)
     r.door(3, up, "butcher_6", "A", arrive="A")
     r.chaser(42, up, props={"state": 3, "active": 1, "sprite_index": "spr_frankwurst_walk",
                             "image_index": 0})
-    r.crate(19, up)
+    r.crate(21, up)
     r.zone("frankposchange", 52, up - 5, 54, up, {"frankposx": 5248, "frankposy": 1216})
     r.toppin(56, up, "cheese")
-    r.crate(148, low)
+    r.crate(143, low)
     r.zone("frankposchange", 168, low - 5, 170, low,
            {"frankposx": 112, "frankposy": -92, "removefrank": 1})
     r.hallway(r.w - 3, low - 4, low, "butcher_8", "B")
@@ -505,7 +503,7 @@ def butcher_7():
     r.collect_row(62, 68, mid1 - 2, step=2)
     r.collect_row(72, 78, mid2 - 2, step=2)
     r.collect_row(84, 100, low - 2, step=3)
-    r.collect_row(118, 124, low - 5)
+    r.collect_row(118, 124, low - 2)
     r.hp(130, low)
     r.enemy("cheeseslime", 110, low)
     r.eye(30, 5)
@@ -545,7 +543,7 @@ def butcher_8():
     r.solid(92, 2, 102, beam + 2)
     # Down on the floor, the way on.
     r.solid(22, floor - 2, 26, floor)
-    r.fly(40, floor - 6)
+    r.fly(40, beam - 4)
     r.solid(48, floor - 3, 52, floor)
     r.spikes(58, 64, floor - 1)
     r.solid(57, floor - 1, 58, floor)
@@ -580,8 +578,8 @@ def butcher_9():
     r.enemy("forknight", 75, floor - 8)
     # Crates of cracked tiles on the shelf, with points inside.
     for i, d in enumerate(("1", "1", "2", "1", "1")):
-        r.secret_block(70 + 2 * i, floor - 10, big=True, debris="spr_destroyable_bigbutcherdebris" + d)
-    r.collect_row(70, 80, floor - 12, step=2)
+        r.secret_block(70 + 2 * i, floor - 13, big=True, debris="spr_destroyable_bigbutcherdebris" + d)
+    r.collect_row(70, 80, floor - 15, step=2)
     r.hp(84, floor)
     r.spikes(68, 72, floor - 1)
     r.solid(67, floor - 1, 68, floor)
@@ -618,7 +616,7 @@ def butcher_10():
     r.door(74, up, "butcher_11", "A", arrive="A")
     r.solid(24, up - 3, 30, up)
     r.toppin(36, up, "sausage")
-    r.fly(50, up - 6)
+    r.fly(50, up - 8)
     r.solid(56, up - 2, 60, up)
     r.collect_row(24, 30, up - 4)
     r.collect_row(18, 40, low - 4, step=3)

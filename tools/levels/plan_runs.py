@@ -51,8 +51,10 @@ class Planner:
                     continue
                 d = json.loads(line)
                 p = d["player"]
+                chaser = [e["x"] for e in d.get("entities", []) if e["kind"] == "frankwurst"]
                 out.append({"room": d["room"], "x": p["x"], "y": p["y"], "state": p["state"],
-                            "onground": p["onground"], "vsp": p["vsp"], "hsp": p["hsp"]})
+                            "onground": p["onground"], "vsp": p["vsp"], "hsp": p["hsp"],
+                            "chaser_x": chaser[0] if chaser else None})
         return out
 
     def state(self):

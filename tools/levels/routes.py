@@ -136,4 +136,150 @@ TUTORIAL = [
     ("PP_5", "C", "butcher_1", pp_5),
 ]
 
-SCRIPTS = [("tutorial", TUTORIAL)]
+def hallway_out(p, keys="right", why="out through the hallway"):
+    room = p.room
+    p.until(keys, lambda q: q["room"] != room, why=why)
+    p.wait(10)
+
+
+def b1(p):
+    hop(p, 14, why="onto the crates")
+    hop(p, 22, hold=30, run_up=40, why="up the stack")
+    p.walk_to(25 * T + 20)
+    p.land()
+    hop(p, 30, why="over the hollow crates")
+    p.walk_to(36 * T + 20)
+    p.land()
+    hop(p, 53, hold=35, run_up=60, why="over the spikes")
+    hallway_out(p)
+
+
+def b2(p):
+    leap(p, 24 * T - 20, 28 * T, why="onto the bridge over the spikes")
+    leap(p, 30 * T - 20, 33 * T + 10, why="across the rest of the trench")
+    hop(p, 40, why="onto the meat counter")
+    p.walk_to(48 * T + 20)
+    p.land()
+    door(p, 76)
+
+
+def b3(p):
+    hop(p, 16, hold=30, run_up=50, why="up the boxes")
+    hop(p, 20, hold=30, run_up=40)
+    hop(p, 24, hold=30, run_up=40)
+    p.walk_to(40 * T + 20)
+    p.land()
+    p.walk_to(44 * T + 20)
+    p.land()
+    leap(p, 55 * T - 40, 63 * T + 20, why="over the spikes")
+    door(p, 84)
+
+
+def b4(p):
+    p.walk_to(95 * T, why="along the catwalk over the kitchen")
+    hallway_out(p)
+
+
+def b5(p):
+    hop(p, 14, why="onto the boxes")
+    p.walk_to(22 * T + 20)
+    p.land()
+    p.walk_to(60 * T, why="tiptoe past the sleeping butcher")
+    hop(p, 64, hold=32, run_up=60, why="onto the cold boxes")
+    p.walk_to(78 * T + 20)
+    p.land()
+    door(p, 84)
+
+
+def b6(p):
+    leap(p, 20 * T - 20, 24 * T, why="onto the bridge over the spikes")
+    leap(p, 26 * T - 20, 29 * T + 10, why="across")
+    hop(p, 34, hold=32, run_up=60, why="over the box")
+    p.walk_to(38 * T + 20)
+    p.land()
+    door(p, 80)
+
+
+def b7(p):
+    # He walks at the player and gives chase when close; a sprint jump clears
+    # him and a sprint outruns him (10 against 8 pixels a step).
+    p.walk_to(8 * T, "right+dash", why="sprint at him")
+    p.until("right+dash", lambda q: q["chaser_x"] is not None and q["chaser_x"] - q["x"] < 170,
+            why="until he is close")
+    p.add(1, "right+dash+jump", "and jump over him")
+    p.until("right+dash+jump", lambda q: q["onground"] and q["vsp"] >= 0)
+    hallway_out(p, "right+dash", why="down and away through the cold store")
+
+
+def b8(p):
+    hop(p, 22, why="over the boxes")
+    p.walk_to(26 * T + 20)
+    p.land()
+    hop(p, 48, hold=32, run_up=60)
+    p.walk_to(52 * T + 20)
+    p.land()
+    leap(p, 57 * T - 40, 65 * T + 20, why="over the spikes")
+    door(p, 94)
+
+
+def b9(p):
+    hop(p, 12, why="onto the crates")
+    p.walk_to(24 * T + 20)
+    p.land()
+    p.walk_to(66 * T, why="tiptoe across the slaughter floor")
+    leap(p, 67 * T - 40, 73 * T + 20, why="over the spikes")
+    door(p, 88)
+
+
+def b10_low(p):
+    hop(p, 12, why="over the box")
+    p.walk_to(16 * T + 20)
+    p.land()
+    hop(p, 40, hold=32, run_up=60, why="onto the tall boxes")
+    p.walk_to(50 * T + 20)
+    p.land()
+    door(p, 66)
+
+
+def b10_up(p):
+    hop(p, 24, hold=32, run_up=60, why="up onto the boxes")
+    p.walk_to(30 * T + 20)
+    p.land()
+    hop(p, 56, why="over the crates")
+    p.walk_to(60 * T + 20)
+    p.land()
+    door(p, 74)
+
+
+def b11(p):
+    leap(p, 30 * T - 20, 34 * T, why="onto the bridge over the spikes")
+    leap(p, 36 * T - 20, 39 * T + 10, why="across")
+    hop(p, 44, hold=32, run_up=60, why="over the box")
+    p.walk_to(48 * T + 20)
+    p.land()
+    hallway_out(p)
+
+
+def b12(p):
+    p.walk_to(24 * T, why="he is right behind you")
+    p.walk_to(140 * T, "right+dash", why="run through the cracked walls")
+    hallway_out(p, "right+dash")
+
+
+BUTCHER = [
+    ("butcher_1", "A", "butcher_2", b1),
+    ("butcher_2", "B", "butcher_3", b2),
+    ("butcher_3", "A", "butcher_4", b3),
+    ("butcher_4", "B", "butcher_5", b4),
+    ("butcher_5", "A", "butcher_6", b5),
+    ("butcher_6", "B", "butcher_7", b6),
+    ("butcher_7", "A", "butcher_8", b7),
+    ("butcher_8", "B", "butcher_9", b8),
+    ("butcher_9", "A", "butcher_10", b9),
+    ("butcher_10", "B", "butcher_10", b10_low),
+    ("butcher_10", "D", "butcher_11", b10_up),
+    ("butcher_11", "A", "butcher_12", b11),
+    ("butcher_12", "B", "halloween_demoend", b12),
+]
+
+SCRIPTS = [("tutorial", TUTORIAL), ("butcher", BUTCHER)]
