@@ -54,11 +54,16 @@ bool InputState::raw_key(int code, bool previous) const {
     return previous ? (prev_keys_[i] || prev_vheld_[i]) : (keys_[i] || vheld_[i]);
 }
 
-bool InputState::key_down(int code) const { return raw_key(code, false); }
-bool InputState::key_pressed(int code) const { return raw_key(code, false) && !raw_key(code, true); }
-bool InputState::key_released(int code) const { return !raw_key(code, false) && raw_key(code, true); }
+bool InputState::key_down(int code) const { return !captured_ && raw_key(code, false); }
+bool InputState::key_pressed(int code) const {
+    return !captured_ && raw_key(code, false) && !raw_key(code, true);
+}
+bool InputState::key_released(int code) const {
+    return !captured_ && !raw_key(code, false) && raw_key(code, true);
+}
 
 bool InputState::any_key_down() const {
+    if (captured_) return false;
     for (int c = 0; c < kKeys; ++c)
         if (raw_key(c, false)) return true;
     return false;
@@ -71,18 +76,18 @@ bool InputState::any_key_pressed() const {
 }
 
 bool InputState::pad_down(int code) const {
-    if (!pad_connected_ || !pad_in_range(code)) return false;
+    if (captured_ || !pad_connected_ || !pad_in_range(code)) return false;
     return pad_[static_cast<size_t>(code - pad::kFirst)];
 }
 
 bool InputState::pad_pressed(int code) const {
-    if (!pad_connected_ || !pad_in_range(code)) return false;
+    if (captured_ || !pad_connected_ || !pad_in_range(code)) return false;
     const size_t i = static_cast<size_t>(code - pad::kFirst);
     return pad_[i] && !prev_pad_[i];
 }
 
 double InputState::pad_axis(int code) const {
-    if (!pad_connected_ || code < pad::kAxisLH || code > pad::kAxisRV) return 0.0;
+    if (captured_ || !pad_connected_ || code < pad::kAxisLH || code > pad::kAxisRV) return 0.0;
     const double v = axes_[static_cast<size_t>(code - pad::kAxisLH)];
     return std::abs(v) < deadzone_ ? 0.0 : v;
 }

@@ -62,6 +62,13 @@ public:
     // The last key that went down (keyboard_lastkey semantics).
     int last_key() const { return last_key_; }
 
+    // A modal dialog holds the devices: while captured, the keyboard, gamepad
+    // and mouse-button queries below read as idle, so the game behind the
+    // dialog sees nothing of what is typed into it. The dialog lifts the
+    // capture around its own reads.
+    void set_captured(bool on) { captured_ = on; }
+    bool captured() const { return captured_; }
+
     // ---- queried by the game ----
     bool key_down(int code) const;      // held now (virtual keys included)
     bool key_pressed(int code) const;   // went down since the previous sample
@@ -83,8 +90,8 @@ public:
     }
     double mouse_x() const { return mouse_x_; }
     double mouse_y() const { return mouse_y_; }
-    bool mouse_down() const { return mouse_down_; }
-    bool mouse_pressed() const { return mouse_down_ && !mouse_prev_; }
+    bool mouse_down() const { return !captured_ && mouse_down_; }
+    bool mouse_pressed() const { return !captured_ && mouse_down_ && !mouse_prev_; }
     std::string take_text() { std::string t; t.swap(text_); return t; }
 
     // Virtual keys: a canvas rectangle that holds a keyboard code while a
@@ -121,6 +128,7 @@ private:
     bool mouse_down_ = false, mouse_prev_ = false;
     int last_key_ = 0;
     std::string text_;
+    bool captured_ = false;
 };
 
 }  // namespace vt::platform
