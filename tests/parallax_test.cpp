@@ -1,0 +1,233 @@
+// Parallax layers against the view, and the minimap over the room's terrain.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "display/minimap.h"
+#include "engine/room.h"
+#include "engine/world.h"
+#include "harness.h"
+#include "player/player.h"
+#include "world/runstate.h"
+
+namespace vt {
+namespace {
+
+// Remembers the rectangles of one overlay pass.
+class RectRecorder : public platform::Renderer {
+public:
+    struct Rect {
+        double x1, y1, x2, y2;
+        uint32_t color;
+    };
+    std::vector<Rect> rects;
+    platform::TextureId create_texture(const platform::Image&) override { return 1; }
+    void begin_frame(uint32_t) override {}
+    void draw_quad(const platform::DrawQuad&) override {}
+    void fill_rect(double x1, double y1, double x2, double y2, uint32_t c, double) override {
+        rects.push_back({x1, y1, x2, y2, c});
+    }
+    void set_clip(int, int, int, int) override {}
+    void end_frame() override {}
+    bool read_canvas(platform::Image&) override { return false; }
+};
+
+BackgroundLayer layer(const std::string& name) {
+    BackgroundLayer b;
+    b.name = name;
+    b.sprite = "bg_pizzeria_far";
+    return b;
+}
+
+// ------------------------------------------------------------------ parallax
+
+struct Factor {
+    const char* name;
+    double shift, fx, fy;
+};
+const Factor kFactors[] = {
+    {"Assets_BG", 125, 0.1, 0.1},          {"Backgrounds_1", 0, 0.5, 0.5},
+    {"Backgrounds_2", 0, 0.4, 0.5},        {"Backgrounds_3", 0, 0.3, 0.3},
+    {"Backgrounds_still1", 0, 1, 1},       {"Backgrounds_still2", 0, 1, 1},
+    {"Backgrounds_stillH1", 0, 0.5, 1},    {"Backgrounds_stillH2", 0, 0.4, 1},
+};
+
+// A room much bigger than the view, the player far into it, so the view
+// sits well away from the corner both ways.
+void start_parallax_room(test::Harness& h, bool with_layer3) {
+    std::vector<std::string> rows(50, std::string(100, '.'));
+    rows[30][50] = 'A';
+    rows[32] = std::string(100, '#');
+    RoomData& r = h.add_ascii_room("butcher_3", rows);
+    for (const Factor& f : kFactors)
+        if (with_layer3 || std::string(f.name) != "Backgrounds_3")
+            r.backgrounds.push_back(layer(f.name));
+    r.backgrounds.push_back(layer("Backgrounds_other"));
+    h.add_object("butcher_3", "parallax", 0, 0);
+    h.start("butcher_3");
+}
+
+TEST(Parallax, EachLayerFollowsTheViewByItsFactorAndMissingLayersAreSkipped) {
+    for (bool with_layer3 : {true, false}) {
+        SCOPED_TRACE(with_layer3 ? "all eight layers" : "no Backgrounds_3");
+        test::Harness h;
+        start_parallax_room(h, with_layer3);
+        h.step(30);
+        World& w = h.world();
+        const View& v = w.view();
+        ASSERT_GT(v.x, 300);
+        ASSERT_GT(v.y, 300);
+        for (const Factor& f : kFactors) {
+            LiveBackground* b = w.background_layer(f.name);
+            if (!with_layer3 && std::string(f.name) == "Backgrounds_3") {
+                EXPECT_EQ(b, nullptr);
+                continue;
+            }
+            ASSERT_NE(b, nullptr) << f.name;
+            EXPECT_DOUBLE_EQ(b->x, (v.x.v - f.shift) * f.fx) << f.name;
+            EXPECT_DOUBLE_EQ(b->y, (v.y.v - f.shift) * f.fy) << f.name;
+        }
+        LiveBackground* other = w.background_layer("Backgrounds_other");
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->x, 0);
+        EXPECT_EQ(other->y, 0);
+    }
+}
+
+// Every shipped room that scrolls its backgrounds names them so the scroller
+// finds them: a layer under another name would stay glued to the world.
+TEST(ParallaxRooms, ShippedBackgroundLayersCarryTheScrollersNames) {
+    std::set<std::string> known;
+    for (const Factor& f : kFactors) known.insert(f.name);
+    int rooms_with_scroller = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(VT_SOURCE_DATA_DIR) + "/rooms")) {
+        if (entry.path().extension() != ".tmj") continue;
+        RoomData r = load_tiled_map(entry.path().string());
+        bool scroller = false;
+        for (const Placement& p : r.placements) scroller = scroller || p.kind == "parallax";
+        if (!scroller) continue;
+        ++rooms_with_scroller;
+        EXPECT_FALSE(r.backgrounds.empty()) << r.name;
+        for (const BackgroundLayer& b : r.backgrounds)
+            EXPECT_TRUE(known.count(b.name)) << r.name << ": " << b.name;
+    }
+    EXPECT_GT(rooms_with_scroller, 0);
+}
+
+// ------------------------------------------------------------------ minimap
+
+// 1000 x 600 (cells of 25): a floor, a slope and a platform, a breakable
+// block, and a wall from (100, 200) to (131, 231).
+class MinimapTest : public ::testing::Test {
+protected:
+    void start(const std::string& room = "butcher_3") {
+        std::vector<std::string> rows(24, std::string(40, '.'));
+        rows[20][30] = 'A';
+        rows[22][10] = '/';
+        rows[18][14] = '=';
+        rows[23] = std::string(40, '#');
+        h.add_ascii_room(room, rows, 25);
+        h.add_object(room, "wall", 100, 200, 32, 32);
+        h.add_object(room, "destroyable", 600, 400);
+        h.add_object(room, "minimap", 500, 300);
+        h.start(room);
+        h.step(5);
+        map = h.world().find_as<Minimap>("minimap");
+        ASSERT_NE(map, nullptr);
+    }
+    std::vector<RectRecorder::Rect> gui() {
+        RectRecorder rec;
+        Draw& d = h.world().draw();
+        d.set_renderer(&rec);
+        d.begin_gui();
+        map->on_draw_gui();
+        d.set_renderer(&h.platform().renderer());
+        return rec.rects;
+    }
+    test::Harness h;
+    Minimap* map = nullptr;
+};
+
+TEST_F(MinimapTest, MapOfAThousandBySixHundredRoomIsAHundredBySixty) {
+    start();
+    EXPECT_EQ(map->x, 24);
+    EXPECT_EQ(map->y, 16);
+    EXPECT_EQ(map->width, 100);
+    EXPECT_EQ(map->height, 60);
+    auto rects = gui();
+    ASSERT_FALSE(rects.empty());
+    EXPECT_DOUBLE_EQ(rects[0].x1, 24);
+    EXPECT_DOUBLE_EQ(rects[0].y1, 16);
+    EXPECT_DOUBLE_EQ(rects[0].x2, 124);
+    EXPECT_DOUBLE_EQ(rects[0].y2, 76);
+    EXPECT_EQ(rects[0].color, 8421504u);
+}
+
+TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
+    start();
+    World& w = h.world();
+    Entity* wall = nullptr;
+    for (Entity* e : w.all_of("wall"))
+        if (e->bbox().left == 100 && e->bbox().top == 200) wall = e;
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->bbox().right, 131);
+    ASSERT_EQ(wall->bbox().bottom, 231);
+
+    struct Want {
+        BBox box;
+        uint32_t color;
+    };
+    std::vector<Want> want;
+    for (const char* kind : {"wall", "slope", "platform", "player"})
+        for (Entity* e : w.all_of(kind))
+            want.push_back({e->bbox(), std::string(kind) == "player" ? 255u : 4210752u});
+    ASSERT_GE(want.size(), 6u);  // floor, wall, block, slope, platform, player
+
+    auto rects = gui();
+    ASSERT_EQ(rects.size(), want.size() + 1);
+    for (size_t i = 0; i < want.size(); ++i) {
+        const auto& r = rects[i + 1];
+        const BBox& b = want[i].box;
+        EXPECT_NEAR(r.x1, 24 + b.left * 0.1, 1e-9) << i;
+        EXPECT_NEAR(r.y1, 16 + b.top * 0.1, 1e-9) << i;
+        EXPECT_NEAR(r.x2, 24 + b.right * 0.1, 1e-9) << i;
+        EXPECT_NEAR(r.y2, 16 + b.bottom * 0.1, 1e-9) << i;
+        EXPECT_EQ(r.color, want[i].color) << i;
+    }
+    bool wall_seen = false;
+    for (const auto& r : rects) {
+        if (std::abs(r.x1 - 34) < 1e-9 && std::abs(r.y1 - 36) < 1e-9) {
+            wall_seen = true;
+            EXPECT_NEAR(r.x2, 37.1, 1e-9);
+            EXPECT_NEAR(r.y2, 39.1, 1e-9);
+        }
+    }
+    EXPECT_TRUE(wall_seen);
+    EXPECT_EQ(rects.back().color, 255u);
+}
+
+TEST(MinimapRooms, DrawsNothingInTheRoomsWithoutOverlay) {
+    for (const char* room : {"Titlescreen", "Init", "Disclaimer", "afterdemo_playground"}) {
+        SCOPED_TRACE(room);
+        test::Harness h;
+        h.add_ascii_room(room, {"....", ".A..", "####"});
+        h.add_object(room, "minimap", 0, 0);
+        h.start(room);
+        auto* map = h.world().find_as<Minimap>("minimap");
+        ASSERT_NE(map, nullptr);
+        RectRecorder rec;
+        Draw& d = h.world().draw();
+        d.set_renderer(&rec);
+        d.begin_gui();
+        map->on_draw_gui();
+        d.set_renderer(&h.platform().renderer());
+        EXPECT_TRUE(rec.rects.empty());
+    }
+}
+
+}  // namespace
+}  // namespace vt
