@@ -3,6 +3,7 @@
 // hiding crates and the eye.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct WakeCase {
     int key, with;  // keys held; `with` is 0 for none
     bool wakes;
 };
+
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.name; }
 
 class WakeTest : public ChaserTest, public ::testing::WithParamInterface<WakeCase> {};
 
@@ -175,6 +178,8 @@ struct FootstepCase {
     double x, y;
     bool heard;
 };
+
+void PrintTo(const FootstepCase& c, std::ostream* os) { *os << c.name; }
 
 class FootstepTest : public ChaserTest, public ::testing::WithParamInterface<FootstepCase> {};
 

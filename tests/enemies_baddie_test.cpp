@@ -1,6 +1,7 @@
 // Enemies: patrols, hitboxes, kills and their effects, the dead staying dead.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct PatrolCase {
     const char* kind;
     const char* obstacle;  // "wall", "ledge", "hallway"
 };
+
+void PrintTo(const PatrolCase& c, std::ostream* os) { *os << c.kind << " " << c.obstacle; }
 
 class PatrolTest : public BaddieTest, public ::testing::WithParamInterface<PatrolCase> {};
 
@@ -146,6 +149,8 @@ struct KillCase {
     const char* corpse;
     bool worth_points;
 };
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.kind; }
 
 class KillTest : public BaddieTest, public ::testing::WithParamInterface<KillCase> {};
 

@@ -2,6 +2,7 @@
 // spikes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ struct KnockCase {
     int stars;
 };
 
+void PrintTo(const KnockCase& c, std::ostream* os) {
+    *os << c.room << " dx " << c.dx << (c.spike ? " spike" : " enemy");
+}
+
 class KnockTest : public DamageTest, public ::testing::WithParamInterface<KnockCase> {};
 
 TEST_P(KnockTest, AHitKnocksAwayFromTheSourceAndCostsHealthOutsideTheTutorial) {
@@ -119,6 +124,8 @@ struct ContactCase {
     double hp;
 };
 
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.kind << " in " << c.room; }
+
 class ContactTest : public DamageTest, public ::testing::WithParamInterface<ContactCase> {};
 
 TEST_P(ContactTest, TouchingAnEnemyHurtsOnlyThroughAHurtingHitbox) {
@@ -151,6 +158,10 @@ struct ReachCase {
     int gap;
     bool kills;
 };
+
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << "state " << c.state << " frame " << c.frame << " gap " << c.gap;
+}
 
 class ReachTest : public DamageTest, public ::testing::WithParamInterface<ReachCase> {};
 
@@ -261,6 +272,8 @@ struct SpikeCase {
     bool invulnerable;
     bool hurts;
 };
+
+void PrintTo(const SpikeCase& c, std::ostream* os) { *os << c.where; }
 
 class SpikeTest : public DamageTest, public ::testing::WithParamInterface<SpikeCase> {};
 

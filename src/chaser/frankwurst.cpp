@@ -14,13 +14,6 @@
 namespace vt {
 namespace {
 
-// Until a handler picks one of its pictures it stands there, as in the
-// butcher_4 scene before it walks off.
-KindDef<Frankwurst> frankwurst_kind{"frankwurst", {.sprite = "spr_frankwurst_idle",
-                                                   .mask = "spr_player_mask",
-                                                   .depth = -5,
-                                                   .collides = {"hidecrate"}}};
-
 constexpr KindRef kPlayer = "player";
 constexpr KindRef kHideCrate = "hidecrate";
 constexpr KindRef kMonsterWall = "monsterwall";
@@ -49,13 +42,18 @@ constexpr int kSceneAlarm = 0;
 constexpr Real kApproachRange = 575;
 constexpr Real kSpotRange = 380;
 
+// Until a handler picks one of its pictures it stands there, as in the
+// butcher_4 scene before it walks off.
+KindDef<Frankwurst> frankwurst_kind{"frankwurst", {.sprite = "spr_frankwurst_idle",
+                                                   .mask = "spr_player_mask",
+                                                   .depth = kDepth.v,
+                                                   .collides = {"hidecrate"}}};
+
 using Handler = void (*)(Frankwurst&);
 constexpr std::array<Handler, 5> kHandlers = {
     chaser_states::dormant, chaser_states::walkout, chaser_states::chase,
     chaser_states::approach, chaser_states::attack,
 };
-
-Player* player() { return the_player(); }
 
 void set_slowdown(Real on) {
     if (Music* m = the_music()) m->musSlowdown = on;
@@ -218,7 +216,7 @@ void chase(Frankwurst& f) {
     f.hsp = f.image_xscale * -f.movespeed;
     f.movespeed = w.room() == "butcher_12" ? kChaseSpeedFast : kChaseSpeed;
 
-    Player* p = player();
+    Player* p = the_player();
     if (p == nullptr) {
         f.sprite_index = f.spr_chase;
         return;
@@ -263,7 +261,7 @@ void approach(Frankwurst& f) {
         f.movespeed = kWalkSpeed;
     }
     // A player standing in a crate is not seen.
-    Player* p = player();
+    Player* p = the_player();
     if (p != nullptr && gap < kSpotRange && !w.place_meeting(*p, p->x, p->y, kHideCrate)) {
         f.set_state(ChaserState::chase);
         f.image_index = 0;

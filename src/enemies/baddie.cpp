@@ -12,17 +12,19 @@
 namespace vt {
 namespace {
 
-KindDef<Baddie> baddie_kind{"baddie", {.sprite = "spr_tutorialslime", .depth = -2}};
+constexpr double kDepth = -2;
+
+KindDef<Baddie> baddie_kind{"baddie", {.sprite = "spr_tutorialslime", .depth = kDepth}};
 KindDef<ForkKnight> forknight_kind{"forknight",
-                                   {.parent = "baddie", .sprite = "spr_forknight_walk", .depth = -2}};
+                                   {.parent = "baddie", .sprite = "spr_forknight_walk", .depth = kDepth}};
 KindDef<CheeseSlime> cheeseslime_kind{
-    "cheeseslime", {.parent = "baddie", .sprite = "spr_cheeseslime_walk", .depth = -2}};
+    "cheeseslime", {.parent = "baddie", .sprite = "spr_cheeseslime_walk", .depth = kDepth}};
 KindDef<OliveFly> olivefly_kind{"olivefly",
-                                {.parent = "baddie", .sprite = "spr_olivefly", .depth = -2}};
+                                {.parent = "baddie", .sprite = "spr_olivefly", .depth = kDepth}};
 KindDef<TutorialKnight> tutorialknight_kind{
-    "tutorialknight", {.parent = "baddie", .sprite = "spr_tutorialknight", .depth = -2}};
+    "tutorialknight", {.parent = "baddie", .sprite = "spr_tutorialknight", .depth = kDepth}};
 KindDef<TutorialSlime> tutorialslime_kind{
-    "tutorialslime", {.parent = "baddie", .sprite = "spr_tutorialslime", .depth = -2}};
+    "tutorialslime", {.parent = "baddie", .sprite = "spr_tutorialslime", .depth = kDepth}};
 
 constexpr KindRef kForkKnight = "forknight";
 constexpr KindRef kCheeseSlime = "cheeseslime";
@@ -71,7 +73,7 @@ void Baddie::on_create() {
     deadspr = sprite_named("spr_tutorialslime");
     state = 0;
     hitboxcreate = 0;
-    depth = -2;
+    depth = kDepth;
     walk_mask = sprite_named("spr_player_mask");
 }
 

@@ -45,6 +45,15 @@ bool slap_lands(const Player& p) {
     return p.in_state(PlayerState::slap) && (frame == 2 || frame == 3);
 }
 
+// A hitbox outlives its owner by at most one step: the owner, or nullptr
+// once the hitbox has removed itself.
+Entity* owner_or_leave(Entity& box, Id owner) {
+    World& w = world();
+    Entity* o = w.find_by_id(owner);
+    if (o == nullptr) w.remove(&box);
+    return o;
+}
+
 }  // namespace
 
 void BaddieHitbox::follow(const Entity& owner) {
@@ -54,12 +63,8 @@ void BaddieHitbox::follow(const Entity& owner) {
 }
 
 void BaddieHitbox::on_step() {
-    World& w = world();
-    Entity* owner = w.find_by_id(baddieID);
-    if (owner == nullptr) {
-        w.remove(this);
-        return;
-    }
+    Entity* owner = owner_or_leave(*this, baddieID);
+    if (owner == nullptr) return;
     follow(*owner);
     Player* p = the_player();
     if (p == nullptr) return;
@@ -83,13 +88,7 @@ void ForkHitbox::follow(const Entity& owner) {
 }
 
 void ForkHitbox::on_step() {
-    World& w = world();
-    Entity* owner = w.find_by_id(baddieID);
-    if (owner == nullptr) {
-        w.remove(this);
-        return;
-    }
-    follow(*owner);
+    if (Entity* owner = owner_or_leave(*this, baddieID)) follow(*owner);
 }
 
 void ForkHitbox::on_collision(Entity& other) {
