@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "touch/touch_overlay.h"
 #include "world/flow.h"
 #include "world/runstate.h"
 
@@ -40,6 +41,7 @@ struct Options {
     std::string trace, dump, screenshot;
     std::string game_data;
     int scale = 1;
+    bool touch_controls = false;
 };
 
 const char* kUsage =
@@ -59,7 +61,8 @@ const char* kUsage =
     "  --dump FILE         write the same object once, at the end\n"
     "  --screenshot FILE   save the canvas as PNG after the last step\n"
     "  --software          use the software renderer\n"
-    "  --scale N           window size as a multiple of 960x540\n";
+    "  --scale N           window size as a multiple of 960x540\n"
+    "  --touch-controls    show the on-screen joystick and buttons on any system\n";
 
 bool parse_args(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -87,6 +90,7 @@ bool parse_args(int argc, char** argv, Options& o) {
         else if (a == "--dump") o.dump = need("a file");
         else if (a == "--screenshot") o.screenshot = need("a file");
         else if (a == "--scale") o.scale = std::max(1, std::atoi(need("a number")));
+        else if (a == "--touch-controls") o.touch_controls = true;
         else if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); std::exit(0); }
         else {
             std::fprintf(stderr, "vantorra: unknown option '%s'\n%s", a.c_str(), kUsage);
@@ -127,6 +131,7 @@ int main(int argc, char** argv) {
     new_run();
     run().data_dir = opt.data_dir.empty() ? platform::default_data_dir() : opt.data_dir;
     platform::make_dirs(run().data_dir);
+    set_touch_controls_forced(opt.touch_controls);
 
     platform::PlatformOptions popts;
     popts.headless = opt.headless;

@@ -1,5 +1,7 @@
 #include "app/journal.h"
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,10 +45,34 @@ int journal_token_code(const std::string& t, bool& is_pad) {
     return 0;
 }
 
+bool journal_touch_token(const std::string& t, int& pointer, double& x, double& y) {
+    if (t.size() < 5 || t[0] != 't') return false;
+    const auto at = t.find('@');
+    const auto comma = t.find(',', at == std::string::npos ? 0 : at);
+    if (at == std::string::npos || comma == std::string::npos) return false;
+    long n = 0;
+    if (!parse_int(t.substr(1, at - 1), n) || n < 0 || n >= platform::kMaxPointers) return false;
+    auto number = [](const std::string& s, double& out) {
+        if (s.empty()) return false;
+        char* end = nullptr;
+        out = std::strtod(s.c_str(), &end);
+        return *end == '\0' && std::isfinite(out);
+    };
+    double px = 0, py = 0;
+    if (!number(t.substr(at + 1, comma - at - 1), px) || !number(t.substr(comma + 1), py)) {
+        return false;
+    }
+    pointer = static_cast<int>(n);
+    x = px;
+    y = py;
+    return true;
+}
+
 bool Journal::parse(const std::string& text, std::string& error) {
     lines_.clear();
     line_ = 0;
     used_ = 0;
+    touch_ = false;
     std::istringstream in(text);
     std::string raw;
     int no = 0;
@@ -71,7 +97,11 @@ bool Journal::parse(const std::string& text, std::string& error) {
             std::istringstream ks(keys);
             while (std::getline(ks, tok, '+')) {
                 bool pad = false;
-                if (journal_token_code(tok, pad) == 0) {
+                int tp = 0;
+                double tx = 0, ty = 0;
+                if (journal_touch_token(tok, tp, tx, ty)) {
+                    touch_ = true;
+                } else if (journal_token_code(tok, pad) == 0) {
                     error = "line " + std::to_string(no) + ": unknown key '" + tok + "'";
                     return false;
                 }
@@ -109,10 +139,30 @@ void Journal::feed(platform::InputState& in) {
         ++line_;
         used_ = 0;
     }
+    if (touch_) {
+        // Pointers not named on the line are lifted where they were.
+        std::array<bool, platform::kMaxPointers> down{};
+        if (line_ < lines_.size()) {
+            for (auto& t : lines_[line_].tokens) {
+                int n = 0;
+                double px = 0, py = 0;
+                if (!journal_touch_token(t, n, px, py)) continue;
+                down[static_cast<size_t>(n)] = true;
+                in.set_pointer(n, true, px, py);
+            }
+        }
+        for (int n = 0; n < platform::kMaxPointers; ++n) {
+            const platform::Pointer& p = in.pointer(n);
+            if (!down[static_cast<size_t>(n)] && p.down) in.set_pointer(n, false, p.x, p.y);
+        }
+    }
     if (line_ >= lines_.size()) return;
     bool any_pad = false;
     for (auto& t : lines_[line_].tokens) {
         bool pad = false;
+        int tp = 0;
+        double tx = 0, ty = 0;
+        if (journal_touch_token(t, tp, tx, ty)) continue;
         int code = journal_token_code(t, pad);
         if (pad) {
             any_pad = true;

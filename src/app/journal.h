@@ -3,7 +3,8 @@
 // One line per run of steps: `COUNT KEYS`, where KEYS is `-` (nothing held)
 // or a `+`-joined list of action names (up, down, left, right, jump, attack,
 // dash, start: the key bound to that action when the step runs), keyboard
-// codes `k90` or gamepad buttons `b32769`. `#` starts a comment. Presses
+// codes `k90`, gamepad buttons `b32769` or touch pointers `t0@120,400`
+// (pointer 0 to 4 down at that canvas position). `#` starts a comment. Presses
 // follow from the transitions between steps. The same format drives headless
 // runs, --record and --replay.
 #pragma once
@@ -37,6 +38,8 @@ private:
     std::vector<JournalLine> lines_;
     size_t line_ = 0;
     long used_ = 0;
+    // Scripts without touch tokens leave the pointers to the devices.
+    bool touch_ = false;
 };
 
 // Records what the devices held each step and writes it as a script.
@@ -53,5 +56,7 @@ private:
 // Resolves one token to a keyboard code (>0), a pad button (>= 32769), or 0
 // when unknown.
 int journal_token_code(const std::string& token, bool& is_pad);
+// Reads a touch token `tN@X,Y`; false when the token is not a valid one.
+bool journal_touch_token(const std::string& token, int& pointer, double& x, double& y);
 
 }  // namespace vt

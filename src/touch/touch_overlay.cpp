@@ -1,11 +1,389 @@
-// For now the overlay only exists, so the pause menu and the options screen
-// find it; the virtual keys, the layout file and the editor arrive with the
-// touch controls themselves.
 #include "touch/touch_overlay.h"
+
+#include <initializer_list>
+
+#include "engine/assets.h"
+#include "engine/world.h"
+#include "frontend/options.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/input.h"
+#include "world/runstate.h"
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
 
 namespace vt {
 
+// Drawn above every other overlay drawing, the pause menu and the options
+// screen included.
 static KindDef<TouchOverlay> touch_overlay_kind{"touch_overlay",
                                                 {.depth = -999, .persistent = true}};
+
+namespace {
+
+using namespace touch_code;
+
+const char* const kFileName = "touch.ini";
+const char* const kSection = "CONFIG";
+// A section of its own, so that switching the controls on by hand never
+// touches the layout the game writes.
+const char* const kPlatformSection = "PLATFORM";
+const char* const kPlatformKey = "touch_controls";
+
+// Unscaled picture sizes: the buttons are 27 by 29, the joystick base 59
+// square and the knob 41 square.
+constexpr double kButtonW = 27;
+constexpr double kButtonH = 29;
+constexpr double kBase = 59;
+// The joystick's touch region: the base with a 12 margin on every side
+// (83 = 12 + 59 + 12); each arrow band is 31.675 deep (19.675 of base plus
+// the margin), and the right and down bands start 39.325 (59 - 19.675) in.
+constexpr double kRegion = 83;
+constexpr double kBand = 31.675;
+constexpr double kFarBand = 39.325;
+constexpr double kMargin = 12;
+// The knob rests centred on the base: (59 - 41) / 2.
+constexpr double kKnobRest = 9;
+// Under a finger the knob's top-left sits this far up and left of it.
+constexpr double kKnobGrab = 21;
+// Where a dragged control sits under the finger.
+constexpr double kButtonGrabX = 19.5;
+constexpr double kButtonGrabY = 18;
+constexpr double kJoyGrab = 29.5;
+constexpr double kGrabShift = 16;
+constexpr double kPauseScale = 2;
+// The editor keys follow the dragged controls this often.
+constexpr double kRefreshFrames = 5;
+constexpr double kLastSkin = 14;
+constexpr double kFallbackSkin = 2;
+
+bool g_forced = false;
+
+platform::InputState& in() { return world().input(); }
+
+int add_key(Real x, Real y, Real w, Real h, int code) {
+    return in().add_virtual_key(x.v, y.v, (x + w).v, (y + h).v, code);
+}
+
+void drop(int& id) {
+    if (id != 0) in().remove_virtual_key(id);
+    id = 0;
+}
+
+bool held(int code) { return in().key_down(code); }
+
+const Sprite* spr(const char* name) { return world().assets().sprite(name); }
+
+}  // namespace
+
+std::string touch_ini_path() { return run().data_dir + "/" + kFileName; }
+
+bool touch_native_platform() {
+#if defined(_WIN32) || defined(__ANDROID__)
+    return true;
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
+    return true;
+#else
+    return false;
+#endif
+}
+
+void set_touch_controls_forced(bool on) { g_forced = on; }
+bool touch_controls_forced() { return g_forced; }
+
+TouchOverlay* the_touch_overlay() { return world().find_as<TouchOverlay>("touch_overlay"); }
+
+bool TouchOverlay::supported() const {
+    return touch_native_platform() || touch_controls_forced() || forced_by_file_;
+}
+
+void TouchOverlay::on_create() {
+    zx = 800;
+    zy = 390;
+    xx = 680;
+    xy = 420;
+    shiftx = 700;
+    shifty = 300;
+    cx = 820;
+    cy = 280;
+    joy_posx = 48;
+    joy_posy = 312.5;
+    button_scale = 3.3;
+    joy_scale = 3.3;
+    blending = 0.3;
+    skinselect = 4;
+    shiftlock = 0;
+    debugbutton = 0;
+    escx = 4;
+    escy = 4;
+    joy_size = 19.675;
+    back_size = 12;
+
+    load_layout();
+
+    if (!supported()) {
+        world().remove(this);
+        return;
+    }
+
+    zxplace = zx;
+    zyplace = zy;
+    xxplace = xx;
+    xyplace = xy;
+    shiftxplace = shiftx;
+    shiftyplace = shifty;
+    joy_posxplace = joy_posx;
+    joy_posyplace = joy_posy;
+    goback = 0;
+    isinoptions = 0;
+    touch_edit_mode = 0;
+    joy_center_x = joy_posx + kKnobRest * joy_scale;
+    joy_center_y = joy_posy + kKnobRest * joy_scale;
+}
+
+void TouchOverlay::load_layout() {
+    const std::string path = touch_ini_path();
+    if (!platform::file_exists(path)) return;
+    IniFile ini = IniFile::open(path);
+    forced_by_file_ = truthy(ini.read_real(kPlatformSection, kPlatformKey, 0));
+    // A file that never held a layout (only the platform switch, or emptied
+    // by hand) keeps the default layout instead of controls of zero size.
+    if (ini.section_exists(kSection)) {
+        // Keys missing from a saved layout read as 0.
+        auto rd = [&](const char* key) { return Real(ini.read_real(kSection, key, 0)); };
+        zx = rd("zx");
+        zy = rd("zy");
+        xx = rd("xx");
+        xy = rd("xy");
+        cx = rd("cx");
+        cy = rd("cy");
+        joy_posx = rd("joy_posx");
+        joy_posy = rd("joy_posy");
+        button_scale = rd("button_scale");
+        joy_scale = rd("joy_scale");
+        blending = rd("blending");
+        shiftx = rd("shiftx");
+        shifty = rd("shifty");
+        skinselect = rd("skin");
+        (void)rd("musicoff");
+        shiftlock = rd("shiftlock");
+        debugbutton = rd("debugbutton");
+    }
+    ini.close();
+}
+
+void TouchOverlay::save_layout() const {
+    IniFile ini = IniFile::open(touch_ini_path());
+    auto wr = [&](const char* key, Real v) { ini.write_real(kSection, key, v.v); };
+    wr("zx", zx);
+    wr("zy", zy);
+    wr("xx", xx);
+    wr("xy", xy);
+    wr("cx", cx);
+    wr("cy", cy);
+    wr("joy_posx", joy_posx);
+    wr("joy_posy", joy_posy);
+    wr("button_scale", button_scale);
+    wr("joy_scale", joy_scale);
+    wr("blending", blending);
+    wr("shiftx", shiftx);
+    wr("shifty", shifty);
+    wr("skin", skinselect);
+    wr("musicoff", 0);
+    wr("shiftlock", shiftlock);
+    wr("debugbutton", debugbutton);
+    ini.close();
+}
+
+void TouchOverlay::remove_play_keys(bool keep_pause, bool keep_dash) {
+    drop(virtual_key_z);
+    drop(virtual_key_x);
+    if (!keep_pause) drop(virtual_key_c);
+    if (!keep_dash) drop(virtual_key_shift);
+    drop(virtual_key_up);
+    drop(virtual_key_right);
+    drop(virtual_key_left);
+    drop(virtual_key_down);
+    drop(virtual_key_joy);
+}
+
+void TouchOverlay::remove_edit_keys() {
+    drop(virtual_key_zedit);
+    drop(virtual_key_xedit);
+    drop(virtual_key_shiftedit);
+    drop(virtual_key_joyedit);
+}
+
+void TouchOverlay::add_touch_keys() {
+    remove_play_keys(false, false);
+    remove_edit_keys();
+    const Real bs = button_scale, js = joy_scale;
+    const Real bw = kButtonW * bs, bh = kButtonH * bs;
+    const Real jx = joy_posx, jy = joy_posy;
+    const Real m = kMargin * js;
+    virtual_key_z = add_key(zx, zy, bw, bh, kJump);
+    virtual_key_x = add_key(xx, xy, bw, bh, kAttack);
+    virtual_key_c = add_key(escx, escy, bw, bh, kPause);
+    virtual_key_shift = add_key(shiftx, shifty, bw, bh, kDash);
+    virtual_key_up = add_key(jx - m, jy - m, kRegion * js, kBand * js, kUp);
+    virtual_key_right = add_key(jx + kFarBand * js, jy - m, kBand * js, kRegion * js, kRight);
+    virtual_key_left = add_key(jx - m, jy - m, kBand * js, kRegion * js, kLeft);
+    virtual_key_down = add_key(jx - m, jy + kFarBand * js, kRegion * js, kBand * js, kDown);
+    virtual_key_joy = add_key(jx - m, jy - m, kRegion * js, kRegion * js, kJoystick);
+}
+
+void TouchOverlay::add_edit_keys(Real zx0, Real zy0, Real xx0, Real xy0, Real shiftx0,
+                                 Real shifty0, Real joyx0, Real joyy0) {
+    remove_edit_keys();
+    const Real bs = button_scale, js = joy_scale;
+    const Real bw = kButtonW * bs, bh = kButtonH * bs;
+    virtual_key_zedit = add_key(zx0, zy0, bw, bh, kEditJump);
+    virtual_key_xedit = add_key(xx0, xy0, bw, bh, kEditAttack);
+    virtual_key_shiftedit = add_key(shiftx0, shifty0, bw, bh, kEditDash);
+    virtual_key_joyedit = add_key(joyx0, joyy0, kBase * js, kBase * js, kEditJoystick);
+}
+
+void TouchOverlay::on_room_start() { add_touch_keys(); }
+
+void TouchOverlay::on_cleanup() {
+    // Keys left behind would go on pressing codes with nothing drawn there.
+    remove_play_keys(false, false);
+    remove_edit_keys();
+}
+
+void TouchOverlay::move_knob() {
+    const Real js = joy_scale;
+    if (held(kJoystick) && touch_edit_mode == 0) {
+        const Real side = kBase * js;
+        for (int i = 0; i < platform::kMaxPointers; ++i) {
+            const platform::Pointer& p = in().pointer(i);
+            const Real px = p.x, py = p.y;
+            if (p.down && px >= joy_posx && px <= joy_posx + side && py >= joy_posy &&
+                py <= joy_posy + side) {
+                joy_center_x = px - kKnobGrab * js;
+                joy_center_y = py - kKnobGrab * js;
+            }
+        }
+    }
+    if (!held(kJoystick)) {
+        joy_center_x = joy_posx + kKnobRest * js;
+        joy_center_y = joy_posy + kKnobRest * js;
+    }
+}
+
+void TouchOverlay::leave_editor() {
+    isinoptions = 0;
+    drop(virtual_key_z);
+    drop(virtual_key_x);
+    drop(virtual_key_c);
+    drop(virtual_key_up);
+    drop(virtual_key_right);
+    drop(virtual_key_left);
+    drop(virtual_key_down);
+    drop(virtual_key_joy);
+    add_touch_keys();
+    save_layout();
+    touch_edit_mode = 0;
+    goback = 0;
+}
+
+void TouchOverlay::run_editor() {
+    OptionsScreen* o = the_options();
+    if (!o) return;
+    if (o->touch_edit_mode == 1) {
+        remove_play_keys(true, false);
+        add_edit_keys(zxplace, zyplace, xxplace, xyplace, shiftxplace, shiftyplace, joy_posxplace,
+                      joy_posyplace);
+        o->touch_edit_mode = 2;
+    }
+    if (o->touch_edit_frames == kRefreshFrames) {
+        add_edit_keys(zx, zy, xx, xy, shiftx, shifty, joy_posx, joy_posy);
+        o->touch_edit_frames = 0;
+    }
+    if (o->touch_edit_mode == 2) {
+        int n = 0;
+        for (int code : {kEditJump, kEditAttack, kEditSpare, kEditDash, kEditJoystick})
+            if (held(code)) ++n;
+        if (n != 1) return;
+        const platform::Pointer& p0 = in().pointer(0);
+        const Real bs = button_scale, js = joy_scale;
+        const Real bx = Real(p0.x) - kButtonGrabX * bs + kGrabShift;
+        const Real by = Real(p0.y) - kButtonGrabY * bs + kGrabShift;
+        if (held(kEditJump)) {
+            zx = bx;
+            zy = by;
+        } else if (held(kEditAttack)) {
+            xx = bx;
+            xy = by;
+        } else if (held(kEditSpare)) {
+            cx = bx;
+            cy = by;
+        } else if (held(kEditDash)) {
+            shiftx = bx;
+            shifty = by;
+        } else {
+            joy_posx = Real(p0.x) - kJoyGrab * js + kGrabShift;
+            joy_posy = Real(p0.y) - kJoyGrab * js + kGrabShift;
+        }
+    }
+}
+
+void TouchOverlay::on_step() {
+    move_knob();
+    if (goback == 1) leave_editor();
+    if (skinselect > kLastSkin) skinselect = kFallbackSkin;
+    if (!supported()) {
+        world().remove(this);
+        return;
+    }
+    if (const OptionsScreen* o = the_options(); o && o->isinoptions == 1) run_editor();
+    if (held(kPause)) goback = 1;
+    if (const OptionsScreen* o = the_options()) {
+        touch_edit_mode = o->touch_edit_mode;
+        isinoptions = o->isinoptions;
+    }
+}
+
+void TouchOverlay::draw_controls(int color, Real alpha) const {
+    Draw& d = world().draw();
+    const Real bs = button_scale, js = joy_scale;
+    d.sprite_ext(spr("spr_z_button"), held(kJump) ? 1 : 0, zx, zy, bs, bs, 0, color, alpha);
+    d.sprite_ext(spr("spr_x_button"), held(kAttack) ? 1 : 0, xx, xy, bs, bs, 0, color, alpha);
+    d.sprite_ext(spr("spr_S_button"), held(kDash) ? 1 : 0, shiftx, shifty, bs, bs, 0, color,
+                 alpha);
+    d.sprite_ext(spr("spr_joybase"), 0, joy_posx, joy_posy, js, js, 0, color, alpha);
+    d.sprite_ext(spr("spr_joystick"), 0, joy_center_x, joy_center_y, js, js, 0, color, alpha);
+}
+
+void TouchOverlay::on_draw_gui() {
+    Draw& d = world().draw();
+    const Real bs = button_scale, js = joy_scale;
+    d.sprite_ext(spr("spr_z_button"), held(kJump) ? 1 : 0, zx, zy, bs, bs, 0, c_white, blending);
+    d.sprite_ext(spr("spr_x_button"), held(kAttack) ? 1 : 0, xx, xy, bs, bs, 0, c_white,
+                 blending);
+    // The pause button shows its lit frame at rest.
+    d.sprite_ext(spr("spr_c_button"), held(kPause) ? 0 : 1, escx, escy, kPauseScale, kPauseScale,
+                 0, c_white, blending);
+    d.sprite_ext(spr("spr_S_button"), held(kDash) ? 1 : 0, shiftx, shifty, bs, bs, 0, c_white,
+                 blending);
+    d.sprite_ext(spr("spr_joybase"), 0, joy_posx, joy_posy, js, js, 0, c_white, blending);
+    d.sprite_ext(spr("spr_joystick"), 0, joy_center_x, joy_center_y, js, js, 0, c_white,
+                 blending);
+
+    const OptionsScreen* o = the_options();
+    if (!o) return;
+    if (o->touch_edit_mode > 0) {
+        d.sprite_ext(spr("asd"), 0, 0, 0, 1, 1, 0, c_white, 0.5);
+        draw_controls(c_red, blending);
+    }
+    if (o->credits == 1) {
+        d.sprite_ext(spr("spr_S_button"), held(kDash) ? 1 : 0, shiftx, shifty, bs, bs, 0, c_white,
+                     1);
+        d.sprite_ext(spr("asd"), 0, 0, 0, 1, 1, 0, c_white, o->alphac);
+        d.sprite_ext(spr("vdssdsd"), 0, 100, 100, 1, 1, 0, c_white, o->alphac);
+    }
+}
 
 }  // namespace vt
