@@ -1,0 +1,421 @@
+// The options screen, the audio screen and the key configuration: moving the
+// highlight, the credits counter, the speedrun timer switch, volume steps and
+// rebinding, and what each leaves in the settings file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+#include "frontend/audioconfig.h"
+#include "frontend/keyconfig.h"
+#include "frontend/options.h"
+#include "frontend/pause.h"
+#include "frontend/settings.h"
+#include "harness.h"
+#include "platform/input.h"
+#include "world/runstate.h"
+
+namespace vt {
+namespace {
+
+constexpr int kZ = 90, kX = 88, kEscape = 27, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+constexpr int kJ = 74, kK = 75;
+
+using IniText = std::map<std::string, std::map<std::string, std::string>>;
+
+// A reader of its own, so the file is checked apart from the game's INI code.
+IniText read_ini(const std::string& path) {
+    IniText out;
+    std::ifstream f(path);
+    std::string line, section;
+    auto trim = [](std::string s) {
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '"')) s.pop_back();
+        while (!s.empty() && (s.front() == ' ' || s.front() == '"')) s.erase(s.begin());
+        return s;
+    };
+    while (std::getline(f, line)) {
+        line = trim(line);
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            section = line.substr(1, line.find(']') - 1);
+            out[section];
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) out[section][trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+    }
+    return out;
+}
+
+double number(const IniText& ini, const std::string& section, const std::string& key) {
+    auto s = ini.find(section);
+    if (s == ini.end()) return -999;
+    auto k = s->second.find(key);
+    return k == s->second.end() ? -999 : std::stod(k->second);
+}
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.add_ascii_room("PP_1", {"..........", "A.........", "##########"});
+        h.start("PP_1");
+        h.step(2);
+        World::log_sink() = [this](const std::string& line) { log.push_back(line); };
+    }
+    void TearDown() override {
+        World::log_sink() = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    }
+    // As a player gets there: pause, wait for the menu, "OPTIONS".
+    void open_options() {
+        if (!the_pause()->pause) {
+            tap(kEscape);
+            h.step(50);
+        }
+        while (the_pause()->select < 3) tap(kDown);
+        tap(kZ);
+        opt = the_options();
+        ASSERT_NE(opt, nullptr);
+    }
+    void tap(int code) {
+        h.hold({code});
+        h.step();
+        h.release_all();
+        h.step();
+    }
+    std::vector<DrawnText> texts_of_next_step() {
+        h.world().draw().take_texts();
+        h.step();
+        return h.world().draw().take_texts();
+    }
+    std::string text_at(double y) {
+        std::string found;
+        for (const DrawnText& t : texts_of_next_step())
+            if (t.y == y) found = t.text;
+        return found;
+    }
+    IniText file() { return read_ini(settings_path()); }
+
+    test::Harness h;
+    OptionsScreen* opt = nullptr;
+    std::vector<std::string> log;
+};
+
+// ---------------------------------------------------------------- options
+
+TEST_F(OptionsTest, HighlightStaysWithinTheFourEntries) {
+    open_options();
+    tap(kUp);
+    EXPECT_EQ(opt->optionselect, 0);
+    for (int i = 0; i < 5; ++i) tap(kDown);
+    EXPECT_EQ(opt->optionselect, 3);
+    tap(kUp);
+    EXPECT_EQ(opt->optionselect, 2);
+    const std::vector<DrawnText> texts = texts_of_next_step();
+    const std::vector<std::pair<std::string, double>> want = {
+        {"PORT CREDTIS", 100}, {"SPEEDRUN TIMER", 150}, {"Disabled", 200},
+        {"REBIND BUTTONS", 250}, {"AUDIO CONFIG", 300}};
+    ASSERT_GE(texts.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(texts[i].text, want[i].first);
+        EXPECT_EQ(texts[i].y, want[i].second);
+        EXPECT_EQ(texts[i].x, 480);
+    }
+}
+
+TEST_F(OptionsTest, TimerSwitchWritesTheFileOnEveryPress) {
+    open_options();
+    tap(kDown);
+    struct Step {
+        int key;
+        const char* shown;
+        double stored;
+    };
+    // Left while already off still writes; the arrows work with rebound keys too.
+    run().key_left = 65;
+    run().key_right = 68;
+    const Step steps[] = {{kLeft, "Disabled", 0}, {68, "Enabled", 1}, {kRight, "Enabled", 1},
+                          {65, "Disabled", 0}};
+    size_t saves = 0;
+    for (const Step& s : steps) {
+        tap(s.key);
+        ++saves;
+        EXPECT_EQ(log.size(), saves) << s.key;
+        EXPECT_EQ(log.back(), "option saved!");
+        EXPECT_EQ(number(file(), "Options", "Speedrun Timer"), s.stored) << s.key;
+        EXPECT_EQ(run().speedruntimer, s.stored);
+        EXPECT_EQ(text_at(200), s.shown);
+    }
+    // A later options screen reads the switch back from the file.
+    tap(kRight);
+    h.world().remove(opt);
+    run().speedruntimer = 0;
+    open_options();
+    EXPECT_EQ(opt->option_st, 1);
+    EXPECT_EQ(text_at(200), "Enabled");
+}
+
+TEST_F(OptionsTest, CreditsRunForEightyStepsAndIgnoreJumpsMeanwhile) {
+    open_options();
+    h.hold({kZ});
+    h.step();  // step 1 of the credits
+    h.release_all();
+    EXPECT_EQ(opt->credits, 1);
+    h.step(38);
+    EXPECT_EQ(opt->credits, 1);  // step 39
+    h.step();  // 40: forty tenths make 4 within the tolerance; the run-out begins
+    EXPECT_EQ(opt->credits, 2);
+    EXPECT_NEAR(opt->alphac.v, 3.9, 1e-9);
+    h.hold({kZ});
+    h.step();  // a jump during the run-out is ignored
+    h.release_all();
+    EXPECT_EQ(opt->credits, 2);
+    h.step(37);
+    EXPECT_EQ(opt->credits, 2);  // step 78
+    h.step();  // 79: back at 0, so a jump in this step was still ignored
+    EXPECT_EQ(opt->credits, 0);
+    EXPECT_NEAR(opt->alphac.v, 0, 1e-9);
+    h.hold({kZ});
+    h.step();  // the 80th step after the first press: called up again
+    EXPECT_EQ(opt->credits, 1);
+}
+
+TEST_F(OptionsTest, JumpDuringTheFadeInChangesNothing) {
+    open_options();
+    tap(kZ);
+    h.step(5);
+    const Real a = opt->alphac;
+    tap(kZ);
+    EXPECT_EQ(opt->credits, 1);
+    EXPECT_NEAR(opt->alphac.v, a.v + 0.2, 1e-9);
+}
+
+TEST_F(OptionsTest, RebindButtonsRequestsTheTouchEditor) {
+    // Only the request and the frame count are this screen's part; without
+    // an overlay to take the request over they stay as set here.
+    h.world().remove_all("touch_overlay");
+    open_options();
+    tap(kDown);
+    tap(kDown);
+    EXPECT_EQ(opt->touch_edit_frames, 0);
+    tap(kZ);
+    EXPECT_EQ(opt->isinoptions, 1);
+    EXPECT_EQ(opt->touch_edit_mode, 1);
+    EXPECT_EQ(opt->touch_edit_frames, 2);
+    h.step(3);
+    EXPECT_EQ(opt->touch_edit_frames, 5);
+}
+
+TEST_F(OptionsTest, EscapeClosesAndWakesEverything) {
+    open_options();
+    EXPECT_EQ(h.world().find("player"), nullptr);
+    tap(kEscape);
+    EXPECT_FALSE(h.world().exists("options"));
+    EXPECT_NE(h.world().find("player"), nullptr);
+    EXPECT_NE(h.world().find("camera"), nullptr);
+    EXPECT_TRUE(the_pause()->pause);  // the menu stays open over the running world
+}
+
+// ---------------------------------------------------------------- audio
+
+TEST_F(OptionsTest, AudioStepsByTenthsWithinTheBoundsAndSavesOnClose) {
+    open_options();
+    for (int i = 0; i < 3; ++i) tap(kDown);
+    tap(kZ);
+    ASSERT_TRUE(h.world().exists("audioconfig"));
+    EXPECT_EQ(h.world().find("audioconfig")->depth, -7);
+    EXPECT_EQ(text_at(250), "0.60");
+    EXPECT_EQ(text_at(350), "0.80");
+
+    // The options screen takes no input while the audio screen is open.
+    EXPECT_EQ(opt->optionselect, 3);
+    for (int i = 0; i < 6; ++i) tap(kLeft);
+    EXPECT_EQ(run().musicvolume, 0);
+    EXPECT_EQ(text_at(250), "0.00");
+    tap(kLeft);
+    EXPECT_EQ(run().musicvolume, 0);
+    EXPECT_EQ(text_at(250), "0.00");
+    EXPECT_EQ(opt->optionselect, 3);
+
+    tap(kDown);
+    tap(kRight);
+    tap(kRight);
+    EXPECT_EQ(run().sfxvolume, 1);
+    tap(kRight);
+    EXPECT_EQ(run().sfxvolume, 1);
+    EXPECT_EQ(text_at(350), "1.00");
+    tap(kUp);
+    tap(kRight);
+    EXPECT_EQ(run().musicvolume, 0.1);
+
+    EXPECT_EQ(file().count("Music"), 0u);  // nothing written before closing
+    tap(kEscape);
+    EXPECT_FALSE(h.world().exists("audioconfig"));
+    EXPECT_TRUE(h.world().exists("options"));
+    EXPECT_NEAR(number(file(), "Music", "Volume"), 0.1, 1e-9);
+    EXPECT_NEAR(number(file(), "SFX", "Volume"), 1, 1e-9);
+    // The next start reads them back.
+    run().musicvolume = 0.6;
+    run().sfxvolume = 0.8;
+    settings_read_volumes();
+    EXPECT_EQ(run().musicvolume, 0.1);
+    EXPECT_EQ(run().sfxvolume, 1);
+
+    // Back on the options screen, its keys work again.
+    tap(kUp);
+    EXPECT_EQ(opt->optionselect, 2);
+}
+
+TEST_F(OptionsTest, AudioScreenIgnoresThePauseKeyForItsFirstFiveSteps) {
+    open_options();
+    for (int i = 0; i < 3; ++i) tap(kDown);
+    h.hold({kZ});
+    h.step();  // opened
+    h.release_all();
+    h.step(3);
+    // The pad's Start counts in every step it is held.
+    h.pad_button(platform::pad::kStart, true);
+    h.step();  // 4 steps after opening
+    EXPECT_TRUE(h.world().exists("audioconfig"));
+    h.step();
+    h.pad_button(platform::pad::kStart, false);
+    EXPECT_FALSE(h.world().exists("audioconfig"));
+    EXPECT_NE(number(file(), "Music", "Volume"), -999);
+    h.step();
+    EXPECT_TRUE(h.world().exists("options"));
+}
+
+TEST(VolumeText, TwoDecimalsAndNoNegativeZero) {
+    EXPECT_EQ(volume_text(0.6), "0.60");
+    EXPECT_EQ(volume_text(1), "1.00");
+    EXPECT_EQ(volume_text(0.1 + 0.1 + 0.1), "0.30");
+    EXPECT_EQ(volume_text(-1e-12), "0.00");
+}
+
+// ---------------------------------------------------------------- keys
+
+class KeyConfigTest : public OptionsTest {
+protected:
+    void open_keys() {
+        open_options();
+        tap(kX);  // the attack key opens the key configuration
+        keys = dynamic_cast<KeyConfig*>(h.world().find("keyconfig"));
+        ASSERT_NE(keys, nullptr);
+        h.step(5);
+    }
+    std::string name_on_row(int row) { return text_at(50 + 50.0 * row); }
+    KeyConfig* keys = nullptr;
+};
+
+TEST_F(KeyConfigTest, RowsShowTheBindingsAndLeftJumpsToBack) {
+    open_keys();
+    EXPECT_EQ(opt->optionselect, 0);
+    std::vector<std::string> names, labels;
+    for (const DrawnText& t : texts_of_next_step()) {
+        if (t.x == 580) names.push_back(t.text);
+        if (t.x == 420) labels.push_back(t.text);
+        if (t.x == 280) EXPECT_EQ(t.text, "BACK");
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"UP", "DOWN", "LEFT", "RIGHT", "JUMP", "ATTACK",
+                                                 "DASH", "PAUSE"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"UP", "DOWN", "LEFT", "RIGHT", "Z", "X", "SHIFT",
+                                                "ESCAPE"}));
+    tap(kUp);
+    EXPECT_EQ(keys->keyselect, 0);
+    for (int i = 0; i < 9; ++i) tap(kDown);
+    EXPECT_EQ(keys->keyselect, 7);
+    tap(kLeft);
+    EXPECT_EQ(keys->keyselect, -1);
+    tap(kUp);
+    EXPECT_EQ(keys->keyselect, -1);
+    tap(kDown);
+    EXPECT_EQ(keys->keyselect, 0);
+    // The options screen below does not move with these keys.
+    EXPECT_EQ(opt->optionselect, 0);
+}
+
+TEST_F(KeyConfigTest, ChosenRowIgnoresKeysFor5StepsThenTakesTheNextOne) {
+    open_keys();
+    for (int i = 0; i < 4; ++i) tap(kDown);
+    ASSERT_EQ(keys->keyselect, 4);
+    h.hold({kZ});
+    h.step();  // JUMP chosen
+    EXPECT_EQ(keys->selecting, 4);
+    EXPECT_EQ(run().key_jump, -1);
+    h.hold({});
+    h.step(2);
+    h.hold({kK});
+    h.step();  // 4 steps after choosing: not taken
+    EXPECT_EQ(run().key_jump, -1);
+    EXPECT_EQ(name_on_row(4), "PRESS");  // step 5 runs here with K still held
+    EXPECT_EQ(keys->selecting, 4);
+    h.hold({kJ});
+    h.step();
+    EXPECT_EQ(run().key_jump, kJ);
+    EXPECT_EQ(keys->selecting, -1);
+    h.release_all();
+    h.step();
+    EXPECT_EQ(name_on_row(4), "J");
+}
+
+TEST_F(KeyConfigTest, BackWritesSevenBindingsConfirmedWithTheNewJumpKey) {
+    open_keys();
+    struct Rebind {
+        int row;
+        int key;
+    };
+    // Jump to J, dash to K, pause to K; the pause key is not saved.
+    for (const Rebind& r : {Rebind{4, kJ}, Rebind{6, kK}, Rebind{7, kK}}) {
+        while (keys->keyselect < r.row) tap(kDown);
+        tap(r.row == 4 ? kZ : kJ);
+        h.step(5);
+        tap(r.key);
+        ASSERT_EQ(*keyconfig_binding(r.row), r.key) << r.row;
+    }
+    EXPECT_EQ(run().key_start, kK);
+    tap(kLeft);
+    tap(kZ);  // the old jump key no longer confirms
+    ASSERT_TRUE(h.world().exists("keyconfig"));
+    EXPECT_EQ(number(file(), "KeyPress", "Jump"), 90);
+    tap(kJ);
+    EXPECT_FALSE(h.world().exists("keyconfig"));
+    const IniText ini = file();
+    const std::vector<std::pair<std::string, double>> want = {
+        {"Up", 38}, {"Down", 40}, {"Left", 37}, {"Right", 39}, {"Jump", kJ}, {"Attack", 88},
+        {"Dash", kK}};
+    for (const auto& [key, code] : want) EXPECT_EQ(number(ini, "KeyPress", key), code) << key;
+    EXPECT_EQ(ini.at("KeyPress").count("Start"), 0u);
+    EXPECT_EQ(ini.at("KeyPress").count("Pause"), 0u);
+    EXPECT_EQ(number(ini, "KeyPress", "Shoot"), 67);  // untouched
+    // Back on the options screen, which takes input again.
+    tap(kDown);
+    EXPECT_EQ(opt->optionselect, 1);
+}
+
+// ---------------------------------------------------------------- title
+
+TEST(OptionsOnTitle, KeepsTheTitleAsleepAndItsScreensAwake) {
+    test::Harness h;
+    h.add_room(load_tiled_map(std::string(VT_SOURCE_DATA_DIR) + "/rooms/Titlescreen.tmj"));
+    h.start("Titlescreen");
+    h.step(2);
+    h.world().spawn("options", 480, 270, -6);
+    h.step(2);
+    EXPECT_FALSE(h.world().exists("pressstart"));
+    EXPECT_FALSE(h.world().exists("peptitle"));
+    EXPECT_FALSE(h.world().exists("player"));
+    for (const char* kept : {"music", "camera", "pause"})
+        EXPECT_TRUE(h.world().exists(kept)) << kept;
+    h.world().spawn("audioconfig", 480, 270, -7);
+    h.world().spawn("keyconfig", 480, 270, -7);
+    h.step(2);
+    EXPECT_TRUE(h.world().exists("audioconfig"));
+    EXPECT_TRUE(h.world().exists("keyconfig"));
+    EXPECT_FALSE(h.world().exists("pressstart"));
+}
+
+}  // namespace
+}  // namespace vt

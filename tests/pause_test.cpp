@@ -1,0 +1,343 @@
+// The pause menu: where and when it opens, what it freezes, its five entries
+// and their room targets, the first-pause wait and the background fades.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "audio/music.h"
+#include "display/tutorialtimer.h"
+#include "engine/world.h"
+#include "frontend/pause.h"
+#include "harness.h"
+#include "platform/input.h"
+#include "player/player.h"
+#include "world/runstate.h"
+
+namespace vt {
+namespace {
+
+constexpr int kZ = 90, kEscape = 27, kArrowUp = 38, kArrowDown = 40, kS = 83;
+
+const char* const kRooms[] = {"PP_1", "PP_4", "butcher_1", "butcher_7", "afterdemo_playground",
+                              "Titlescreen", "Disclaimer", "halloween_demoend", "tutorialskip_1"};
+
+class PauseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* r : kRooms) h.add_ascii_room(r, {"..........", "A.........", "##########"});
+    }
+    void start_in(const std::string& room) {
+        h.start(room);
+        h.step(3);
+        menu = the_pause();
+        ASSERT_NE(menu, nullptr);
+    }
+    // The key down for one step, then up for one.
+    void tap(int code) {
+        h.hold({code});
+        h.step();
+        h.release_all();
+        h.step();
+    }
+    // Pauses and waits out the first pause's wait.
+    void pause_ready() {
+        tap(kEscape);
+        ASSERT_TRUE(menu->pause);
+        h.step(50);
+        ASSERT_EQ(menu->selectable, 1);
+    }
+    void choose(int entry) {
+        for (int i = 0; i < entry; ++i) tap(kArrowDown);
+        ASSERT_EQ(menu->select, entry);
+        tap(kZ);
+    }
+    std::vector<std::string> texts_of_next_step() {
+        h.world().draw().take_texts();
+        h.step();
+        std::vector<std::string> out;
+        for (auto& t : h.world().draw().take_texts()) out.push_back(t.text);
+        return out;
+    }
+
+    test::Harness h;
+    Pause* menu = nullptr;
+};
+
+TEST_F(PauseTest, OpensOnlyWhereAndWhenItMay) {
+    struct Case {
+        const char* room;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"PP_1", true},           {"butcher_7", true},      {"afterdemo_playground", true},
+        {"Titlescreen", false},   {"Disclaimer", false},    {"halloween_demoend", false},
+        {"tutorialskip_1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        test::Harness hh;
+        for (const char* r : kRooms) hh.add_ascii_room(r, {"..........", "A.........", "##########"});
+        hh.start(c.room);
+        hh.step(3);
+        hh.hold({kEscape});
+        hh.step();
+        EXPECT_EQ(static_cast<bool>(the_pause()->pause), c.opens);
+        EXPECT_EQ(hh.world().find("player") == nullptr, c.opens);  // frozen with it
+    }
+}
+
+TEST_F(PauseTest, FadesDoorWalkInsAndTheCooldownKeepItShut) {
+    start_in("PP_1");
+    Entity* cover = h.world().spawn("fadeout", 0, 0);
+    tap(kEscape);
+    EXPECT_FALSE(menu->pause);
+    h.world().remove(cover);
+
+    // Walking into a door.
+    Player* p = the_player();
+    p->state = 18;
+    p->set_sprite("spr_player_doorin");
+    tap(kEscape);
+    EXPECT_FALSE(menu->pause);
+    p->state = 0;
+    p->set_sprite("spr_player_idle");
+
+    menu->pausecooldown = 3;  // counted down before the test: 2, 1, 0
+    tap(kEscape);
+    EXPECT_FALSE(menu->pause);
+    h.hold({kEscape});
+    h.step();
+    EXPECT_TRUE(menu->pause);
+}
+
+TEST_F(PauseTest, PausingFreezesEverythingButTheMenuAndTheMusic) {
+    start_in("PP_1");
+    tap(kEscape);
+    ASSERT_TRUE(menu->pause);
+    EXPECT_EQ(h.world().find("player"), nullptr);
+    EXPECT_EQ(h.world().find("camera"), nullptr);
+    EXPECT_EQ(h.world().find("tutorialtimer"), nullptr);
+    EXPECT_NE(h.world().find("music"), nullptr);
+    EXPECT_NE(h.world().find("pause"), nullptr);
+
+    // Escape does not close the menu; only "RESUME" does.
+    h.step(60);
+    tap(kEscape);
+    EXPECT_TRUE(menu->pause);
+    const std::vector<std::string> want = {"RESUME", "RESTART LEVEL", "BACK TO TUTORIAL",
+                                           "OPTIONS", "EXIT LEVEL"};
+    EXPECT_EQ(texts_of_next_step(), want);
+    EXPECT_NEAR(menu->opt1y.v, 150, 1);
+    EXPECT_NEAR(menu->opt5y.v, 350, 1);
+}
+
+TEST_F(PauseTest, FirstPauseWaits50StepsForInputLaterPausesDoNot) {
+    for (int wait : {49, 50}) {
+        SCOPED_TRACE(wait);
+        test::Harness hh;
+        hh.add_ascii_room("PP_1", {"..........", "A.........", "##########"});
+        hh.start("PP_1");
+        hh.step(3);
+        hh.hold({kEscape});
+        hh.step();  // paused in this step
+        hh.release_all();
+        hh.step(wait - 1);
+        hh.hold({kZ});
+        hh.step();  // `wait` steps after pausing
+        EXPECT_EQ(static_cast<bool>(the_pause()->pause), wait < 50);
+    }
+
+    start_in("PP_1");
+    pause_ready();
+    tap(kZ);  // resume
+    ASSERT_FALSE(menu->pause);
+    tap(kEscape);
+    ASSERT_TRUE(menu->pause);
+    tap(kZ);  // accepted at once the second time
+    EXPECT_FALSE(menu->pause);
+}
+
+TEST_F(PauseTest, ResumeSetsNoCooldownAHeldPadStartPausesAgainAtOnce) {
+    start_in("PP_1");
+    h.pad_button(platform::pad::kStart, true);
+    h.step();
+    ASSERT_TRUE(menu->pause);
+    h.step(50);
+    h.hold({kZ});
+    h.step();
+    EXPECT_FALSE(menu->pause);
+    EXPECT_EQ(the_music()->muscontinue, 1);
+    EXPECT_NE(h.world().find("player"), nullptr);
+    h.release_all();
+    h.step();
+    EXPECT_TRUE(menu->pause);
+}
+
+TEST_F(PauseTest, EntriesGoToTheirRoomsAndResetTheRun) {
+    struct Case {
+        const char* room;
+        int entry;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"butcher_7", 1, "butcher_1"},
+        {"PP_4", 1, "PP_1"},
+        {"afterdemo_playground", 1, "Titlescreen"},
+        {"butcher_7", 2, "PP_1"},
+        {"PP_4", 4, "Titlescreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.room) + " entry " + std::to_string(c.entry));
+        test::Harness hh;
+        for (const char* r : kRooms) hh.add_ascii_room(r, {"..........", "A.........", "##########"});
+        hh.start(c.room);
+        hh.step(3);
+        run().collect = 750;
+        run().p1_hp = 3;
+        run().tutorial_seconds = 12;
+        Player* p = the_player();
+        p->targetDoor = "C";
+        Music* m = the_music();
+        m->musPitch = 0.5;
+        hh.hold({kEscape});
+        hh.step();
+        hh.release_all();
+        hh.step(50);
+        for (int i = 0; i < c.entry; ++i) {
+            hh.hold({kArrowDown});
+            hh.step();
+            hh.release_all();
+            hh.step();
+        }
+        hh.hold({kZ});
+        hh.step();
+        Pause* pm = the_pause();
+        EXPECT_FALSE(pm->pause);
+        EXPECT_EQ(pm->pausecooldown, 25);
+        EXPECT_EQ(run().collect, 0);
+        EXPECT_EQ(run().p1_hp, 8);
+        EXPECT_EQ(run().tutorial_seconds, 0);
+        // The controllers were awake again when the run was reset.
+        EXPECT_EQ(p->targetDoor, "A");
+        EXPECT_EQ(m->musPitch, 1);
+        EXPECT_EQ(hh.world().room(), c.target);
+        EXPECT_EQ(pm->select, c.entry);  // kept for the next pause
+    }
+}
+
+TEST_F(PauseTest, AChoiceKeepsTheMenuShutFor25Steps) {
+    for (int after : {24, 25}) {
+        SCOPED_TRACE(after);
+        test::Harness hh;
+        for (const char* r : kRooms) hh.add_ascii_room(r, {"..........", "A.........", "##########"});
+        hh.start("PP_4");
+        hh.step(3);
+        hh.hold({kEscape});
+        hh.step();
+        hh.release_all();
+        hh.step(50);
+        hh.hold({kArrowDown});
+        hh.step();
+        hh.release_all();
+        hh.step();
+        hh.hold({kZ});
+        hh.step();  // restart chosen
+        hh.release_all();
+        ASSERT_EQ(hh.world().room(), "PP_1");
+        hh.step(after - 1);
+        hh.hold({kEscape});
+        hh.step();  // `after` steps after the choice
+        Pause* pm = the_pause();
+        EXPECT_EQ(static_cast<bool>(pm->pause), after >= 25);
+        if (pm->pause) EXPECT_EQ(pm->select, 1);  // opens on the entry chosen last time
+    }
+}
+
+TEST_F(PauseTest, OnlyTheArrowKeysMoveTheHighlight) {
+    start_in("PP_1");
+    run().key_down = kS;
+    pause_ready();
+    tap(kS);
+    h.pad_button(platform::pad::kPadDown, true);
+    h.step();
+    h.pad_button(platform::pad::kPadDown, false);
+    h.pad_axis(platform::pad::kAxisLV, 1);
+    h.step(2);
+    h.pad_axis(platform::pad::kAxisLV, 0);
+    EXPECT_EQ(menu->select, 0);
+    tap(kArrowDown);
+    EXPECT_EQ(menu->select, 1);
+    tap(kArrowUp);
+    tap(kArrowUp);
+    EXPECT_EQ(menu->select, 0);
+    for (int i = 0; i < 6; ++i) tap(kArrowDown);
+    EXPECT_EQ(menu->select, 4);
+}
+
+TEST_F(PauseTest, BackgroundShowsIn5StepsAndFadesIn10) {
+    start_in("PP_1");
+    h.hold({kEscape});
+    h.step();
+    h.release_all();
+    ASSERT_TRUE(menu->pause);
+    for (int s = 1; s <= 5; ++s) {
+        h.step();
+        if (s < 5) EXPECT_LT(menu->bgalpha, 1) << s;
+    }
+    EXPECT_EQ(menu->bgalpha, 1);
+    const Real bgx = menu->bgx;
+    h.step(50);
+    EXPECT_EQ(menu->bgx, bgx - 50);  // the pattern drifts up and to the left
+    EXPECT_EQ(menu->bgy, menu->bgx);
+    h.hold({kZ});
+    h.step();
+    h.release_all();
+    ASSERT_FALSE(menu->pause);
+    for (int s = 1; s <= 10; ++s) {
+        h.step();
+        if (s < 10) EXPECT_GT(menu->bgalpha, 0) << s;
+    }
+    EXPECT_EQ(menu->bgalpha, 0);
+}
+
+TEST_F(PauseTest, StillRoomsNeitherSlideNorFadeTheMenu) {
+    start_in("halloween_demoend");
+    menu->bgalpha = 1;
+    menu->opt1y = 150;
+    h.step(5);
+    EXPECT_EQ(menu->bgalpha, 1);
+    EXPECT_EQ(menu->opt1y, 150);
+
+    h.world().goto_room("Titlescreen");
+    h.step(5);
+    EXPECT_EQ(menu->bgalpha, 0.5);
+    EXPECT_GT(menu->opt1y, 150);
+}
+
+TEST_F(PauseTest, OptionsEntryOpensTheOptionsAndHidesTheMenu) {
+    start_in("butcher_7");
+    pause_ready();
+    choose(3);
+    ASSERT_TRUE(h.world().exists("options"));
+    EXPECT_TRUE(menu->pause);
+    EXPECT_EQ(menu->pausecooldown, 24);
+    const std::vector<std::string> texts = texts_of_next_step();
+    for (const char* entry : {"RESUME", "OPTIONS", "EXIT LEVEL"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), entry), 0) << entry;
+    // The menu ignores its keys meanwhile.
+    tap(kArrowDown);
+    EXPECT_EQ(menu->select, 3);
+
+    // Closing the options wakes the world behind the still-open menu.
+    tap(kEscape);
+    EXPECT_FALSE(h.world().exists("options"));
+    EXPECT_TRUE(menu->pause);
+    EXPECT_NE(h.world().find("player"), nullptr);
+    tap(kArrowUp);
+    EXPECT_EQ(menu->select, 2);
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,342 @@
+// The disclaimer and the title screen: the notice and its jump check, the
+// light-up, the choices, the start and quit sequences and the idle ending.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "audio/music.h"
+#include "display/camera.h"
+#include "engine/room.h"
+#include "engine/world.h"
+#include "frontend/pressstart.h"
+#include "frontend/settings.h"
+#include "harness.h"
+#include "platform/input.h"
+#include "world/runstate.h"
+
+namespace vt {
+namespace {
+
+constexpr int kLeft = 37, kRight = 39, kZ = 90, kX = 88, kK = 75, kEscape = 27;
+
+std::string shipped_room(const std::string& name) {
+    return std::string(VT_SOURCE_DATA_DIR) + "/rooms/" + name + ".tmj";
+}
+
+class FrontEndRooms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.add_room(load_tiled_map(shipped_room("Disclaimer")));
+        h.add_room(load_tiled_map(shipped_room("Titlescreen")));
+        h.add_ascii_room("PP_1", {"A.........", "..........", "##########"});
+    }
+    // One step with the key down, then one with it up.
+    void tap(int code) {
+        h.hold({code});
+        h.step();
+        h.release_all();
+        h.step();
+    }
+    std::vector<DrawnText> texts_of_next_step() {
+        h.world().draw().take_texts();
+        h.step();
+        return h.world().draw().take_texts();
+    }
+    bool lighting_shown() { return h.world().asset_layer("Assets_1")->data.visible; }
+    bool darkness_shown() { return h.world().asset_layer("Assets_2")->data.visible; }
+
+    test::Harness h;
+};
+
+// ---------------------------------------------------------------- disclaimer
+
+TEST_F(FrontEndRooms, DisclaimerShowsItsEightLinesNamingTheBoundJumpKey) {
+    h.start("Disclaimer");
+    run().key_jump = 16;  // rebound for this run: the last line follows the binding
+    const std::vector<DrawnText> texts = texts_of_next_step();
+    const std::vector<std::pair<double, std::string>> want = {
+        {100, "HEADS UP!"},
+        {150, "This is a demo that was supposed to release"},
+        {200, "on halloween, but we had to delay it."},
+        {250, "NOTE: Controller input is not fully supported!!"},
+        {300, "Some assets might get changed in the future."},
+        {350, "If you are having trouble with logging into"},
+        {400, "your GJ account, use your game token."},
+        {500, "Press [SHIFT] to continue"},
+    };
+    ASSERT_EQ(texts.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(texts[i].text, want[i].second);
+        EXPECT_DOUBLE_EQ(texts[i].x, 480);
+        EXPECT_DOUBLE_EQ(texts[i].y, want[i].first);
+    }
+}
+
+// The file says K and pad face button 2; the run's binding is moved to X after
+// the disclaimer was created. Only the file's codes pass the notice.
+TEST_F(FrontEndRooms, DisclaimerPassesOnTheFilesJumpCodesNotTheBindings) {
+    struct Case {
+        const char* what;
+        bool pad;
+        int code;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"file's key", false, kK, true},
+        {"run-state binding", false, kX, false},
+        {"default key", false, kZ, false},
+        {"file's pad button", true, platform::pad::kFace2, true},
+        {"default pad button", true, platform::pad::kFace1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness hh;
+        hh.add_room(load_tiled_map(shipped_room("Disclaimer")));
+        hh.add_room(load_tiled_map(shipped_room("Titlescreen")));
+        std::filesystem::create_directories(run().data_dir);
+        std::ofstream(settings_path()) << "[KeyPress]\nJump=75\n[ControllerPress]\nJump=32770\n";
+        hh.start("Disclaimer");
+        run().key_jump = kX;
+        run().key_jumpC = platform::pad::kFace1;
+        hh.step(3);
+        if (c.pad) hh.pad_button(c.code, true);
+        else hh.hold({c.code});
+        hh.step();
+        EXPECT_EQ(hh.world().room(), c.leaves ? "Titlescreen" : "Disclaimer");
+    }
+}
+
+// ---------------------------------------------------------------- title
+
+TEST_F(FrontEndRooms, UntouchedTitleEndsTheGameAfter8000Steps) {
+    h.start("Titlescreen");
+    PressStart* t = the_pressstart();
+    ASSERT_NE(t, nullptr);
+    h.step(7999);
+    EXPECT_FALSE(h.world().wants_quit());
+    EXPECT_LT(t->darkalpha, 1.1);
+    EXPECT_DOUBLE_EQ(h.world().asset_element("Assets_2", "graphic_darkness")->alpha,
+                     t->darkalpha.v);
+    h.step();
+    EXPECT_TRUE(h.world().wants_quit());
+}
+
+TEST_F(FrontEndRooms, FirstJumpCallsTheMenuUpWithoutChoosing) {
+    h.start("Titlescreen");
+    h.step(10);
+    PressStart* t = the_pressstart();
+    const Real dark_before = t->darkalpha;
+    EXPECT_GT(dark_before, 0.7);
+    EXPECT_TRUE(darkness_shown());
+    EXPECT_FALSE(lighting_shown());
+
+    h.hold({kZ});
+    h.step();
+    h.release_all();
+    EXPECT_EQ(t->lock, 1);
+    EXPECT_EQ(t->optselected, -1);
+    EXPECT_EQ(t->start, 0);
+    EXPECT_EQ(t->darkalpha, 0.7);
+    EXPECT_LT(t->titley, 1020);  // the row began to slide in in the same step
+    EXPECT_EQ(run().menuvolume, 1);
+    EXPECT_EQ(the_music()->mus, "mus_menu");
+    EXPECT_EQ(h.world().find("peptitle")->sprite_index->name, "spr_pepmenu_trans");
+    EXPECT_TRUE(lighting_shown());
+    EXPECT_FALSE(darkness_shown());
+    EXPECT_FALSE(h.world().exists("options"));
+
+    // The darkness no longer grows once the menu is up.
+    h.step(100);
+    EXPECT_EQ(t->darkalpha, 0.7);
+    EXPECT_EQ(t->start, 0);
+    EXPECT_EQ(h.world().find("peptitle")->sprite_index->name, "spr_pepmenu_idle");
+}
+
+TEST_F(FrontEndRooms, LightUpFlickersThenTheChoicesBecomeSelectableAtStep35) {
+    h.start("Titlescreen");
+    h.step(3);
+    h.hold({kZ});
+    h.step();  // step 0: the first press
+    h.release_all();
+    PressStart* t = the_pressstart();
+    for (int s = 1; s <= 40; ++s) {
+        // Jump presses during the light-up choose nothing.
+        if (s == 17) h.hold({kZ});
+        h.step();
+        h.release_all();
+        // Alarm 4 re-arms alarm 5 at step 13; alarm 5 comes after it in the
+        // same alarm pass and so already counts that step: back on at 20.
+        const bool dark_spell = s >= 13 && s <= 19;
+        EXPECT_EQ(lighting_shown(), !dark_spell) << "step " << s;
+        EXPECT_EQ(darkness_shown(), dark_spell) << "step " << s;
+        EXPECT_EQ(t->optselected, s >= 35 ? 0 : -1) << "step " << s;
+        EXPECT_EQ(t->light, s >= 25 ? 1 : 0) << "step " << s;
+    }
+    EXPECT_EQ(t->start, 0);
+}
+
+TEST_F(FrontEndRooms, LeftAndRightMoveTheChoiceWithinItsEnds) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> presses;
+        int want;
+    };
+    const std::vector<Case> cases = {
+        {"left on start", {{kLeft}}, 0},
+        {"right", {{kRight}}, 1},
+        {"right twice", {{kRight}, {kRight}}, 2},
+        {"right on quit", {{kRight}, {kRight}, {kRight}}, 2},
+        {"back left", {{kRight}, {kRight}, {kLeft}}, 1},
+        {"both together", {{kRight}, {kLeft, kRight}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness hh;
+        hh.add_room(load_tiled_map(shipped_room("Titlescreen")));
+        hh.start("Titlescreen");
+        hh.hold({kZ});
+        hh.step();
+        hh.release_all();
+        hh.step(40);
+        for (const auto& keys : c.presses) {
+            if (keys.size() == 1) hh.hold({keys[0]});
+            else hh.hold({keys[0], keys[1]});
+            hh.step();
+            hh.release_all();
+            hh.step();
+        }
+        PressStart* t = the_pressstart();
+        EXPECT_EQ(t->optselected, c.want);
+        EXPECT_EQ(t->os, c.want);
+        EXPECT_DOUBLE_EQ(hh.world().asset_element("Assets_1", "graphic_lighting")->frame, c.want);
+        // The title character greys out away from the start choice.
+        EXPECT_EQ(hh.world().find("peptitle")->image_blend, c.want == 0 ? 16777215 : 5987163);
+    }
+}
+
+TEST_F(FrontEndRooms, StartSequenceFadesScrollsAndEntersTheTutorial) {
+    h.start("Titlescreen");
+    h.step(2);
+    tap(kZ);
+    h.step(40);
+    Camera* cam = the_camera();
+    h.hold({kZ});
+    h.step();  // step 0 of the sequence: start chosen
+    h.release_all();
+    PressStart* t = the_pressstart();
+    EXPECT_EQ(t->start, 1);
+    const Real row = t->titley;
+    for (int s = 1; s <= 100; ++s) {
+        // Further input is ignored: neither another jump nor a move.
+        if (s == 10) h.hold({kRight});
+        if (s == 12) h.hold({kZ});
+        h.step();
+        h.release_all();
+        if (s < 100) {
+            ASSERT_EQ(h.world().room(), "Titlescreen") << "step " << s;
+            EXPECT_EQ(h.world().exists("fade"), s >= 30) << "step " << s;
+            EXPECT_EQ(cam->lockinplace, s >= 50 ? 1 : 0) << "step " << s;
+            EXPECT_EQ(t->optselected, 0);
+            EXPECT_EQ(t->alarm[8], -1);
+        }
+        if (s == 30) EXPECT_EQ(cam->alarm[1], 150);
+        if (s == 1) EXPECT_GT(t->titley, row);  // the row slides back down
+    }
+    EXPECT_EQ(h.world().room(), "PP_1");
+    EXPECT_EQ(cam->lockinplace, 0);
+    EXPECT_EQ(cam->state, 0);
+    EXPECT_FALSE(h.world().wants_quit());
+}
+
+TEST_F(FrontEndRooms, QuitEndsTheGame50StepsAfterTheChoice) {
+    h.start("Titlescreen");
+    tap(kZ);
+    h.step(40);
+    tap(kRight);
+    tap(kRight);
+    h.hold({kZ});
+    h.step();  // quit chosen
+    h.release_all();
+    EXPECT_EQ(the_pressstart()->start, 1);
+    h.step(49);
+    EXPECT_FALSE(h.world().wants_quit());
+    h.step();
+    EXPECT_TRUE(h.world().wants_quit());
+    EXPECT_EQ(h.world().room(), "Titlescreen");
+}
+
+TEST_F(FrontEndRooms, OptionsFreezeTheTitleUntilClosed) {
+    h.start("Titlescreen");
+    tap(kZ);
+    h.step(40);
+    tap(kRight);
+    PressStart* t = the_pressstart();
+    tap(kZ);
+    ASSERT_TRUE(h.world().exists("options"));
+    h.step(2);
+    EXPECT_EQ(the_pressstart(), nullptr);
+    EXPECT_FALSE(h.world().exists("peptitle"));
+    for (const char* kept : {"music", "camera", "pause"})
+        EXPECT_TRUE(h.world().exists(kept)) << kept;
+    const Real row = t->titley, dark = t->darkalpha;
+    // Nothing of the title reacts meanwhile, its texts are not drawn, and its
+    // darkness does not grow.
+    h.step(200);
+    EXPECT_EQ(t->titley, row);
+    EXPECT_EQ(t->darkalpha, dark);
+
+    tap(kEscape);
+    EXPECT_FALSE(h.world().exists("options"));
+    EXPECT_EQ(the_pressstart(), t);
+    EXPECT_TRUE(h.world().exists("peptitle"));
+    EXPECT_EQ(t->optselected, 1);
+    tap(kLeft);
+    EXPECT_EQ(t->optselected, 0);
+}
+
+// Remembers the pictures one overlay pass asked for.
+class QuadRecorder : public platform::Renderer {
+public:
+    std::vector<platform::DrawQuad> quads;
+    platform::TextureId create_texture(const platform::Image&) override { return 1; }
+    void begin_frame(uint32_t) override {}
+    void draw_quad(const platform::DrawQuad& q) override { quads.push_back(q); }
+    void fill_rect(double, double, double, double, uint32_t, double) override {}
+    void set_clip(int, int, int, int) override {}
+    void end_frame() override {}
+    bool read_canvas(platform::Image&) override { return false; }
+};
+
+TEST_F(FrontEndRooms, ChoiceRowIsDimmedExceptTheHighlightedChoice) {
+    h.start("Titlescreen");
+    PressStart* t = the_pressstart();
+    auto alphas = [&] {
+        QuadRecorder rec;
+        Draw& d = h.world().draw();
+        d.set_renderer(&rec);
+        d.begin_gui();
+        t->on_draw_gui();
+        d.set_renderer(&h.platform().renderer());
+        std::vector<double> out;
+        const double xs[3] = {204, 498, 816};
+        for (int i = 0; i < 3; ++i)
+            for (const auto& q : rec.quads)
+                if (q.x == xs[i] && q.y == t->titley.v) out.push_back(q.alpha);
+        return out;
+    };
+    tap(kZ);
+    h.step(20);
+    EXPECT_EQ(alphas(), (std::vector<double>{0.5, 0.5, 0.5}));
+    h.step(80);
+    EXPECT_NEAR(t->titley.v, 480, 0.5);  // slid up into view
+    EXPECT_EQ(alphas(), (std::vector<double>{1, 0.5, 0.5}));
+    tap(kRight);
+    tap(kRight);
+    EXPECT_EQ(alphas(), (std::vector<double>{0.5, 0.5, 1}));
+}
+
+}  // namespace
+}  // namespace vt
