@@ -360,6 +360,8 @@ def room_titlescreen():
     r.place("peptitle", 700, 290, point=True)
     # A slice creature waves from the floor between the shelves and the oven.
     r.place("titlecreature", 300, 412, point=True)
+    # The login button waits above the screen until the menu slides it in.
+    r.place("gamejoltLogIn", 840, -160, point=True)
     # The title clears from full black.
     r.place("fadeout", 0, 0, props={"fdin": 1, "fdalpha": 1}, point=True)
     return r
