@@ -1,5 +1,7 @@
 #include "enemies/killeffects.h"
 
+#include "physics/fall.h"
+
 #include "enemies/hitflash.h"
 #include "engine/world.h"
 #include "player/player.h"
@@ -13,16 +15,9 @@ KindDef<Star> star_kind{"star", {.sprite = "spr_star", .depth = 2}};
 KindDef<BangEffect> bangeffect_kind{"bangeffect", {.sprite = "spr_bangeffect"}};
 KindDef<BaddieDead> baddiedead_kind{"baddiedead", {.sprite = "spr_tutorialslime", .depth = -9}};
 
-constexpr Real kTerminalFall = 20;
-
 }  // namespace
 
-void FlyingEffect::fall_step() {
-    if (vsp < kTerminalFall) vsp += grav;
-    x += hsp;
-    y += sign(vsp);
-    y += vsp;
-}
+void FlyingEffect::fall_step() { vt::fall_step(x, y, hsp, vsp, grav); }
 
 void EnemyGibs::on_create() {
     Rng& r = world().rng();

@@ -1,13 +1,12 @@
 #include "level/debris.h"
 
 #include "engine/world.h"
+#include "physics/fall.h"
 
 namespace vt {
 namespace {
 
 KindDef<Debris> debris_kind{"debris", {.sprite = "spr_destroyabledebris", .depth = 2}};
-
-constexpr Real kTerminalFall = 20;
 
 }  // namespace
 
@@ -20,11 +19,6 @@ void Debris::on_create() {
     grav = 0.5;
 }
 
-void Debris::on_step() {
-    if (vsp < kTerminalFall) vsp += grav;
-    x += hsp;
-    y += sign(vsp);
-    y += vsp;
-}
+void Debris::on_step() { fall_step(x, y, hsp, vsp, grav); }
 
 }  // namespace vt

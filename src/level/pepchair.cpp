@@ -1,5 +1,7 @@
 #include "level/pepchair.h"
 
+#include "physics/fall.h"
+
 #include "engine/world.h"
 #include "world/runstate.h"
 
@@ -8,7 +10,6 @@ namespace {
 
 KindDef<PepChair> pepchair_kind{"pepchair", {.sprite = "spr_pepchair", .depth = 2}};
 
-constexpr Real kTerminalFall = 20;
 // A chair that lands without drift still leaves, to the right at this speed;
 // one that drifts leaves this many times faster.
 constexpr Real kBounceSpeed = 6;
@@ -43,10 +44,7 @@ void PepChair::on_step() {
         collide(*this);
         return;
     }
-    if (vsp < kTerminalFall) vsp += grav;
-    x += hsp;
-    y += sign(vsp);
-    y += vsp;
+    fall_step(x, y, hsp, vsp, grav);
 }
 
 void PepChair::on_room_start() {
