@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "touch/touch_overlay.h"
 #include "world/flow.h"
 #include "world/runstate.h"
 
@@ -22,6 +23,8 @@ std::string fresh_data_dir() {
 Harness::Harness(uint64_t seed) {
     new_run();
     run().data_dir = fresh_data_dir();
+    // Tests play as on a touch device, so every start-up controller is there.
+    set_touch_controls_forced(true);
     assets_.load_manifest(VT_SOURCE_DATA_DIR);
     platform::PlatformOptions opts;
     opts.headless = true;
@@ -33,6 +36,7 @@ Harness::Harness(uint64_t seed) {
 
 Harness::~Harness() {
     world_.reset();
+    set_touch_controls_forced(false);
     std::error_code ec;
     std::filesystem::remove_all(run().data_dir, ec);
 }
@@ -127,6 +131,7 @@ void Harness::feed_input() {
     in.set_pad_connected(pad_);
     for (auto& [code, down] : pad_buttons_) in.set_pad_button(code, down);
     for (auto& [code, v] : pad_axes_) in.set_pad_axis(code, v);
+    for (auto& [i, p] : touches_) in.set_pointer(i, p.down, p.x, p.y);
 }
 
 void Harness::step(int n) {
@@ -139,6 +144,12 @@ void Harness::step(int n) {
 }
 
 void Harness::hold(std::initializer_list<int> codes) { held_.assign(codes.begin(), codes.end()); }
+
+void Harness::touch(int i, bool down, double x, double y) {
+    for (auto& t : touches_)
+        if (t.first == i) { t.second = {down, x, y}; return; }
+    touches_.push_back({i, {down, x, y}});
+}
 
 void Harness::pad_button(int code, bool down) {
     pad_ = true;

@@ -1,5 +1,7 @@
 // A headless game for tests: deterministic platform, the real asset manifest
-// (no pixel files), tiny rooms written as text.
+// (no pixel files), tiny rooms written as text. The touch controls are on, as
+// on a touch device; a test of other systems turns them off after
+// construction (set_touch_controls_forced).
 #pragma once
 
 #include <initializer_list>
@@ -46,6 +48,9 @@ public:
     // Keyboard codes held from now on (replacing what was held).
     void hold(std::initializer_list<int> codes);
     void release_all() { hold({}); }
+    // Touch pointer i (0 to 4), fed anew after the start of every step's
+    // sample, as a device would, so a finger landing counts as a press.
+    void touch(int i, bool down, double x, double y);
     // Gamepad 0.
     void pad_button(int code, bool down);
     void pad_axis(int code, double value);
@@ -56,6 +61,7 @@ private:
     std::unique_ptr<platform::Platform> platform_;
     std::unique_ptr<World> world_;
     std::vector<int> held_;
+    std::vector<std::pair<int, platform::Pointer>> touches_;
     std::vector<std::pair<int, bool>> pad_buttons_;
     std::vector<std::pair<int, double>> pad_axes_;
     bool pad_ = false;
