@@ -317,7 +317,9 @@ TEST_F(KeyConfigTest, RowsShowTheBindingsAndLeftJumpsToBack) {
     for (const DrawnText& t : texts_of_next_step()) {
         if (t.x == 580) names.push_back(t.text);
         if (t.x == 420) labels.push_back(t.text);
-        if (t.x == 280) EXPECT_EQ(t.text, "BACK");
+        if (t.x == 280) {
+            EXPECT_EQ(t.text, "BACK");
+        }
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"UP", "DOWN", "LEFT", "RIGHT", "JUMP", "ATTACK",
                                                  "DASH", "PAUSE"}));

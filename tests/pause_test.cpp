@@ -251,7 +251,9 @@ TEST_F(PauseTest, AChoiceKeepsTheMenuShutFor25Steps) {
         hh.step();  // `after` steps after the choice
         Pause* pm = the_pause();
         EXPECT_EQ(static_cast<bool>(pm->pause), after >= 25);
-        if (pm->pause) EXPECT_EQ(pm->select, 1);  // opens on the entry chosen last time
+        if (pm->pause) {  // opens on the entry chosen last time
+            EXPECT_EQ(pm->select, 1);
+        }
     }
 }
 
@@ -284,7 +286,9 @@ TEST_F(PauseTest, BackgroundShowsIn5StepsAndFadesIn10) {
     ASSERT_TRUE(menu->pause);
     for (int s = 1; s <= 5; ++s) {
         h.step();
-        if (s < 5) EXPECT_LT(menu->bgalpha, 1) << s;
+        if (s < 5) {
+            EXPECT_LT(menu->bgalpha, 1) << s;
+        }
     }
     EXPECT_EQ(menu->bgalpha, 1);
     const Real bgx = menu->bgx;
@@ -297,7 +301,9 @@ TEST_F(PauseTest, BackgroundShowsIn5StepsAndFadesIn10) {
     ASSERT_FALSE(menu->pause);
     for (int s = 1; s <= 10; ++s) {
         h.step();
-        if (s < 10) EXPECT_GT(menu->bgalpha, 0) << s;
+        if (s < 10) {
+            EXPECT_GT(menu->bgalpha, 0) << s;
+        }
     }
     EXPECT_EQ(menu->bgalpha, 0);
 }

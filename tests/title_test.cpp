@@ -225,7 +225,9 @@ TEST_F(FrontEndRooms, StartSequenceFadesScrollsAndEntersTheTutorial) {
     Camera* cam = the_camera();
     // The login button has slid in with the row and leaves with it.
     Entity* button = h.world().find("gamejoltLogIn");
-    if (button) EXPECT_NEAR(button->y.v, 42, 2);
+    if (button) {
+        EXPECT_NEAR(button->y.v, 42, 2);
+    }
     h.hold({kZ});
     h.step();  // step 0 of the sequence: start chosen
     h.release_all();
@@ -245,9 +247,15 @@ TEST_F(FrontEndRooms, StartSequenceFadesScrollsAndEntersTheTutorial) {
             EXPECT_EQ(t->optselected, 0);
             EXPECT_EQ(t->alarm[8], -1);
         }
-        if (s == 30) EXPECT_EQ(cam->alarm[1], 150);
-        if (s == 1) EXPECT_GT(t->titley, row);  // the row slides back down
-        if (s == 60 && button) EXPECT_LT(button->y, -100);
+        if (s == 30) {
+            EXPECT_EQ(cam->alarm[1], 150);
+        }
+        if (s == 1) {  // the row slides back down
+            EXPECT_GT(t->titley, row);
+        }
+        if (s == 60 && button) {
+            EXPECT_LT(button->y, -100);
+        }
     }
     EXPECT_EQ(h.world().room(), "PP_1");
     EXPECT_EQ(cam->lockinplace, 0);
