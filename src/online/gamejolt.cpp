@@ -36,6 +36,7 @@ constexpr size_t kImageMaxBytes = 4 * 1024 * 1024;
 constexpr int kImageMaxSide = 1024;
 constexpr long kConnectTimeoutS = 10;
 constexpr long kTotalTimeoutS = 20;
+constexpr int kSliceMs = 25;
 
 std::string trim(std::string s) {
     size_t a = 0, b = s.size();
@@ -220,9 +221,6 @@ struct GameJolt::Worker {
         it->reply.body.append(p, len);
         return len;
     }
-    static int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<Worker*>(user)->abort.load() ? 1 : 0;
-    }
 #endif
 
     void perform(Item& it) {
@@ -247,10 +245,30 @@ struct GameJolt::Worker {
         curl_easy_setopt(c, CURLOPT_USERAGENT, "Vantorra");
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Worker::on_data);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &it);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Worker::on_progress);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
-        if (curl_easy_perform(c) == CURLE_OK) {
+        // Driven in short slices so that quitting can drop a transfer at once.
+        CURLcode result = CURLE_FAILED_INIT;
+        if (CURLM* multi = curl_multi_init()) {
+            curl_multi_add_handle(multi, c);
+            int running = 1;
+            bool gave_up = false;
+            while (running) {
+                if (abort) {
+                    gave_up = true;
+                    break;
+                }
+                if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                    gave_up = true;
+                    break;
+                }
+                if (running) curl_multi_poll(multi, nullptr, 0, kSliceMs, nullptr);
+            }
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+                if (!gave_up && msg->msg == CURLMSG_DONE) result = msg->data.result;
+            curl_multi_remove_handle(multi, c);
+            curl_multi_cleanup(multi);
+        }
+        if (result == CURLE_OK) {
             it.reply.reached = true;
             curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &it.reply.status);
         } else {
@@ -352,7 +370,7 @@ bool GameJolt::shutdown(std::chrono::milliseconds wait) {
         complete = w.queue.empty() && !w.busy;
         w.queue.clear();
         w.stop = true;
-        w.abort = true;  // a transfer on the wire gives up at its next progress check
+        w.abort = true;  // a transfer on the wire gives up within a slice
         w.wake.notify_all();
     }
     w.thread.join();
