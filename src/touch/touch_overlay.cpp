@@ -78,7 +78,12 @@ const Sprite* spr(const char* name) { return world().assets().sprite(name); }
 
 }  // namespace
 
-std::string touch_ini_path() { return run().data_dir + "/" + kFileName; }
+std::string touch_ini_path() {
+    const std::string& dir = run().data_dir;
+    if (dir.empty()) return kFileName;
+    if (dir.back() == '/') return dir + kFileName;
+    return dir + "/" + kFileName;
+}
 
 bool touch_native_platform() {
 #if defined(_WIN32) || defined(__ANDROID__)
@@ -194,6 +199,8 @@ void TouchOverlay::save_layout() const {
     wr("musicoff", 0);
     wr("shiftlock", shiftlock);
     wr("debugbutton", debugbutton);
+    // The folder may not exist yet on a first start.
+    if (!run().data_dir.empty()) platform::make_dirs(run().data_dir);
     ini.close();
 }
 
