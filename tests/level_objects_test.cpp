@@ -317,9 +317,8 @@ TEST(Fadeout, ThankYouRoomMovesToThePlaygroundAndTheSecretRoomEndsTheGame) {
         // The alarm's own step already darkens once.
         g.h.step(24);
         EXPECT_NEAR(fs[0]->fdalpha.v, 1.0, 1e-9) << "black after 25 steps at 0.04";
-        // Alarm 1 is armed by alarm 0 and, coming after it, already counts
-        // down in the same step: the 120th step counting that one.
-        g.h.step(120 - 25 - 1);
+        // Alarm 1, armed by alarm 0's handler, counts from the next step.
+        g.h.step(120 - 25);
         EXPECT_EQ(g.h.world().room(), "halloween_demoend");
         g.h.step();
         EXPECT_EQ(g.h.world().room(), "afterdemo_playground");

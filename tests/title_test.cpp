@@ -167,9 +167,9 @@ TEST_F(FrontEndRooms, LightUpFlickersThenTheChoicesBecomeSelectableAtStep35) {
         if (s == 17) h.hold({kZ});
         h.step();
         h.release_all();
-        // Alarm 4 re-arms alarm 5 at step 13; alarm 5 comes after it in the
-        // same alarm pass and so already counts that step: back on at 20.
-        const bool dark_spell = s >= 13 && s <= 19;
+        // Alarm 4 darkens at step 13 and re-arms alarm 5 for 8 steps: the
+        // light is back at step 21.
+        const bool dark_spell = s >= 13 && s <= 20;
         EXPECT_EQ(lighting_shown(), !dark_spell) << "step " << s;
         EXPECT_EQ(darkness_shown(), dark_spell) << "step " << s;
         EXPECT_EQ(t->optselected, s >= 35 ? 0 : -1) << "step " << s;

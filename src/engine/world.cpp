@@ -707,9 +707,13 @@ void World::run_logic() {
     size_t n = dynamic_.size();
     for (size_t i = 0; i < n; ++i) {
         Entity* e = dynamic_[i];
+        // An alarm that an earlier alarm's handler sets in this pass counts
+        // from the next step, like one set anywhere else: 8 steps are 8 steps.
+        const std::array<Real, 12> before = e->alarm;
         for (int a = 0; a < 12; ++a) {
             if (!e->active()) break;
             Real& al = e->alarm[static_cast<size_t>(a)];
+            if (al.v != before[static_cast<size_t>(a)].v) continue;
             if (al > 0) {
                 al -= 1;
                 // Whole counts fire on reaching 0; a fractional count (2.4)
