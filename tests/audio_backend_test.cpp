@@ -33,7 +33,7 @@ std::string data_file(const std::string& rel) { return std::string(VT_SOURCE_DAT
 
 // A WAV file written byte by byte, so the reader is checked against the
 // format rather than against itself.
-struct WavSpec {
+struct WavLayout {
     uint16_t tag = 1;  // 1 PCM, 3 float
     int bits = 16;
     int channels = 1;
@@ -50,7 +50,7 @@ void put32(std::string& s, uint32_t v) {
     put16(s, v >> 16);
 }
 
-std::string encode(const WavSpec& w, double v) {
+std::string encode(const WavLayout& w, double v) {
     std::string s;
     if (w.tag == 3 && w.bits == 32) {
         float f = float(v);
@@ -68,7 +68,7 @@ std::string encode(const WavSpec& w, double v) {
 }
 
 // frames[i][c] in -1..1
-void write_wav(const std::string& path, const WavSpec& w,
+void write_wav(const std::string& path, const WavLayout& w,
                const std::vector<std::vector<double>>& frames) {
     std::string data;
     for (const auto& f : frames)
@@ -125,7 +125,7 @@ TEST_F(Decoder, WavSampleFormatsBecomeSixteenBit) {
     const std::vector<std::vector<double>> stereo = {{0, 0.5}, {-0.5, 1}, {-1, 0.25}};
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavLayout layout;
         int tolerance;  // in 16-bit steps
     };
     const Case cases[] = {
@@ -136,7 +136,7 @@ TEST_F(Decoder, WavSampleFormatsBecomeSixteenBit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        write_wav(path("a.wav"), c.spec, stereo);
+        write_wav(path("a.wav"), c.layout, stereo);
         auto d = open_sound_decoder(path("a.wav"));
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->channels(), 2);
@@ -165,7 +165,7 @@ TEST_F(Decoder, WavEdgesAndDamage) {
     EXPECT_NEAR(out[1], -16384, 1);
 
     // A data size beyond the file's end is cut to what is there.
-    WavSpec cut{1, 16, 1};
+    WavLayout cut{1, 16, 1};
     cut.claimed_extra = 1000;
     write_wav(path("cut.wav"), cut, {{0.1}, {0.2}});
     auto d = open_sound_decoder(path("cut.wav"));

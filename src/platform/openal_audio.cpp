@@ -379,7 +379,10 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open_device(std::string* why) {
         if (why) *why = "no output device";
         return nullptr;
     }
-    impl->context = alcCreateContext(impl->device, nullptr);
+    // No effect sends: the library would keep their state for each of its
+    // hundreds of voices.
+    const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    impl->context = alcCreateContext(impl->device, attrs);
     if (!impl->start(why)) return nullptr;
     impl->start_streamer();
     return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(std::move(impl)));
@@ -409,7 +412,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open_loopback(int rate, std::string* w
         return nullptr;
     }
     const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                            ALC_SHORT_SOFT, ALC_FREQUENCY, rate, 0};
+                            ALC_SHORT_SOFT, ALC_FREQUENCY, rate, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     impl->context = alcCreateContext(impl->device, attrs);
     if (!impl->start(why)) return nullptr;
     return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(std::move(impl)));
