@@ -1,7 +1,7 @@
 // Audio without a device: a deterministic model of voices, gains, fades and
-// track positions. Headless runs use it as their audio; windowed runs use it
-// until a sounding backend takes its place, so the game hears exactly the
-// same answers (is it playing, where is the track) either way.
+// track positions. Headless runs use it as their audio; windowed runs fall
+// back to it when no sound device opens (OpenAlAudio follows the same
+// rules), so the game's music logic works the same either way.
 #pragma once
 
 #include <map>
