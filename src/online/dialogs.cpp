@@ -34,11 +34,11 @@ constexpr int kLabel = 0xC8C8C8;
 // The on-screen keyboard: four rows of characters, then Shift, Del, Done.
 constexpr const char* kKeyRows[4] = {"1234567890", "qwertyuiop", "asdfghjkl-", "zxcvbnm_."};
 constexpr int kControlRow = 4;
-constexpr int kOskTop = 332;
-constexpr double kOskShift = -100;  // the panel moves up to make room
+constexpr int kOskTop = 352, kKeyPitch = 37, kKeyHeight = 34;
+constexpr double kOskShift = -90;  // the panel moves up to make room
 
-constexpr double kTextScale = 0.6;
-constexpr double kLabelScale = 0.45;
+constexpr double kTitleScale = 0.9, kTextScale = 0.75, kLabelScale = 0.55, kHintScale = 0.5,
+                 kMessageScale = 0.7, kKeyScale = 0.7;
 
 int next_id = 1;
 int text_input_users = 0;
@@ -133,9 +133,9 @@ void label(double x, double y, const std::string& s, double scale, int color, bo
         if (s[i] != '-' && s[i] != '_') continue;
         if (font().glyph(static_cast<unsigned char>(s[i])) >= 0) continue;
         double gx = x + text_width(s.substr(0, i), scale);
-        double gw = std::max(4.0, (font().space + font().sep) * scale - 2);
-        double gy = s[i] == '-' ? y + h * 0.5 - 1.5 : y + h * 0.85;
-        fill(gx + 1, gy, gx + gw, gy + 3, color);
+        double gw = std::max(6.0, (font().space + font().sep) * scale);
+        double gy = s[i] == '-' ? y + h * 0.5 - 1 : y + h * 0.8;
+        fill(gx, gy, gx + gw - 1, gy + 2, color);
     }
 }
 
@@ -221,31 +221,31 @@ void AsyncDialog::on_step() {
 }
 
 AsyncDialog::Box AsyncDialog::panel() const {
-    if (type == Type::Message) return {200, 170, 760, 370};
+    if (type == Type::Message) return {200, 160, 760, 380};
     double dy = keyboard_open ? kOskShift : 0;
-    return {200, 105 + dy, 760, 425 + dy};
+    return {200, 95 + dy, 760, 435 + dy};
 }
 
 AsyncDialog::Box AsyncDialog::field_box(int which) const {
     Box p = panel();
-    double top = p.y1 + (which == kUser ? 92 : 169);
-    return {p.x1 + 30, top, p.x2 - 30, top + 40};
+    double top = p.y1 + (which == kUser ? 88 : 168);
+    return {p.x1 + 30, top, p.x2 - 30, top + 46};
 }
 
 AsyncDialog::Box AsyncDialog::button_box(int which) const {
     Box p = panel();
-    if (type == Type::Message) return {400, p.y2 - 62, 560, p.y2 - 18};
+    if (type == Type::Message) return {390, p.y2 - 66, 570, p.y2 - 16};
     double x = which == kOk ? p.x1 + 50 : p.x1 + 290;
-    return {x, p.y2 - 62, x + 220, p.y2 - 18};
+    return {x, p.y2 - 66, x + 220, p.y2 - 16};
 }
 
 AsyncDialog::Box AsyncDialog::key_box(int row, int col) const {
     if (row == kControlRow) {
-        double x = 200 + col * 188;
-        return {x, kOskTop + 4 * 40.0, x + 184, kOskTop + 4 * 40.0 + 36};
+        double x = 200 + col * 188.0, y = kOskTop + kControlRow * kKeyPitch;
+        return {x, y, x + 184, y + kKeyHeight};
     }
-    double x = 200 + col * 56, y = kOskTop + row * 40.0;
-    return {x, y, x + 52, y + 36};
+    double x = 200 + col * 56.0, y = kOskTop + row * kKeyPitch;
+    return {x, y, x + 52, y + kKeyHeight};
 }
 
 std::string* AsyncDialog::focused_field() {
@@ -452,19 +452,23 @@ void AsyncDialog::on_draw_gui() {
         bool lit = hover_ == which || (focus == which && top);
         int border = focus == which && top ? c_white : kGold;
         frame(b.x1, b.y1, b.x2, b.y2, lit ? kButtonHover : kButtonFill, border);
-        label((b.x1 + b.x2) / 2, b.y1 + 10, name, kTextScale, c_white, true);
+        label((b.x1 + b.x2) / 2, b.y1 + (b.y2 - b.y1 - font().height * kTextScale) / 2, name,
+              kTextScale, c_white, true);
     };
 
     if (type == Type::Message) {
-        const double scale = 0.55;
-        std::string wrapped = string_wrap(text, (p.x2 - p.x1 - 60) / scale, font());
-        label(480, p.y1 + 28, wrapped, scale, c_white, true);
+        // The text sits in the middle of the room above the button.
+        std::string wrapped = string_wrap(text, (p.x2 - p.x1 - 60) / kMessageScale, font());
+        const double lines = 1 + double(std::count(wrapped.begin(), wrapped.end(), '\n'));
+        const double room = button_box(kOk).y1 - p.y1;
+        const double top = p.y1 + std::max(12.0, (room - lines * font().height * kMessageScale) / 2);
+        label(480, top, wrapped, kMessageScale, c_white, true);
         button(kOk, "OK");
     } else {
-        label(480, p.y1 + 22, "Game Jolt Login", 0.7, c_white, true);
+        label(480, p.y1 + 16, "Game Jolt Login", kTitleScale, c_white, true);
         auto field = [&](int which, const char* name) {
             Box b = field_box(which);
-            label(b.x1, b.y1 - 22, name, kLabelScale, kLabel);
+            label(b.x1, b.y1 - 26, name, kLabelScale, kLabel);
             bool focused = focus == which && top;
             frame(b.x1, b.y1, b.x2, b.y2, kFieldFill, focused ? c_white : hover_ == which ? kGold : kButtonHover);
             const std::string& value = which == kUser ? username : password;
@@ -472,11 +476,11 @@ void AsyncDialog::on_draw_gui() {
             double end_x = b.x1 + 10;
             if (which == kToken) {
                 // The token never shows: one square a character.
-                const double step = 16;
+                const double step = 18;
                 size_t fits = static_cast<size_t>(inner / step);
                 size_t n = std::min(value.size(), fits);
                 for (size_t i = 0; i < n; ++i)
-                    fill(b.x1 + 12 + i * step, b.y1 + 15, b.x1 + 22 + i * step, b.y1 + 25, c_white);
+                    fill(b.x1 + 12 + i * step, b.y1 + 17, b.x1 + 24 + i * step, b.y1 + 29, c_white);
                 end_x = b.x1 + 10 + n * step;
             } else {
                 // A long name scrolls so that its end stays in view.
@@ -489,12 +493,13 @@ void AsyncDialog::on_draw_gui() {
         };
         field(kUser, "Username");
         field(kToken, "Game Token");
-        label(480, field_box(kToken).y2 + 8, "Use your game token, not your password.", 0.4, kLabel, true);
+        label(480, field_box(kToken).y2 + 10, "Use your game token, not your password.", kHintScale,
+              kLabel, true);
         button(kOk, "Log in");
         button(kCancel, "Cancel");
 
         if (keyboard_open && top) {
-            fill(190, kOskTop - 8, 770, kOskTop + 5 * 40 + 2, kPanelFill, 0.95);
+            fill(190, kOskTop - 6, 770, kOskTop + kControlRow * kKeyPitch + kKeyHeight + 4, kPanelFill, 0.95);
             for (int r = 0; r <= kControlRow; ++r) {
                 int n = r == kControlRow ? 3 : static_cast<int>(std::string(kKeyRows[r]).size());
                 for (int c = 0; c < n; ++c) {
@@ -511,7 +516,8 @@ void AsyncDialog::on_draw_gui() {
                         if (osk_shift && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
                         name = std::string(1, ch);
                     }
-                    label((k.x1 + k.x2) / 2, k.y1 + 7, name, 0.55, c_white, true);
+                    label((k.x1 + k.x2) / 2, k.y1 + (kKeyHeight - font().height * kKeyScale) / 2, name,
+                          kKeyScale, c_white, true);
                 }
             }
         }
