@@ -83,14 +83,20 @@ std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window, bool so
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             continue;
         }
-        SDL_Texture* canvas = SDL_CreateTexture(r, kDrawFormat,
-                                                SDL_TEXTUREACCESS_TARGET, kCanvasW, kCanvasH);
+        // The software renderer draws at half size: the art is drawn in 2x2
+        // blocks and kept at half size, so every copy is then an unscaled
+        // blit, a quarter of the pixels, and one doubling per frame.
+        const double k = attempt == 1 ? 0.5 : 1.0;
+        const int cw = static_cast<int>(kCanvasW * k), ch = static_cast<int>(kCanvasH * k);
+        SDL_Texture* canvas = SDL_CreateTexture(r, kDrawFormat, SDL_TEXTUREACCESS_TARGET, cw, ch);
         if (!canvas) {
             SDL_DestroyRenderer(r);
             continue;
         }
         SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
-        return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, canvas, nullptr));
+        auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, canvas, nullptr));
+        out->k_ = k;
+        return out;
     }
     std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
     return nullptr;
@@ -146,7 +152,9 @@ void SdlRenderer::destroy_texture(TextureId id) {
 }
 
 void SdlRenderer::apply_clip() {
-    SDL_RenderSetClipRect(r_, clip_.w > 0 && clip_.h > 0 ? &clip_ : nullptr);
+    SDL_Rect c{static_cast<int>(clip_.x * k_), static_cast<int>(clip_.y * k_),
+               static_cast<int>(clip_.w * k_), static_cast<int>(clip_.h * k_)};
+    SDL_RenderSetClipRect(r_, clip_.w > 0 && clip_.h > 0 ? &c : nullptr);
 }
 
 void SdlRenderer::begin_frame(uint32_t clear_color_bgr) {
@@ -170,8 +178,9 @@ void SdlRenderer::draw_quad(const DrawQuad& q) {
     const double cx = q.xscale > 0 ? q.ox * ax : (q.sw - q.ox) * ax;
     const double cy = q.yscale > 0 ? q.oy * ay : (q.sh - q.oy) * ay;
     const SDL_Rect src{q.sx, q.sy, q.sw, q.sh};
-    const SDL_FRect dst{float(q.x - cx), float(q.y - cy), float(q.sw * ax), float(q.sh * ay)};
-    const SDL_FPoint centre{float(cx), float(cy)};
+    const SDL_FRect dst{float((q.x - cx) * k_), float((q.y - cy) * k_), float(q.sw * ax * k_),
+                        float(q.sh * ay * k_)};
+    const SDL_FPoint centre{float(cx * k_), float(cy * k_)};
     const int flip = (q.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
 
     // The hit flash adds the sprite onto itself in white, lighting it up.
@@ -201,7 +210,8 @@ void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, uint32_t
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha_byte(alpha));
     // Both edges are inside the rectangle.
-    const SDL_FRect rect{float(x1), float(y1), float(x2 - x1 + 1), float(y2 - y1 + 1)};
+    const SDL_FRect rect{float(x1 * k_), float(y1 * k_), float((x2 - x1 + 1) * k_),
+                         float((y2 - y1 + 1) * k_)};
     SDL_RenderFillRectF(r_, &rect);
 }
 
@@ -226,16 +236,23 @@ void SdlRenderer::end_frame() {
 }
 
 bool SdlRenderer::read_canvas(Image& out) {
+    const int cw = static_cast<int>(kCanvasW * k_), ch = static_cast<int>(kCanvasH * k_);
+    std::vector<uint8_t> px(size_t(cw) * ch * 4);
+    SDL_Texture* before = SDL_GetRenderTarget(r_);
+    if (canvas_) SDL_SetRenderTarget(r_, canvas_);
+    const int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), cw * 4);
+    if (canvas_) SDL_SetRenderTarget(r_, before);
+    if (rc != 0) return false;
     Image img;
     img.w = kCanvasW;
     img.h = kCanvasH;
     img.rgba.resize(size_t(kCanvasW) * kCanvasH * 4);
-    SDL_Texture* before = SDL_GetRenderTarget(r_);
-    if (canvas_) SDL_SetRenderTarget(r_, canvas_);
-    const int rc =
-        SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), kCanvasW * 4);
-    if (canvas_) SDL_SetRenderTarget(r_, before);
-    if (rc != 0) return false;
+    const int f = static_cast<int>(1 / k_);
+    const auto* src = reinterpret_cast<const uint32_t*>(px.data());
+    auto* dst = reinterpret_cast<uint32_t*>(img.rgba.data());
+    for (int y = 0; y < kCanvasH; ++y)
+        for (int x = 0; x < kCanvasW; ++x)
+            dst[size_t(y) * kCanvasW + x] = src[size_t(y / f) * cw + x / f];
     // The canvas is opaque; screenshots should be too.
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
     out = std::move(img);

@@ -41,6 +41,7 @@ private:
     SDL_Renderer* r_;
     SDL_Texture* canvas_;   // windowed: the frame is drawn here
     SDL_Surface* surface_;  // offscreen: the frame is drawn here
+    double k_ = 1;          // drawing size per canvas unit (0.5: half-size canvas)
     std::vector<SDL_Texture*> textures_;
     std::vector<bool> opaque_;            // per texture: every pixel fully opaque
     SDL_Rect clip_{0, 0, 0, 0};
