@@ -116,14 +116,16 @@ TEST_F(AssetsTest, LoadsSpritesTilesetsAndSoundsThroughTheMachine) {
     const Sprite& s = a.sprite_or_throw("spr_a");
     EXPECT_EQ(s.frames, 2);
     EXPECT_EQ(s.xorigin, 2);
+    EXPECT_TRUE(s.image.rgba.empty());  // only the file is kept
+    EXPECT_EQ(s.texture, 0);            // uploaded when first drawn
+    ASSERT_TRUE(a.materialize(s));
     EXPECT_GT(s.texture, 0);
-    EXPECT_TRUE(s.image.rgba.empty());  // pixels are let go once uploaded
     const Tileset* t = a.tileset("tiles_a");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->columns, 3);    // derived from the picture when not given
     EXPECT_EQ(t->tilecount, 6);
     ASSERT_EQ(r.textures.size(), 2u);
-    EXPECT_EQ(r.textures[0], std::make_pair(8, 3));  // odd height: kept as drawn
+    EXPECT_EQ(r.textures[1], std::make_pair(8, 3));  // odd height: kept as drawn
 
     ASSERT_EQ(au.loaded.size(), 2u);
     const SoundAsset* m = a.sound("mus_a");
@@ -149,6 +151,8 @@ TEST_F(AssetsTest, ArtDrawnInTwoByTwoBlocksIsKeptAtHalfSize) {
     a.load(data(), &r, &au);
     const Sprite& c = a.sprite_or_throw("spr_chunky");
     const Sprite& f = a.sprite_or_throw("spr_fine");
+    ASSERT_TRUE(a.materialize(c));
+    ASSERT_TRUE(a.materialize(f));
     EXPECT_EQ(c.tex_scale, 2);
     EXPECT_EQ(f.tex_scale, 1);
     EXPECT_EQ(r.textures[static_cast<size_t>(c.texture - 1)], std::make_pair(4, 2));
@@ -157,6 +161,14 @@ TEST_F(AssetsTest, ArtDrawnInTwoByTwoBlocksIsKeptAtHalfSize) {
     EXPECT_EQ(c.opaque_first, (std::vector<short>{2, -1}));
     EXPECT_EQ(c.opaque_last, (std::vector<short>{3, -1}));
     EXPECT_EQ(f.opaque_first, (std::vector<short>{-1, 1}));
+    // Unseen pictures give their texture back and come back from the file.
+    c.last_drawn = 10;
+    f.last_drawn = 95;
+    a.evict(100, 50);
+    EXPECT_EQ(c.texture, 0);
+    EXPECT_NE(f.texture, 0);
+    ASSERT_TRUE(a.materialize(c));
+    EXPECT_EQ(r.textures.back(), std::make_pair(4, 2));
 }
 
 TEST_F(AssetsTest, MissingBboxIsTheOpaqueUnionOverFramesOrTheWholeFrame) {

@@ -341,6 +341,32 @@ bool save_png(const std::string& path, const platform::Image& img) {
     return platform::write_file_atomic(path, out);
 }
 
+bool Assets::materialize(const Sprite& s) const {
+    if (s.texture) return true;
+    if (!renderer_ || s.encoded.empty()) return false;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(s.encoded.data()),
+                                        static_cast<int>(s.encoded.size()), &w, &h, &n, 4);
+    if (!px) return false;
+    platform::Image img;
+    img.w = w;
+    img.h = h;
+    img.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(px);
+    s.texture = renderer_->create_texture(s.tex_scale == 2 ? halve(img) : img);
+    return s.texture != 0;
+}
+
+void Assets::evict(uint64_t frame, uint64_t age) const {
+    if (!renderer_) return;
+    for (auto& [name, s] : sprites_) {
+        if (s.texture && !s.encoded.empty() && frame > s.last_drawn + age) {
+            renderer_->destroy_texture(s.texture);
+            s.texture = 0;
+        }
+    }
+}
+
 void Assets::load_manifest(const std::string& data_dir) {
     Manifest m = read_manifest(data_dir);
     data_dir_ = data_dir;
@@ -351,6 +377,7 @@ void Assets::load_manifest(const std::string& data_dir) {
 
 void Assets::load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio) {
     Manifest m = read_manifest(data_dir);
+    renderer_ = renderer;
 
     for (auto& [name, s] : m.sprites) {
         Origin o{"sprite", name, m.origin["sprite:" + name], s.file};
@@ -366,7 +393,10 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
                         std::to_string(need_h));
         if (m.sprite_auto_bbox[name]) s.bbox = opaque_box(s);
         measure_columns(s);
-        upload(s, renderer, s.width % 2 == 0 && s.height % 2 == 0);
+        // Checked and measured now; uploaded when first drawn.
+        if (s.width % 2 == 0 && s.height % 2 == 0 && chunky(s.image)) s.tex_scale = 2;
+        platform::read_file(join(data_dir, s.file), s.encoded);
+        s.image = platform::Image{};
     }
 
     for (auto& [name, t] : m.tilesets) {

@@ -5,6 +5,7 @@
 // asset is reported at load time naming the asset and the file.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -28,7 +29,11 @@ struct Sprite {
     IRect bbox;  // collision box in frame pixels, inclusive
     // Frame f sits at (f * width, 0) in the strip unless columns > 0.
     int columns = 0;
-    platform::TextureId texture = 0;
+    // Made from `encoded` when first drawn and let go again when the picture
+    // has not been drawn for a while, so memory holds what rooms really show.
+    mutable platform::TextureId texture = 0;
+    mutable uint64_t last_drawn = 0;
+    std::string encoded;  // the file as read (a PNG is far smaller than its pixels)
     // Game pixels per texture pixel. Art drawn in 2x2 blocks is kept at half
     // size in memory and drawn doubled: it looks the same and costs a quarter.
     int tex_scale = 1;
@@ -75,6 +80,12 @@ public:
     const Sprite* sprite(const std::string& name) const;     // nullptr if unknown
     const Sprite& sprite_or_throw(const std::string& name) const;
     const Tileset* tileset(const std::string& name) const;
+    // Uploads a sprite's picture if it is not on the renderer; false if it
+    // cannot be. Drawing calls this.
+    bool materialize(const Sprite& s) const;
+    // Lets go of pictures not drawn for `age` frames (those without a file
+    // of their own stay).
+    void evict(uint64_t frame, uint64_t age) const;
     const SoundAsset* sound(const std::string& name) const;  // sfx_ and mus_ alike
     // For tests and generated content: add or replace an entry in memory.
     Sprite& put_sprite(Sprite s);
@@ -87,6 +98,7 @@ public:
     const std::string& data_dir() const { return data_dir_; }
 
 private:
+    platform::Renderer* renderer_ = nullptr;
     std::string data_dir_;
     std::map<std::string, Sprite> sprites_;
     std::map<std::string, Tileset> tilesets_;

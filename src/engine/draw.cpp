@@ -84,6 +84,8 @@ void Draw::quad(const Sprite& s, int frame, double x, double y, double xs, doubl
                y - reach > platform::kCanvasH) {
         return;
     }
+    if (!s.texture && assets_) assets_->materialize(s);
+    s.last_drawn = frame_;
     platform::DrawQuad q;
     const int ts = s.tex_scale > 0 ? s.tex_scale : 1;
     q.tex = s.texture;

@@ -4,6 +4,7 @@
 // the 960x540 canvas; in the overlay pass (on_draw_gui) they are canvas units.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,10 @@ class Draw {
 public:
     explicit Draw(platform::Renderer* r = nullptr) : r_(r) {}
     void set_renderer(platform::Renderer* r) { r_ = r; }
+    // Pictures are uploaded on first use through the assets they came from.
+    void set_assets(const Assets* a) { assets_ = a; }
+    void next_frame() { ++frame_; }
+    uint64_t frame() const { return frame_; }
 
     // Called by the world around its passes.
     void begin_world(double view_x, double view_y, double view_w, double view_h);
@@ -99,6 +104,8 @@ private:
               int color, double alpha);
     void to_canvas(double& x, double& y) const;
     platform::Renderer* r_;
+    const Assets* assets_ = nullptr;
+    uint64_t frame_ = 1;
     bool gui_ = false;
     double vx_ = 0, vy_ = 0, sx_ = 1, sy_ = 1;  // world -> canvas
     double clip_w_ = 960, clip_h_ = 540;

@@ -50,6 +50,7 @@ struct World::Grid {
 
 World::World(platform::Platform& platform, Assets& assets)
     : platform_(platform), assets_(assets), draw_(&platform.renderer()) {
+    draw_.set_assets(&assets_);
     KindRegistry::get().finalize();
     by_kind_.resize(static_cast<size_t>(KindRegistry::get().count()));
     grids_.resize(by_kind_.size());
@@ -840,6 +841,10 @@ void World::render() {
     draw_world();
     draw_gui();
     r.end_frame();
+    // Pictures unseen for ten seconds give their memory back; they come back
+    // from their file when drawn again.
+    draw_.next_frame();
+    if (draw_.frame() % 300 == 0) assets_.evict(draw_.frame(), 600);
 }
 
 void World::draw_world() {
