@@ -16,6 +16,17 @@ using json = nlohmann::ordered_json;
 
 namespace {
 json sprite_name(const Sprite* s) { return s ? json(s->name) : json(nullptr); }
+
+// The trace shows controllers even while the pause menu has deactivated them
+// (queries, rightly, do not find them then).
+template <typename T>
+T* find_any(World& w, KindRef kind) {
+    T* found = nullptr;
+    w.for_each_entity([&](Entity& e) {
+        if (!found && e.is(kind)) found = dynamic_cast<T*>(&e);
+    });
+    return found;
+}
 }  // namespace
 
 std::string trace_line(World& w, const std::vector<std::string>& sounds,
@@ -25,7 +36,7 @@ std::string trace_line(World& w, const std::vector<std::string>& sounds,
     o["room"] = w.room();
     o["caption"] = w.caption();
 
-    if (Player* p = the_player()) {
+    if (Player* p = find_any<Player>(w, "player")) {
         json pj;
         pj["x"] = p->x.v;
         pj["y"] = p->y.v;
@@ -58,7 +69,7 @@ std::string trace_line(World& w, const std::vector<std::string>& sounds,
     o["run"] = rj;
 
     const View& v = w.view();
-    if (Camera* c = the_camera()) {
+    if (Camera* c = find_any<Camera>(w, "camera")) {
         json cj;
         cj["view_x"] = v.x.v;
         cj["view_y"] = v.y.v;
@@ -72,7 +83,7 @@ std::string trace_line(World& w, const std::vector<std::string>& sounds,
         o["camera"] = nullptr;
     }
 
-    if (Music* m = the_music()) {
+    if (Music* m = find_any<Music>(w, "music")) {
         json mj;
         mj["mus"] = m->mus;
         mj["musSlowdown"] = m->musSlowdown.v;
