@@ -36,8 +36,10 @@ void Minimap::on_draw_gui() {
     World& w = world();
     Draw& d = w.draw();
     d.rectangle_color(x, y, x + width, y + height, background_color, 1);
-    for (const auto& [kind, color] : objects_to_draw) {
-        w.for_each(kind, [&](Entity& e) {
+    for (const auto& entry : objects_to_draw) {
+        // A named copy: older compilers cannot capture a structured binding.
+        const int color = entry.second;
+        w.for_each(entry.first, [&](Entity& e) {
             const BBox b = e.bbox();
             d.rectangle_color(x + Real(b.left) * scale, y + Real(b.top) * scale,
                               x + Real(b.right) * scale, y + Real(b.bottom) * scale, color, 1);
