@@ -1,6 +1,7 @@
 #include "app/journal.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,11 +13,17 @@
 namespace vt {
 
 namespace {
+// Far beyond any run (over five centuries at 60 steps a second), and far
+// enough below the largest long that the total of a script cannot overflow.
+constexpr long kMaxScriptSteps = 1'000'000'000'000L;
+
 bool parse_int(const std::string& s, long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0') return false;
+    // An out-of-range number must not pass as the largest (or smallest) long.
+    if (*end != '\0' || errno == ERANGE) return false;
     out = v;
     return true;
 }
@@ -76,6 +83,7 @@ bool Journal::parse(const std::string& text, std::string& error) {
     std::istringstream in(text);
     std::string raw;
     int no = 0;
+    long total = 0;
     while (std::getline(in, raw)) {
         ++no;
         auto hash = raw.find('#');
@@ -92,6 +100,12 @@ bool Journal::parse(const std::string& text, std::string& error) {
             error = "line " + std::to_string(no) + ": bad step count '" + count + "'";
             return false;
         }
+        if (jl.count > kMaxScriptSteps - total) {
+            error = "line " + std::to_string(no) + ": the script runs longer than " +
+                    std::to_string(kMaxScriptSteps) + " steps";
+            return false;
+        }
+        total += jl.count;
         if (keys != "-") {
             std::string tok;
             std::istringstream ks(keys);
