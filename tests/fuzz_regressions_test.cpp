@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/journal.h"
+#include "engine/room.h"
 
 namespace vt {
 namespace {
@@ -20,6 +21,35 @@ TEST(FuzzRegressions, JournalStepCountsThatOverflowAreRefused) {
     EXPECT_EQ(err, "line 1: bad step count '99999999999999999999'");
     ASSERT_TRUE(j.parse("1000000 -\n1000000 right\n", err)) << err;
     EXPECT_EQ(j.total_steps(), 2000000);
+}
+
+// A map's error, or "" when it loaded.
+std::string map_error(const std::string& text) {
+    try {
+        parse_tiled_map(text, "maps/room.tmj");
+    } catch (const MapError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(FuzzRegressions, DeeplyNestedMapsAreRefusedNotCopiedUntilTheStackRunsOut) {
+    // An object's members are copied to apply a template; this one's copy
+    // recursed once per level.
+    const size_t depth = 100000;
+    const std::string map = R"({"width":1,"height":1,"layers":[{"type":"objectgroup","objects":[{"id":1,"q":)" +
+                            std::string(depth, '[') + std::string(depth, ']') + "}]}]}";
+    EXPECT_NE(map_error(map).find("maps/room.tmj: nested deeper than"), std::string::npos);
+    // Group layers may still nest as deep as anyone draws them.
+    std::string groups = R"({"type":"tilelayer","name":"t","data":[0]})";
+    for (int i = 0; i < 20; ++i) groups = R"({"type":"group","layers":[)" + groups + "]}";
+    EXPECT_EQ(map_error(R"({"width":1,"height":1,"layers":[)" + groups + "]}"), "");
+}
+
+TEST(FuzzRegressions, ATileSetThatIsNoFileIsNotReadForever) {
+    // Read until memory ran out.
+    const std::string err = map_error(R"({"width":1,"height":1,"layers":[],"tilesets":[{"source":"/dev/zero"}]})");
+    EXPECT_EQ(err, "maps/room.tmj: tile set /dev/zero cannot be read");
 }
 
 }  // namespace

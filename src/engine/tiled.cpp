@@ -295,11 +295,28 @@ std::vector<uint32_t> read_tile_data(const Ctx& c, const json& layer, const std:
 
 // --------------------------------------------------------------- tile sets
 
+// Nothing in a map, tile set or template nests anywhere near this deep; a
+// document that does would exhaust the stack when objects are copied to
+// apply their templates.
+constexpr int kMaxJsonDepth = 256;
+
+// Throws json::exception on malformed text, MapError (naming `what`) on
+// nesting beyond kMaxJsonDepth.
+json parse_json(const Ctx& c, const std::string& text, const std::string& what) {
+    return json::parse(text, [&](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxJsonDepth)
+            fail(c, what + "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    });
+}
+
 json read_json_file(const Ctx& c, const std::string& path, const std::string& what) {
     std::string text;
-    if (!platform::read_file(path, text)) fail(c, what + " " + path + " cannot be read");
+    // A device or a pipe named as a tile set would be read forever.
+    if (!platform::file_exists(path) || !platform::read_file(path, text))
+        fail(c, what + " " + path + " cannot be read");
     try {
-        return json::parse(text);
+        return parse_json(c, text, what + " " + path + ": ");
     } catch (const json::exception& e) {
         fail(c, what + " " + path + " is not valid JSON: " + e.what());
     }
@@ -565,7 +582,7 @@ void read_layers(Ctx& c, const json& layers, const LayerEnv& parent, int map_w, 
 RoomData parse_map(Ctx& c, const std::string& text) {
     json doc;
     try {
-        doc = json::parse(text);
+        doc = parse_json(c, text, "");
     } catch (const json::exception& e) {
         fail(c, std::string("not valid JSON: ") + e.what());
     }
