@@ -38,48 +38,81 @@ def shell(r, floor, ceiling=2, left=2, right=2):
         r.ground(left, r.w - right, floor)
 
 
-def pizzeria_dressing(r, floor, c0, c1, every=9, seed=0):
-    """Posters, shelves, windows and lamps along a stretch of wall."""
-    for i, c in enumerate(range(c0, c1, every)):
-        pick = (i + seed) % 4
-        if pick == 0:
-            r.deco_window(c, floor - 4)
-        elif pick == 1:
-            r.deco(c, floor - 3, K.D_POSTER)
-            r.deco(c + 1, floor - 1, K.D_SACKS)
-        elif pick == 2:
-            r.deco(c, floor - 3, K.D_SHELF)
-            r.deco(c + 1, floor - 1, K.D_CRATE)
-        else:
-            r.deco(c, floor - 4, K.D_PANS)
-            r.deco(c + 2, floor - 3, K.D_POSTER)
+# Wall pieces (see Level.put): dr counts rows from the floor, -1 standing on
+# it. What hangs on the wall and what stands on the floor are dressed apart,
+# each with its own rhythm.
+PIZZERIA_WALL = (
+    ((0, -4, K.D_WIN_TOP), (0, -3, K.D_WIN_BOTTOM), (1, -4, K.D_WIN_TOP), (1, -3, K.D_WIN_BOTTOM)),
+    ((0, -3, K.D_SHELF), (1, -3, K.D_SHELF)),
+    ((0, -3, K.D_POSTER),),
+    ((0, -4, K.D_PANS), (1, -4, K.D_PANS), (0, -3, K.D_SHELF), (1, -3, K.D_SHELF)),
+    ((0, -4, K.D_WIN_TOP), (0, -3, K.D_WIN_BOTTOM), (2, -3, K.D_POSTER)),
+    ((0, -3, K.D_SHELF), (0, -4, K.D_SHELF)),
+)
+PIZZERIA_HIGH = (
+    ((0, -9, K.D_WIN_TOP), (0, -8, K.D_WIN_BOTTOM), (1, -9, K.D_WIN_TOP), (1, -8, K.D_WIN_BOTTOM)),
+    ((0, -9, K.D_WIN_TOP), (0, -8, K.D_WIN_BOTTOM)),
+)
+PIZZERIA_FLOOR = (
+    ((0, -1, K.D_SACKS), (1, -1, K.D_CRATE)),
+    ((0, -1, K.CHAIR),),
+    ((0, -1, K.D_CRATE),),
+    ((0, -1, K.CHAIR), (2, -1, K.CHAIR_LEFT)),
+    ((0, -1, K.D_SACKS),),
+)
+
+BUTCHER_WALL = (
+    # a meat rail: hooks along a pipe, one of them empty
+    ((0, -6, K.B_PIPE_ACROSS), (1, -6, K.B_PIPE_ACROSS), (2, -6, K.B_PIPE_ACROSS),
+     (0, -5, K.B_HOOK), (0, -4, K.B_MEAT), (1, -5, K.B_HOOK), (2, -5, K.B_HOOK), (2, -4, K.B_MEAT)),
+    ((0, -4, K.B_WIN_TOP), (0, -3, K.B_WIN_BOTTOM), (1, -4, K.B_WIN_TOP), (1, -3, K.B_WIN_BOTTOM)),
+    ((0, -3, K.B_CLEAVERS), (0, -2, K.B_STAIN)),
+    ((0, -3, K.B_WARNING),),
+    ((0, -4, K.B_GRATE), (1, -2, K.D_STAIN)),
+    ((0, -5, K.B_HOOK), (0, -4, K.B_MEAT), (2, -3, K.B_CLEAVERS)),
+)
+BUTCHER_HIGH = (
+    tuple((i, -9, K.B_PIPE_ACROSS) for i in range(7)),
+    ((0, -9, K.B_WIN_TOP), (0, -8, K.B_WIN_BOTTOM)),
+    tuple((i, -8, K.B_PIPE_ACROSS) for i in range(4)) + ((4, -8, K.B_PIPE_ELBOW), (4, -7, K.B_PIPE_DOWN),
+                                                         (4, -6, K.B_PIPE_DOWN), (4, -5, K.B_GRATE)),
+)
+BUTCHER_FLOOR = (
+    ((0, -1, K.B_BARREL), (1, -1, K.B_BARREL)),
+    ((0, -1, K.B_DRAIN),),
+    ((0, -1, K.B_CRATE), (1, -1, K.B_BARREL)),
+    ((0, -1, K.B_BARREL),),
+    ((0, -1, K.B_CRATE),),
+)
 
 
-def butcher_dressing(r, floor, c0, c1, every=8, seed=0, top=None):
-    """Hooks, pipes, cleaver racks and barrels along a stretch of wall."""
-    for i, c in enumerate(range(c0, c1, every)):
-        pick = (i + seed) % 5
-        if pick == 0:
-            r.deco_hook(c, floor - 5 if top is None else top)
-            r.deco(c + 2, floor - 1, K.B_BARREL)
-        elif pick == 1:
-            r.deco_window(c, floor - 4)
-            r.deco(c + 1, floor - 1, K.B_CRATE)
-        elif pick == 2:
-            r.deco(c, floor - 3, K.B_CLEAVERS)
-            r.deco(c + 2, floor - 2, K.B_STAIN)
-        elif pick == 3:
-            r.deco(c, floor - 3, K.B_WARNING)
-            r.deco(c + 1, floor - 1, K.B_DRAIN)
-        else:
-            r.deco(c, floor - 5, K.B_CHAINS)
-            r.deco(c, floor - 4, K.B_CHAINS)
-            r.deco(c + 2, floor - 1, K.B_BARREL)
+def finish_pizzeria(r, seed=0, posts=13):
+    """Timber posts, lamps under the ceilings, kitchen things on the walls
+    and chairs and sacks along them, around whatever the room placed by hand."""
+    r.frame_openings()
+    r.pillars(posts, first=posts // 2 + seed % 5)
+    r.hang([K.D_LAMP], 7, first=4 + seed % 3)
+    r.dress(PIZZERIA_WALL, seed=seed)
+    r.dress(PIZZERIA_HIGH, gap=(5, 9), seed=seed)
+    r.dress(PIZZERIA_FLOOR, gap=(2, 6), seed=seed + 1)
 
 
-def lamps(r, row, c0, c1, every=10, butcher=False):
-    for c in range(c0, c1, every):
-        r.deco(c, row, K.B_LAMP if butcher else K.D_LAMP)
+def finish_butcher(r, seed=0, posts=15):
+    """Steel columns, cage lamps and meat on chains under the ceilings, and
+    hooks, racks, barrels and grime along the walls."""
+    r.frame_openings()
+    r.pillars(posts, first=posts // 2 + seed % 5)
+    r.hang([K.B_LAMP], 9, first=5 + seed % 3)
+    r.hang([K.B_CHAINS, K.B_CHAINS, K.B_HOOK, K.B_MEAT], 18, first=9 + seed % 3, room_below=3)
+    r.dress(BUTCHER_WALL, gap=(4, 8), seed=seed)
+    r.dress(BUTCHER_HIGH, gap=(6, 12), seed=seed)
+    r.dress(BUTCHER_FLOOR, gap=(2, 7), seed=seed + 2)
+    # Old stains low on the walls.
+    for (f, c0, c1) in r.floors():
+        for c in range(c0, c1):
+            for dr in (-1, -2):
+                if K.mr.variety(c, f + dr + seed, 11) == 0 and r.free(c, f + dr):
+                    r.deco(c, f + dr, K.B_STAIN if (c + f) % 2 else K.D_STAIN)
 
 
 # ====================================================================== tutorial
@@ -106,17 +139,17 @@ def pp_1():
     r.secret_block(4, 13)
     r.secret_block(5, 13)
     r.hallway(1, 13, 16, "tutorialskip_1", "A")
+    r.hidden_room(1, 13, 4, 16)
 
     r.marker("A", 9 * T, floor)
     r.sign(12, floor)  # the sign's own welcome
     r.deco_oven(16, floor)
     r.deco_counter(19, floor, 4)
-    pizzeria_dressing(r, floor, 36, 41, every=5, seed=1)
-    r.deco_window(8, floor - 5)
-    r.deco_window(31, floor - 5)
-    lamps(r, 2, 10, 46, every=8)
+    r.deco_chair(24, floor, -1)
+    r.picture_window(13, 3, 22, 10)
     r.collect_row(28, 34, floor - 3)
     r.collect(45, floor - 2)
+    finish_pizzeria(r, seed=1)
     r.display()
     return r
 
@@ -143,8 +176,7 @@ def pp_2():
     r.collect_row(38, 45, floor - 1)
     r.collect(52, floor - 3, big=True)
     r.deco_oven(48, floor)
-    pizzeria_dressing(r, floor, 5, 36, every=7, seed=2)
-    lamps(r, 2, 6, 36, every=9)
+    finish_pizzeria(r, seed=2)
     r.display()
     return r
 
@@ -185,7 +217,9 @@ def pp_3():
     r.sign(47, high, "Press [{jump}] on a wall to do a wall jump!")
     r.sign(66, top, "Press [{down}] in air to do a body slam!")
 
-    r.no_backwall(13, 2, 31, r.h)     # the pit opens onto the town below
+    # High windows over the pit; below them the pit darkens to where it
+    # drops out of the room.
+    r.no_backwall(13, 2, 31, 12)
     r.collect(15, 24)
     r.collect(21, 22)
     r.collect(27, 24)
@@ -195,11 +229,7 @@ def pp_3():
     r.collect_row(84, 96, low - 2, step=2)
     r.deco_oven(64, low)
     r.deco_counter(82, low, 5)
-    pizzeria_dressing(r, low, 3, 12, every=5, seed=0)
-    pizzeria_dressing(r, shelf, 41, 46, every=5, seed=3)
-    pizzeria_dressing(r, top, 62, 72, every=4, seed=1)
-    pizzeria_dressing(r, low, 88, 108, every=6, seed=2)
-    lamps(r, 2, 34, 110, every=11)
+    finish_pizzeria(r, seed=3)
     r.display()
     return r
 
@@ -226,9 +256,7 @@ def pp_4():
     r.collect_row(28, 32, floor - 2)
     r.collect_row(45, 52, floor - 2)
     r.deco_oven(29, floor)
-    pizzeria_dressing(r, floor, 6, 24, every=6, seed=1)
-    pizzeria_dressing(r, floor, 46, 55, every=5, seed=3)
-    lamps(r, 2, 6, 60, every=9)
+    finish_pizzeria(r, seed=4)
     r.display()
     return r
 
@@ -266,9 +294,7 @@ def pp_5():
     r.collect_row(124, 140, up - 2, step=2)
     r.deco_oven(20, floor)
     r.deco_counter(24, floor, 4)
-    pizzeria_dressing(r, floor, 10, 50, every=8, seed=0)
-    pizzeria_dressing(r, up, 80, 140, every=7, seed=2)
-    lamps(r, 2, 6, 146, every=10)
+    finish_pizzeria(r, seed=5)
     r.display()
     return r
 
@@ -281,8 +307,7 @@ def tutorialskip_1():
     r.thing("tutorialskip", 15 * T, floor * T - 1, point=True)
     r.deco_oven(5, floor)
     r.deco_counter(20, floor, 4)
-    pizzeria_dressing(r, floor, 8, 19, every=5)
-    lamps(r, 2, 4, 28, every=6)
+    finish_pizzeria(r, seed=6, posts=10)
     return r
 
 
@@ -313,8 +338,7 @@ def butcher_1():
     r.collect_row(22, 25, floor - 4)
     r.collect_row(53, 58, floor - 4)
     r.eye(40, 5)
-    butcher_dressing(r, floor, 4, 66, every=7)
-    lamps(r, 2, 6, 70, every=9, butcher=True)
+    finish_butcher(r, seed=1)
     r.display()
     return r
 
@@ -348,8 +372,7 @@ def butcher_2():
     r.hp(73, floor)
     r.eye(20, 6)
     r.eye(52, 5)
-    butcher_dressing(r, floor, 4, 60, every=7, seed=1)
-    lamps(r, 2, 5, 80, every=10, butcher=True)
+    finish_butcher(r, seed=2)
     r.display()
     return r
 
@@ -379,9 +402,7 @@ def butcher_3():
     r.collect_row(16, 24, floor - 7, step=2)
     r.collect_row(55, 63, floor - 5)
     r.eye(46, 8)
-    butcher_dressing(r, floor, 4, 16, every=6, seed=2)
-    butcher_dressing(r, floor, 44, 82, every=8, seed=3)
-    lamps(r, 2, 6, 90, every=9, butcher=True)
+    finish_butcher(r, seed=3)
     r.display()
     return r
 
@@ -406,8 +427,7 @@ def butcher_4():
     r.collect_row(14, 90, walk - 2, step=4)
     r.eye(40, 5)
     r.eye(70, 5)
-    butcher_dressing(r, kitchen, 10, 96, every=9, seed=0, top=kitchen - 6)
-    lamps(r, 2, 6, 100, every=8, butcher=True)
+    finish_butcher(r, seed=4)
     r.display()
     return r
 
@@ -440,8 +460,7 @@ def butcher_5():
     r.collect_row(36, 60, floor - 3, step=3)
     r.eye(44, 6)
     r.eye(52, 6)
-    butcher_dressing(r, floor, 8, 84, every=8, seed=4)
-    lamps(r, 2, 6, 88, every=8, butcher=True)
+    finish_butcher(r, seed=5)
     r.display()
     return r
 
@@ -469,8 +488,7 @@ def butcher_6():
     r.collect_row(21, 27, floor - 5)
     r.eye(64, 6)
     r.eye(76, 6)
-    butcher_dressing(r, floor, 8, 80, every=8, seed=2)
-    lamps(r, 2, 6, 86, every=9, butcher=True)
+    finish_butcher(r, seed=6)
     r.display()
     return r
 
@@ -510,9 +528,7 @@ def butcher_7():
     r.eye(90, 30)
     r.eye(140, 30)
     r.no_backwall(60, 2, 100, 24)
-    butcher_dressing(r, up, 6, 58, every=8, seed=1)
-    butcher_dressing(r, low, 82, 176, every=8, seed=3)
-    lamps(r, 2, 8, 176, every=10, butcher=True)
+    finish_butcher(r, seed=7)
     r.display()
     return r
 
@@ -553,7 +569,7 @@ def butcher_8():
     r.collect_row(22, 26, floor - 3)
     r.collect_row(57, 65, floor - 5)
     r.eye(44, 15)
-    butcher_dressing(r, floor, 12, 90, every=9, seed=2, top=floor - 5)
+    finish_butcher(r, seed=8)
     r.display()
     return r
 
@@ -589,9 +605,7 @@ def butcher_9():
     r.collect_row(34, 62, floor - 4, step=4)
     r.eye(40, 8)
     r.eye(56, 8)
-    butcher_dressing(r, floor, 6, 28, every=7, seed=0)
-    butcher_dressing(r, floor, 66, 86, every=7, seed=2)
-    lamps(r, 2, 6, 94, every=8, butcher=True)
+    finish_butcher(r, seed=9)
     r.display()
     return r
 
@@ -622,10 +636,7 @@ def butcher_10():
     r.collect_row(18, 40, low - 4, step=3)
     r.eye(30, 20)
     r.eye(60, 4)
-    butcher_dressing(r, low, 6, 64, every=8, seed=1)
-    butcher_dressing(r, up, 14, 72, every=8, seed=3)
-    lamps(r, up + 3, 6, 80, every=9, butcher=True)
-    lamps(r, 2, 6, 80, every=9, butcher=True)
+    finish_butcher(r, seed=10)
     r.display()
     return r
 
@@ -653,8 +664,7 @@ def butcher_11():
     r.collect_row(31, 37, floor - 5)
     r.eye(70, 6)
     r.eye(80, 6)
-    butcher_dressing(r, floor, 8, 92, every=8, seed=4)
-    lamps(r, 2, 6, 96, every=9, butcher=True)
+    finish_butcher(r, seed=11)
     r.display()
     return r
 
@@ -683,8 +693,7 @@ def butcher_12():
     r.eye(20, 8)
     r.eye(60, 8)
     r.eye(100, 8)
-    butcher_dressing(r, floor, 6, 144, every=6, seed=2)
-    lamps(r, 2, 6, 146, every=6, butcher=True)
+    finish_butcher(r, seed=12)
     r.display()
     return r
 
@@ -703,7 +712,7 @@ def halloween_demoend():
     r.deco_hook(25, 3)
     r.deco_window(9, 6)
     r.deco_window(20, 6)
-    lamps(r, 2, 3, 28, every=5, butcher=True)
+    finish_butcher(r, seed=13, posts=7)
     r.display()
     return r
 
@@ -733,8 +742,7 @@ def afterdemo_playground():
     r.collect_row(64, 69, 5)
     r.collect(12, floor - 3, big=True)
     r.deco_oven(14, floor)
-    pizzeria_dressing(r, floor, 4, 60, every=7, seed=1)
-    lamps(r, 2, 5, 70, every=8)
+    finish_pizzeria(r, seed=7)
     r.display()
     return r
 

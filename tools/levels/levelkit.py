@@ -8,7 +8,10 @@ levels need on top of it:
 * secret blocks drawn as part of the terrain, so that breaking one opens a
   hole in the tile art with the back wall showing behind it;
 * a back wall with openings where the parallax backgrounds show through;
-* a decoration tile layer (ovens, posters, pipes, lamps ...);
+* a decoration tile layer (ovens, posters, pipes, lamps ...), with wall
+  dressing that keeps clear of doors, signs and pickups;
+* hidden chambers, drawn as the wall around them on a layer in front of the
+  player;
 * monster solids, the chaser's own copy of the terrain;
 * background image layers for the parallax scroller;
 * hidden objects and typed properties.
@@ -42,6 +45,12 @@ B_HOOK, B_MEAT, B_PIPE_ACROSS, B_PIPE_DOWN, B_PIPE_ELBOW = 40, 41, 42, 43, 44
 B_GRATE, B_STAIN, B_DRAIN, B_CLEAVERS, B_WIN_TOP, B_WIN_BOTTOM = 45, 46, 47, 48, 49, 50
 B_WARNING, B_BARREL, B_CRATE, B_CHAINS, B_LAMP = 51, 52, 53, 54, 55
 SHADOW, PILLAR_TOP, PILLAR_MID, PILLAR_BOTTOM, CRACKED = 56, 57, 58, 59, 60
+D_STAIN = 62             # see-through overlay, like B_STAIN
+CHAIR, CHAIR_LEFT = "chair", "chair facing left"   # in wall pieces: a chair sprite
+
+# The back wall and what hangs on it stay behind the big collectibles (depth
+# 300), which in turn stay behind the terrain (100) until a block breaks open.
+BACKWALL_DEPTH, DECOR_DEPTH, PROPS_DEPTH, FRONT_DEPTH = 400, 350, 320, -20
 
 BACKGROUNDS = {
     "tiles_pizzeria": ("bg_pizzeria_far", "bg_pizzeria_mid", "#2b1a14"),
@@ -68,6 +77,15 @@ class Level(mr.Room):
         self.exits = []          # (kind, target room, letter), in placement order
         self.markers = {}
         self.hidden_ids = set()
+        self.hidden_rooms = []  # (c0, r0, c1, r1) chambers drawn as wall in front of the player
+        self.cracked = set()    # secret cells drawn with the cracked tile
+        self.busy = set()       # cells the wall dressing keeps clear of
+        self.props = []         # (sprite, x, y, xscale) sprite elements on the floor
+        self._grid = None
+
+    @property
+    def butcher(self):
+        return self.tileset == "tiles_butcher"
 
     # Terrain in tiles ------------------------------------------------------
     def solid(self, c0, r0, c1, r1):
@@ -92,12 +110,47 @@ class Level(mr.Room):
     def no_backwall(self, c0, r0, c1, r1):
         self.open_back.append((c0, r0, c1, r1))
 
+    def picture_window(self, c0, r0, c1, r1):
+        """A tall window in the back wall onto the background, framed by
+        posts. It ends above y = 400: the background's own floor, pinned to
+        the bottom of the view, must never show where there is none."""
+        assert r1 * T <= 400, (self.name, r1)
+        self.no_backwall(c0, r0, c1, r1)
+
+    def hidden_room(self, c0, r0, c1, r1):
+        """A chamber over columns c0..c1-1 and rows r0..r1-1 that is drawn as
+        the wall around it, in front of the player: from outside it cannot be
+        told from the wall, and whoever walks in disappears into it."""
+        self.hidden_rooms.append((c0, r0, c1, r1))
+
     # Things ------------------------------------------------------------------
     def thing(self, kind, x, y, w=0, h=0, props=None, point=False, hidden=False):
         props = dict(props or {})
         if hidden:
             props["__hidden"] = 1
         self.place(kind, x, y, w, h, props, point)
+        self._reserve(kind, x, y, w, h)
+
+    def _reserve(self, kind, x, y, w, h):
+        """Keep wall dressing from cluttering what the player reads or takes."""
+        if kind in ("door", "tutorialsign"):
+            box, margin = (x, y, w, h), 1
+        elif kind == "hidecrate":
+            box, margin = (x, y, 128, 96), 0
+        elif kind == "bigcollect":
+            box, margin = (x - T, y - T, 2 * T, 2 * T), 0
+        elif kind in ("collect", "hppickup", "frankeye"):
+            box, margin = (x - T // 2, y - T // 2, T, T), 0
+        elif kind == "toppinfollowercollect":
+            box, margin = (x - T // 2, y - 2 * T, T, 2 * T), 0
+        elif kind in ("ladder", "stairs", "spike", "hallway", "destroyable", "destroyablebig"):
+            box, margin = (x, y, w, h), 0
+        else:
+            return
+        bx, by, bw, bh = box
+        for cy in range(by // T, (by + bh - 1) // T + 1):
+            for cx in range(bx // T - margin, (bx + bw - 1) // T + 1 + margin):
+                self.busy.add((cx, cy))
 
     def marker(self, letter, x_px, floor_row):
         assert letter not in self.markers, letter
@@ -130,10 +183,15 @@ class Level(mr.Room):
         size = 2 * T if big else T
         self.thing(kind, c * T, r * T, size, size)
 
-    def secret_block(self, c, r, big=False, debris=None):
+    def secret_block(self, c, r, big=False, debris=None, cracked=True):
+        """A breakable block drawn as terrain; `cracked` draws it with the
+        crack that gives it away."""
         kind = "secretdestroyablebig" if big else "secretdestroyable"
         size = 2 * T if big else T
         self.secret.append((c * T, r * T, size, size))
+        if cracked:
+            n = 2 if big else 1
+            self.cracked.update((c + i, r + j) for i in range(n) for j in range(n))
         self.thing(kind, c * T, r * T, size, size, {"debrisspr": debris} if debris else None)
 
     def collect(self, c, r, big=False):
@@ -226,31 +284,247 @@ class Level(mr.Room):
         for c in range(c0, c1):
             self.deco(c, r, B_PIPE_ACROSS)
 
+    def deco_chair(self, c, floor, facing=1):
+        """A dining chair standing on the floor in cell column c (a sprite
+        element, drawn behind the terrain and the big collectibles)."""
+        self.props.append(("pepchair", c * T + T // 2, floor * T - 32, facing))
+        self.busy.add((c, floor - 1))
+
+    # Wall dressing ------------------------------------------------------------
+    # A piece is a list of (dc, dr, tile): dc columns right of its left edge,
+    # dr rows from the floor row (-1 is the row standing on the floor).
+
+    def _terrain(self):
+        key = (len(self.walls), len(self.slopes), len(self.platforms), len(self.secret))
+        if self._grid is None or self._grid[0] != key:
+            solid, slope_tile = self._solid_grid()
+            plats = set()
+            for (x, y, w, h) in self.platforms:
+                for cx in range(x // T, (x + w - 1) // T + 1):
+                    plats.add((cx, y // T))
+            self._grid = (key, solid, slope_tile, plats)
+        return self._grid[1:]
+
+    def is_solid(self, cx, cy):
+        if not (0 <= cx < self.w and 0 <= cy < self.h):
+            return True
+        solid, slope_tile, _ = self._terrain()
+        return solid[cy][cx] or (cx, cy) in slope_tile
+
+    def _in_hidden(self, cx, cy):
+        return any(c0 <= cx < c1 and r0 <= cy < r1 for (c0, r0, c1, r1) in self.hidden_rooms)
+
+    def free(self, cx, cy):
+        """Bare back wall that dressing may use."""
+        if self.is_solid(cx, cy):
+            return False
+        return not ((cx, cy) in self.busy or (cx, cy) in self.decor or (cx, cy) in self._terrain()[2]
+                    or self._open(cx, cy) or self._in_hidden(cx, cy))
+
+    def put(self, c, floor, piece):
+        """Place a piece if all of it is on bare wall and whatever stands on
+        the floor has floor under it."""
+        cells = [(c + dc, floor + dr, t) for (dc, dr, t) in piece]
+        # All of it bare wall, in the same room as the floor (nothing solid
+        # between a cell and the floor under it).
+        if not all(self.free(cx, cy) for (cx, cy, _) in cells):
+            return False
+        if any(self.is_solid(cx, y) for (cx, cy, _) in cells for y in range(cy, floor)):
+            return False
+        if any(cy == floor - 1 and not self._floor_cell(cx, floor) for (cx, cy, _) in cells):
+            return False
+        for (cx, cy, t) in cells:
+            if t in (CHAIR, CHAIR_LEFT):
+                self.deco_chair(cx, floor, -1 if t == CHAIR_LEFT else 1)
+            else:
+                self.decor[(cx, cy)] = t
+        return True
+
+    def _floor_cell(self, cx, cy):
+        """Terrain whose top is open air (not a slope, not a block that breaks)."""
+        solid, slope_tile, _ = self._terrain()
+        if not (0 <= cx < self.w and 0 < cy < self.h) or not solid[cy][cx]:
+            return False
+        if (cx, cy) in slope_tile or any(x <= cx * T < x + w and y <= cy * T < y + h
+                                         for (x, y, w, h) in self.secret):
+            return False
+        return not self.is_solid(cx, cy - 1)
+
+    def floors(self):
+        """Every stretch of floor: (row, first column, column after the last)."""
+        runs = []
+        for cy in range(1, self.h):
+            c = 0
+            while c < self.w:
+                if self._floor_cell(c, cy):
+                    c0 = c
+                    while c < self.w and self._floor_cell(c, cy):
+                        c += 1
+                    runs.append((cy, c0, c))
+                else:
+                    c += 1
+        return runs
+
+    def dress(self, pieces, gap=(3, 6), seed=0, span=None, shortest=6):
+        """Dress every floor of the room (or columns span[0]..span[1]-1) with
+        pieces left to right, a few columns apart, keeping clear of things.
+        Ledges narrower than `shortest` stay bare."""
+        k, last = seed, None
+        for (f, c0, c1) in self.floors():
+            if span:
+                c0, c1 = max(c0, span[0]), min(c1, span[1])
+            if c1 - c0 < shortest:
+                continue
+            c = c0 + 1
+            while c < c1 - 1:
+                # The same piece twice running only when nothing else fits.
+                order = [(k + i) % len(pieces) for i in range(len(pieces))]
+                order = [i for i in order if i != last] + [i for i in order if i == last]
+                for i in order:
+                    piece = pieces[i]
+                    width = max(dc for (dc, _, _) in piece) + 1
+                    if c + width <= c1 - 1 and self.put(c, f, piece):
+                        k, last = i + 1, i
+                        c += width + gap[0] + mr.variety(c, f, gap[1] - gap[0] + 1)
+                        break
+                else:
+                    c += 1
+
+    def _column_runs(self, c):
+        """Stretches of bare wall in column c that reach from a ceiling down
+        to a floor: (first row, row after the last)."""
+        runs, cy = [], 1
+        while cy < self.h:
+            if self.free(c, cy) and self.is_solid(c, cy - 1):
+                r0 = cy
+                while cy < self.h and self.free(c, cy):
+                    cy += 1
+                if self._floor_cell(c, cy):
+                    runs.append((r0, cy))
+            else:
+                cy += 1
+        return runs
+
+    def pillars(self, every, first=0, lo=4, hi=24):
+        """Posts from ceiling to floor every `every` columns, nudged aside
+        when something is in the way; never close to a wall."""
+        for base in range(first, self.w, every):
+            for c in (base, base + 1, base - 1, base + 2, base - 2):
+                placed = False
+                for (r0, r1) in self._column_runs(c):
+                    if not lo <= r1 - r0 <= hi:
+                        continue
+                    if any(self.is_solid(c + d, r) for d in (-2, -1, 1, 2) for r in range(r0, r1)):
+                        continue
+                    self.deco_pillar(c, r0, r1)
+                    placed = True
+                if placed:
+                    break
+
+    def hang(self, tiles, every, first=0, room_below=4, drop=0, span=None):
+        """Hang `tiles` (top to bottom) under every ceiling every `every`
+        columns, `drop` rows below it, where there is headroom under them."""
+        c0, c1 = span or (0, self.w)
+        for c in range(max(first, c0), c1, every):
+            for cy in range(1, self.h):
+                if not self.is_solid(c, cy - 1) or self.is_solid(c, cy):
+                    continue
+                top = cy + drop
+                cells = [(c, top + i) for i in range(len(tiles) + room_below)]
+                if all(self.free(x, y) for (x, y) in cells):
+                    for i, t in enumerate(tiles):
+                        self.decor[(c, top + i)] = t
+
+    def pipe_run(self, c0, c1, r, down_to=None):
+        """A pipe along row r over columns c0..c1-1; with down_to, it bends
+        down at its right end and runs down to that row."""
+        for c in range(c0, c1):
+            if self.free(c, r):
+                self.decor[(c, r)] = B_PIPE_ACROSS
+        if down_to is not None:
+            self.decor[(c1 - 1, r)] = B_PIPE_ELBOW
+            for y in range(r + 1, down_to + 1):
+                if self.free(c1 - 1, y):
+                    self.decor[(c1 - 1, y)] = B_PIPE_DOWN
+
+    def frame_openings(self):
+        """Posts down the sides of every opening in the back wall."""
+        for (c0, r0, c1, r1) in self.open_back:
+            for c in (c0 - 1, c1):
+                rows = [r for r in range(r0, r1) if self.free(c, r)]
+                if len(rows) >= 2:
+                    for r in rows:
+                        self.decor[(c, r)] = PILLAR_MID
+                    self.decor[(c, rows[0])] = PILLAR_TOP if self.is_solid(c, rows[0] - 1) else PILLAR_MID
+                    self.decor[(c, rows[-1])] = PILLAR_BOTTOM
+
     # Output -----------------------------------------------------------------
+    def _secret_cells(self):
+        return {(cx, cy) for (x, y, w, h) in self.secret
+                for cy in range(y // T, (y + h) // T) for cx in range(x // T, (x + w) // T)}
+
+    def _hidden_cells(self):
+        return {(cx, cy) for (c0, r0, c1, r1) in self.hidden_rooms
+                for cy in range(r0, r1) for cx in range(c0, c1)}
+
     def _solid_grid(self):
+        """Terrain as drawn: secret blocks and hidden chambers look solid."""
         solid, slope_tile = super()._solid_grid()
-        for (x, y, w, h) in self.secret:
-            for cy in range(y // T, (y + h) // T):
-                for cx in range(x // T, (x + w) // T):
-                    solid[cy][cx] = True
+        for (cx, cy) in self._secret_cells() | self._hidden_cells():
+            solid[cy][cx] = True
         return solid, slope_tile
+
+    def terrain_layer(self):
+        data, solid, slope_tile = super().terrain_layer()
+        # Cracks give a breakable block away; the crack wins over the edge
+        # a block on the outside of the terrain would have.
+        for (cx, cy) in sorted(self.cracked):
+            i = cy * self.w + cx
+            if data[i]:
+                data[i] = CRACKED + 1
+        # Hidden chambers move to the layer in front of the player.
+        for (cx, cy) in sorted(self._hidden_cells()):
+            i = cy * self.w + cx
+            if data[i]:
+                self.front[(cx, cy)] = data[i] - 1
+                data[i] = 0
+        return data, solid, slope_tile
 
     def _open(self, cx, cy):
         return any(c0 <= cx < c1 and r0 <= cy < r1 for (c0, r0, c1, r1) in self.open_back)
 
+    def _wall_tile(self, cx, cy):
+        """Plain back wall, with the odd variant; the butcher's damp tiles
+        gather near the floor."""
+        h = (cx * 2654435761 ^ cy * 2246822519 ^ 0x5bd1e995) & 0xffffffff
+        h = ((h ^ (h >> 13)) * 1274126177) & 0xffffffff
+        h ^= h >> 16
+        if self.butcher:
+            near_floor = any(self._wall_at(cx, cy + d) for d in (1, 2, 3))
+            return mr.BACK_VARIANT if h % (3 if near_floor else 11) == 0 else mr.BACK
+        return mr.BACK_VARIANT if h % 3 == 0 else mr.BACK
+
+    def _wall_at(self, cx, cy):
+        return 0 <= cx < self.w and 0 <= cy < self.h and self._plain[cy][cx]
+
     def backwall_layer(self, solid, slope_tile):
-        secret_cells = set()
-        for (x, y, w, h) in self.secret:
-            for cy in range(y // T, (y + h) // T):
-                for cx in range(x // T, (x + w) // T):
-                    secret_cells.add((cx, cy))
-        plain = [[solid[cy][cx] and (cx, cy) not in secret_cells for cx in range(self.w)]
-                 for cy in range(self.h)]
-        data = super().backwall_layer(plain, slope_tile)
+        skip = self._secret_cells() | self._hidden_cells()
+        self._plain = [[solid[cy][cx] and (cx, cy) not in skip for cx in range(self.w)]
+                       for cy in range(self.h)]
+        data = [0] * (self.w * self.h)
         for cy in range(self.h):
             for cx in range(self.w):
-                if self._open(cx, cy):
-                    data[cy * self.w + cx] = 0
+                if self._plain[cy][cx] or self._open(cx, cy):
+                    continue
+                if (cx, cy) in slope_tile:
+                    tile = mr.BACK          # seen through the slope's open half
+                elif self._wall_at(cx, cy + 1):
+                    tile = mr.BACK_SKIRTING
+                elif self._wall_at(cx, cy - 1) or (cy > 0 and self._open(cx, cy - 1)):
+                    tile = mr.BACK_UNDER_CEILING
+                else:
+                    tile = self._wall_tile(cx, cy)
+                data[cy * self.w + cx] = tile + 1
         return data
 
     def _decor_layer(self, cells):
@@ -277,15 +551,31 @@ class Level(mr.Room):
                     "repeatx": True, "repeaty": False,
                     "properties": [{"name": "sprite", "type": "string", "value": sprite}]}
 
+        def props_layer():
+            objs = []
+            for (sprite, x, y, facing) in self.props:
+                o = {"id": 0, "name": "", "type": sprite, "x": x, "y": y, "width": 0, "height": 0,
+                     "rotation": 0, "visible": True, "point": True}
+                if facing < 0:
+                    o["properties"] = [{"name": "image_xscale", "type": "float", "value": -1}]
+                objs.append(o)
+            return {"type": "objectgroup", "name": "Assets_1", "draworder": "topdown",
+                    "x": 0, "y": 0, "opacity": 1, "visible": True, "objects": objs,
+                    "properties": [{"name": "depth", "type": "float", "value": PROPS_DEPTH}]}
+
         backs = [image_layer("Backgrounds_stillH1", far), image_layer("Backgrounds_stillH2", mid)]
         out = list(backs)
         for layer in layers:
             out.append(layer)
-            if layer["name"] == "Backwall" and self.decor:
-                out.append(tile_layer("Decor", self._decor_layer(self.decor), 140))
+            if layer["name"] == "Backwall":
+                layer["properties"] = [{"name": "depth", "type": "float", "value": BACKWALL_DEPTH}]
+                if self.decor:
+                    out.append(tile_layer("Decor", self._decor_layer(self.decor), DECOR_DEPTH))
+                if self.props:
+                    out.append(props_layer())
             if layer["name"] == "Tiles_1" and self.front:
-                # Railings and hanging things in front of everyone.
-                out.append(tile_layer("Tiles_front", self._decor_layer(self.front), -20))
+                # Hidden chambers, and whatever else stands in front of everyone.
+                out.append(tile_layer("Tiles_front", self._decor_layer(self.front), FRONT_DEPTH))
         if self.monster or self.monster_extra:
             objs = []
             if self.monster:
