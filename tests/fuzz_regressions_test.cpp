@@ -2,10 +2,13 @@
 // the smallest text that showed it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/journal.h"
 #include "engine/room.h"
+#include "platform/ini.h"
 
 namespace vt {
 namespace {
@@ -50,6 +53,28 @@ TEST(FuzzRegressions, ATileSetThatIsNoFileIsNotReadForever) {
     // Read until memory ran out.
     const std::string err = map_error(R"({"width":1,"height":1,"layers":[],"tilesets":[{"source":"/dev/zero"}]})");
     EXPECT_EQ(err, "maps/room.tmj: tile set /dev/zero cannot be read");
+}
+
+TEST(FuzzRegressions, AKeyNamedWithAByteOrderMarkKeepsItsNameThroughARewrite) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "vt_fuzz_regressions_ini";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "f.ini").string();
+    // The mark on the second line belongs to the key's name; rewritten, the
+    // name opened the file and the next open dropped the mark.
+    std::ofstream(path, std::ios::binary) << "\n\xEF\xBB\xBF" "a=1\n";
+    {
+        IniFile ini = IniFile::open(path);
+        ASSERT_EQ(ini.read_string("", "\xEF\xBB\xBF" "a", ""), "1");
+        ini.write_real("Music", "Volume", 0.25);
+        ASSERT_TRUE(ini.close());
+    }
+    IniFile again = IniFile::open(path);
+    EXPECT_EQ(again.read_string("", "\xEF\xBB\xBF" "a", ""), "1");
+    EXPECT_FALSE(again.key_exists("", "a"));
+    again.close();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -156,6 +156,10 @@ bool IniFile::close() {
     if (!impl_ || !impl_->dirty) return true;
     std::string out;
     if (impl_->ini.Save(out, false) < 0) return false;
+    // A key whose name starts with a byte-order mark (one that stood on a
+    // later line) would open the file with it, and the next open would take
+    // it for the file's own mark and drop it from the name.
+    if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.insert(0, "\n");
     if (!write_file_atomic(impl_->path, out)) return false;
     impl_->dirty = false;
     return true;
