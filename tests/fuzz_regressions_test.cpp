@@ -9,6 +9,8 @@
 #include "app/journal.h"
 #include "engine/room.h"
 #include "platform/ini.h"
+#include "platform/sound_decoder.h"
+#include "platform/sound_length.h"
 
 namespace vt {
 namespace {
@@ -75,6 +77,36 @@ TEST(FuzzRegressions, AKeyNamedWithAByteOrderMarkKeepsItsNameThroughARewrite) {
     EXPECT_FALSE(again.key_exists("", "a"));
     again.close();
     fs::remove_all(dir);
+}
+
+// One Ogg page: version 0, the flags, no granule, stream 1, no CRC (the
+// reader does not check it while opening) and the payload as one segment.
+std::string ogg_page(char flags, char seq, const std::string& payload) {
+    std::string p = std::string("OggS") + '\0' + flags + std::string(8, '\0') + std::string("\1\0\0\0", 4) +
+                    seq + std::string(3, '\0') + std::string(4, '\0') + '\1' + static_cast<char>(payload.size());
+    return p + payload;
+}
+
+TEST(FuzzRegressions, AVorbisCommentCountBeyondThePacketIsRefusedBeforeTheReaderSeesIt) {
+    namespace fs = std::filesystem;
+    // Mono, 8000 Hz, block sizes 256 and 2048.
+    const std::string ident = std::string("\x01vorbis\0\0\0\0\x01\x40\x1f\0\0", 16) + std::string(12, '\0') + "\xb8\x01";
+    // No vendor, then 0x10000000 comments: the reader's list did not fit in
+    // an int, its allocation failed, and it freed the entries of a list it
+    // never had.
+    const std::string comment = std::string("\x03vorbis\0\0\0\0\0\0\0\x10", 15);
+    const fs::path path = fs::temp_directory_path() / "vt_fuzz_regressions_comments.ogg";
+    std::ofstream(path, std::ios::binary) << ogg_page('\2', '\0', ident) + ogg_page('\0', '\1', comment);
+    EXPECT_FALSE(platform::vorbis_comments_intact(path.string()));
+    EXPECT_EQ(platform::open_sound_decoder(path.string()), nullptr);
+    EXPECT_EQ(platform::sound_file_length(path.string()), -1);
+    fs::remove(path);
+}
+
+TEST(FuzzRegressions, TheGamesOwnMusicPassesTheCommentCheck) {
+    const std::string music = std::string(VT_SOURCE_DATA_DIR) + "/music/mus_menu.ogg";
+    EXPECT_TRUE(platform::vorbis_comments_intact(music));
+    EXPECT_GT(platform::sound_file_length(music), 1);
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ public:
     }
 
     bool open(const std::string& path) {
+        if (!vorbis_comments_intact(path)) return false;
         int err = 0;
         v_ = stb_vorbis_open_filename(path.c_str(), &err, nullptr);
         if (!v_) return false;
@@ -168,6 +169,58 @@ private:
 };
 
 }  // namespace
+
+bool vorbis_comments_intact(const std::string& path) {
+    FilePtr f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) return false;
+    // The first page holds the identification header alone; the comment
+    // header starts on the next page and may run on over several.
+    std::vector<unsigned char> packet;
+    bool first_page = true;
+    for (;;) {
+        unsigned char hdr[27];
+        unsigned char segs[255];
+        if (std::fread(hdr, 1, sizeof hdr, f.get()) != sizeof hdr || std::memcmp(hdr, "OggS", 4) != 0)
+            return false;
+        const size_t nsegs = hdr[26];
+        if (std::fread(segs, 1, nsegs, f.get()) != nsegs) return false;
+        bool ended = false;
+        for (size_t i = 0; i < nsegs && !ended; ++i) {
+            if (first_page) {
+                if (std::fseek(f.get(), segs[i], SEEK_CUR) != 0) return false;
+                continue;
+            }
+            const size_t at = packet.size();
+            packet.resize(at + segs[i]);
+            if (std::fread(packet.data() + at, 1, segs[i], f.get()) != segs[i]) return false;
+            ended = segs[i] < 255;
+        }
+        first_page = false;
+        if (ended) break;
+    }
+    // Type, "vorbis", the vendor string, the comment count, then each comment
+    // as a length and its bytes: every length must fit in what is left.
+    size_t at = 7;
+    auto length = [&](uint32_t& n) {
+        if (packet.size() < at + 4) return false;
+        n = le32(packet.data() + at);
+        at += 4;
+        return n <= packet.size() - at;
+    };
+    uint32_t vendor = 0, count = 0;
+    if (!length(vendor)) return false;
+    at += vendor;
+    if (packet.size() < at + 4) return false;
+    count = le32(packet.data() + at);
+    at += 4;
+    if (count > (packet.size() - at) / 4) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t n = 0;
+        if (!length(n)) return false;
+        at += n;
+    }
+    return true;
+}
 
 std::unique_ptr<SoundDecoder> open_sound_decoder(const std::string& path) {
     if (path.empty()) return nullptr;

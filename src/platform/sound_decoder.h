@@ -34,4 +34,9 @@ protected:
 // nullptr when the file is missing, damaged or of another kind.
 std::unique_ptr<SoundDecoder> open_sound_decoder(const std::string& path);
 
+// Whether an Ogg Vorbis file's comment header holds what it claims. The
+// system's Vorbis reader frees pointers it never set when that header claims
+// more than it holds, so such files are refused before it sees them.
+bool vorbis_comments_intact(const std::string& path);
+
 }  // namespace vt::platform

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/sound_decoder.h"
+
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
@@ -51,6 +53,7 @@ double wav_length(std::FILE* f) {
 }
 
 double ogg_length(const std::string& path) {
+    if (!vorbis_comments_intact(path)) return -1;
     int err = 0;
     stb_vorbis* v = stb_vorbis_open_filename(path.c_str(), &err, nullptr);
     if (!v) return -1;
