@@ -144,7 +144,6 @@ def pp_1():
     r.marker("A", 9 * T, floor)
     r.sign(12, floor)  # the sign's own welcome
     r.deco_oven(16, floor)
-    r.deco_counter(19, floor, 4)
     r.deco_chair(24, floor, -1)
     r.picture_window(13, 3, 22, 10)
     r.collect_row(28, 34, floor - 3)
@@ -170,7 +169,8 @@ def pp_2():
     r.door(57, floor, "PP_3", "C", arrive="C")
     r.sign(8, floor, "Press [{jump}] to jump! Hold [{down}] to crouch!")
 
-    r.deco_counter(13, floor, 2)
+    r.counter_block(13, 15, floor, 2)
+    r.counter_block(27, 31, floor, 3)
     r.collect_row(20, 23, floor + 1)
     r.collect_row(27, 31, floor - 4)
     r.collect_row(38, 45, floor - 1)
@@ -228,7 +228,6 @@ def pp_3():
     r.collect(72, 14, big=True)
     r.collect_row(84, 96, low - 2, step=2)
     r.deco_oven(64, low)
-    r.deco_counter(82, low, 5)
     finish_pizzeria(r, seed=3)
     r.display()
     return r
@@ -249,6 +248,7 @@ def pp_4():
     r.block(33, floor - 1)
     # Marble stacked on a counter, for the fun of it.
     r.solid(40, floor - 1, 44, floor)
+    r.counter_block(40, 44, floor, 1)
     r.block(40, floor - 3, big=True)
     r.block(42, floor - 2)
     r.block(43, floor - 2)
@@ -293,7 +293,6 @@ def pp_5():
     r.collect_row(73, 77, 14)
     r.collect_row(124, 140, up - 2, step=2)
     r.deco_oven(20, floor)
-    r.deco_counter(24, floor, 4)
     finish_pizzeria(r, seed=5)
     r.display()
     return r
@@ -306,7 +305,6 @@ def tutorialskip_1():
     r.marker("A", 14 * T, floor)
     r.thing("tutorialskip", 15 * T, floor * T - 1, point=True)
     r.deco_oven(5, floor)
-    r.deco_counter(20, floor, 4)
     finish_pizzeria(r, seed=6, posts=10)
     return r
 
@@ -724,9 +722,11 @@ def afterdemo_playground():
     r.marker("A", 8 * T, floor)
     r.thing("afterdemo", 0, 0, point=True)
     r.solid(20, floor - 2, 24, floor)
+    r.counter_block(20, 24, floor, 2)
     r.plat(26, 30, floor - 4)
     r.plat(32, 36, floor - 7)
     r.solid(40, floor - 3, 48, floor)
+    r.counter_block(40, 48, floor, 3)
     for c in range(40, 48, 2):
         r.block(c, floor - 5, big=True)
     r.solid(52, 2, 54, floor - 2)

@@ -47,10 +47,14 @@ B_WARNING, B_BARREL, B_CRATE, B_CHAINS, B_LAMP = 51, 52, 53, 54, 55
 SHADOW, PILLAR_TOP, PILLAR_MID, PILLAR_BOTTOM, CRACKED = 56, 57, 58, 59, 60
 D_STAIN = 62             # see-through overlay, like B_STAIN
 CHAIR, CHAIR_LEFT = "chair", "chair facing left"   # in wall pieces: a chair sprite
+FLIP_X = 0x80000000      # Tiled's flag for a tile mirrored left to right
 
 # The back wall and what hangs on it stay behind the big collectibles (depth
 # 300), which in turn stay behind the terrain (100) until a block breaks open.
 BACKWALL_DEPTH, DECOR_DEPTH, PROPS_DEPTH, FRONT_DEPTH = 400, 350, 320, -20
+# Furniture that is solid is drawn over the terrain it stands for, behind
+# everything placed.
+FURNITURE_DEPTH = 90
 
 BACKGROUNDS = {
     "tiles_pizzeria": ("bg_pizzeria_far", "bg_pizzeria_mid", "#2b1a14"),
@@ -72,6 +76,7 @@ class Level(mr.Room):
         self.open_back = []     # (c0, r0, c1, r1) tile rects without back wall
         self.decor = {}         # (cx, cy) -> tile index
         self.front = {}         # (cx, cy) -> tile index, drawn in front of the player
+        self.furniture = {}     # (cx, cy) -> Tiled gid, drawn over the terrain
         self.monster = False    # mirror the terrain for the chaser
         self.monster_extra = []  # (kind, x, y, w, h) px
         self.exits = []          # (kind, target room, letter), in placement order
@@ -267,6 +272,23 @@ class Level(mr.Room):
             self.deco(c + i, floor - 2, top)
             self.deco(c + i, floor - 1, D_COUNTER_FRONT)
 
+    def counter_block(self, c0, c1, floor, rows):
+        """Draw the solid block over columns c0..c1-1, `rows` high on the
+        floor, as a kitchen counter. Only solid counters look like counters,
+        so that a counter is always something to stand on."""
+        top = floor - rows
+        for c in range(c0, c1):
+            assert all(self.is_solid(c, r) for r in range(top, floor)), (self.name, c)
+            if c == c0:
+                gid = D_COUNTER_L + 1
+            elif c == c1 - 1:
+                gid = (D_COUNTER_L + 1) | FLIP_X
+            else:
+                gid = (D_COUNTER_M if (c - c0) % 2 else D_COUNTER_R) + 1
+            self.furniture[(c, top)] = gid
+            for r in range(top + 1, floor):
+                self.furniture[(c, r)] = D_COUNTER_FRONT + 1
+
     def deco_window(self, c, r):
         top, bottom = (D_WIN_TOP, D_WIN_BOTTOM) if self.tileset == "tiles_pizzeria" else (B_WIN_TOP, B_WIN_BOTTOM)
         self.deco(c, r, top)
@@ -333,6 +355,11 @@ class Level(mr.Room):
             return False
         if any(cy == floor - 1 and not self._floor_cell(cx, floor) for (cx, cy, _) in cells):
             return False
+        # A chair is two rows high and a little wider than its cell.
+        for (cx, cy, t) in cells:
+            if t in (CHAIR, CHAIR_LEFT) and (not self.free(cx, cy - 1) or any(
+                    self.is_solid(cx + d, y) for d in (-1, 1) for y in (cy, cy - 1))):
+                return False
         for (cx, cy, t) in cells:
             if t in (CHAIR, CHAIR_LEFT):
                 self.deco_chair(cx, floor, -1 if t == CHAIR_LEFT else 1)
@@ -573,6 +600,11 @@ class Level(mr.Room):
                     out.append(tile_layer("Decor", self._decor_layer(self.decor), DECOR_DEPTH))
                 if self.props:
                     out.append(props_layer())
+            if layer["name"] == "Tiles_1" and self.furniture:
+                data = [0] * (self.w * self.h)
+                for (cx, cy), gid in self.furniture.items():
+                    data[cy * self.w + cx] = gid
+                out.append(tile_layer("Furniture", data, FURNITURE_DEPTH))
             if layer["name"] == "Tiles_1" and self.front:
                 # Hidden chambers, and whatever else stands in front of everyone.
                 out.append(tile_layer("Tiles_front", self._decor_layer(self.front), FRONT_DEPTH))
