@@ -99,7 +99,9 @@ def finish_pizzeria(r, seed=0, posts=13):
 
 def finish_butcher(r, seed=0, posts=15):
     """Steel columns, cage lamps and meat on chains under the ceilings, and
-    hooks, racks, barrels and grime along the walls."""
+    hooks, racks, barrels and grime along the walls; away from the lamps
+    the walls sink into shadow."""
+    r.gloom = 0.45
     r.frame_openings()
     r.pillars(posts, first=posts // 2 + seed % 5)
     r.hang([K.B_LAMP], 9, first=5 + seed % 3)

@@ -55,6 +55,7 @@ BACKWALL_DEPTH, DECOR_DEPTH, PROPS_DEPTH, FRONT_DEPTH = 400, 350, 320, -20
 # Furniture that is solid is drawn over the terrain it stands for, behind
 # everything placed.
 FURNITURE_DEPTH = 90
+SHADE_DEPTHS = (399, 398)   # shadow over the back wall, under its decoration
 
 BACKGROUNDS = {
     "tiles_pizzeria": ("bg_pizzeria_far", "bg_pizzeria_mid", "#2b1a14"),
@@ -77,6 +78,7 @@ class Level(mr.Room):
         self.decor = {}         # (cx, cy) -> tile index
         self.front = {}         # (cx, cy) -> tile index, drawn in front of the player
         self.furniture = {}     # (cx, cy) -> Tiled gid, drawn over the terrain
+        self.gloom = 0          # opacity of the shadow laid over the back wall away from lamps
         self.monster = False    # mirror the terrain for the chaser
         self.monster_extra = []  # (kind, x, y, w, h) px
         self.exits = []          # (kind, target room, letter), in placement order
@@ -554,6 +556,26 @@ class Level(mr.Room):
                 data[cy * self.w + cx] = tile + 1
         return data
 
+    def _shade(self, backwall):
+        """Two layers of shadow over the back wall that leave out the light
+        falling from the lamps: the outer one spares a wide cone under each
+        lamp, the inner one only its core."""
+        lamps = [(cx, cy) for (cx, cy), t in self.decor.items() if t in (B_LAMP, D_LAMP)]
+        layers = []
+        for widen in (1, 0):
+            lit = set()
+            for (lx, ly) in lamps:
+                for dy in range(0, 5 + 2 * widen):
+                    half = dy // 2 + widen
+                    for dx in range(-half, half + 1):
+                        lit.add((lx + dx, ly + dy))
+            data = [0] * (self.w * self.h)
+            for i, v in enumerate(backwall):
+                if v and (i % self.w, i // self.w) not in lit:
+                    data[i] = SHADOW + 1
+            layers.append(data)
+        return layers
+
     def _decor_layer(self, cells):
         data = [0] * (self.w * self.h)
         for (cx, cy), tile in cells.items():
@@ -596,6 +618,11 @@ class Level(mr.Room):
             out.append(layer)
             if layer["name"] == "Backwall":
                 layer["properties"] = [{"name": "depth", "type": "float", "value": BACKWALL_DEPTH}]
+                if self.gloom:
+                    for n, (data, depth) in enumerate(zip(self._shade(layer["data"]), SHADE_DEPTHS), 1):
+                        shade = tile_layer("Shade_%d" % n, data, depth)
+                        shade["opacity"] = self.gloom
+                        out.append(shade)
                 if self.decor:
                     out.append(tile_layer("Decor", self._decor_layer(self.decor), DECOR_DEPTH))
                 if self.props:
