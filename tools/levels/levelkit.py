@@ -268,12 +268,6 @@ class Level(mr.Room):
         for i, (dc, dr) in enumerate(((0, -2), (1, -2), (0, -1), (1, -1))):
             self.deco(c + dc, floor + dr, D_OVEN + i)
 
-    def deco_counter(self, c, floor, length):
-        for i in range(length):
-            top = D_COUNTER_L if i == 0 else D_COUNTER_R if i == length - 1 else D_COUNTER_M
-            self.deco(c + i, floor - 2, top)
-            self.deco(c + i, floor - 1, D_COUNTER_FRONT)
-
     def counter_block(self, c0, c1, floor, rows):
         """Draw the solid block over columns c0..c1-1, `rows` high on the
         floor, as a kitchen counter. Only solid counters look like counters,
@@ -319,7 +313,8 @@ class Level(mr.Room):
     # dr rows from the floor row (-1 is the row standing on the floor).
 
     def _terrain(self):
-        key = (len(self.walls), len(self.slopes), len(self.platforms), len(self.secret))
+        key = (len(self.walls), len(self.slopes), len(self.platforms), len(self.secret),
+               len(self.hidden_rooms))
         if self._grid is None or self._grid[0] != key:
             solid, slope_tile = self._solid_grid()
             plats = set()
@@ -450,31 +445,17 @@ class Level(mr.Room):
                 if placed:
                     break
 
-    def hang(self, tiles, every, first=0, room_below=4, drop=0, span=None):
+    def hang(self, tiles, every, first=0, room_below=4):
         """Hang `tiles` (top to bottom) under every ceiling every `every`
-        columns, `drop` rows below it, where there is headroom under them."""
-        c0, c1 = span or (0, self.w)
-        for c in range(max(first, c0), c1, every):
+        columns, where there is headroom under them."""
+        for c in range(first, self.w, every):
             for cy in range(1, self.h):
                 if not self.is_solid(c, cy - 1) or self.is_solid(c, cy):
                     continue
-                top = cy + drop
-                cells = [(c, top + i) for i in range(len(tiles) + room_below)]
+                cells = [(c, cy + i) for i in range(len(tiles) + room_below)]
                 if all(self.free(x, y) for (x, y) in cells):
                     for i, t in enumerate(tiles):
-                        self.decor[(c, top + i)] = t
-
-    def pipe_run(self, c0, c1, r, down_to=None):
-        """A pipe along row r over columns c0..c1-1; with down_to, it bends
-        down at its right end and runs down to that row."""
-        for c in range(c0, c1):
-            if self.free(c, r):
-                self.decor[(c, r)] = B_PIPE_ACROSS
-        if down_to is not None:
-            self.decor[(c1 - 1, r)] = B_PIPE_ELBOW
-            for y in range(r + 1, down_to + 1):
-                if self.free(c1 - 1, y):
-                    self.decor[(c1 - 1, y)] = B_PIPE_DOWN
+                        self.decor[(c, cy + i)] = t
 
     def frame_openings(self):
         """Posts down the sides of every opening in the back wall."""
