@@ -12,6 +12,13 @@ namespace fs = std::filesystem;
 
 static std::string g_file;
 
+// The system's Vorbis reader (libstb, not built with the sanitizers) asks
+// malloc for impossible sizes on some damaged files and copes when it says
+// no, as the C library's does; and it leaks part of its set-up when it gives
+// up on others, which is nothing the game can free.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libstb.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_file = (fs::path(vt::fuzz::scratch_dir()) / "s.snd").string();
     return 0;
