@@ -178,6 +178,8 @@ def pp_2():
     r.collect_row(38, 45, floor - 1)
     r.collect(52, floor - 3, big=True)
     r.deco_oven(48, floor)
+    r.picture_window(21, 3, 31, 10)
+    r.picture_window(50, 3, 58, 10)
     finish_pizzeria(r, seed=2)
     r.display()
     return r
@@ -258,6 +260,8 @@ def pp_4():
     r.collect_row(28, 32, floor - 2)
     r.collect_row(45, 52, floor - 2)
     r.deco_oven(29, floor)
+    r.picture_window(28, 3, 32, 10)
+    r.picture_window(45, 3, 54, 10)
     finish_pizzeria(r, seed=4)
     r.display()
     return r
@@ -295,6 +299,10 @@ def pp_5():
     r.collect_row(73, 77, 14)
     r.collect_row(124, 140, up - 2, step=2)
     r.deco_oven(20, floor)
+    # The dining hall upstairs looks out over the town.
+    r.picture_window(82, 3, 90, 7)
+    r.picture_window(100, 3, 114, 7)
+    r.picture_window(126, 3, 140, 7)
     finish_pizzeria(r, seed=5)
     r.display()
     return r
@@ -307,6 +315,7 @@ def tutorialskip_1():
     r.marker("A", 14 * T, floor)
     r.thing("tutorialskip", 15 * T, floor * T - 1, point=True)
     r.deco_oven(5, floor)
+    r.picture_window(12, 3, 18, 9)
     finish_pizzeria(r, seed=6, posts=10)
     return r
 
@@ -744,6 +753,7 @@ def afterdemo_playground():
     r.collect_row(64, 69, 5)
     r.collect(12, floor - 3, big=True)
     r.deco_oven(14, floor)
+    r.picture_window(6, 3, 16, 10)
     finish_pizzeria(r, seed=7)
     r.display()
     return r

@@ -431,14 +431,17 @@ class Level(mr.Room):
 
     def pillars(self, every, first=0, lo=4, hi=24):
         """Posts from ceiling to floor every `every` columns, nudged aside
-        when something is in the way; never close to a wall."""
+        when something is in the way; never close to a wall or another post."""
         for base in range(first, self.w, every):
             for c in (base, base + 1, base - 1, base + 2, base - 2):
                 placed = False
                 for (r0, r1) in self._column_runs(c):
                     if not lo <= r1 - r0 <= hi:
                         continue
-                    if any(self.is_solid(c + d, r) for d in (-2, -1, 1, 2) for r in range(r0, r1)):
+                    near = [(c + d, r) for d in (-3, -2, -1, 1, 2, 3) for r in range(r0, r1)]
+                    if any(self.is_solid(x, y) and abs(x - c) <= 2 for (x, y) in near):
+                        continue
+                    if any(self.decor.get(xy) in (PILLAR_TOP, PILLAR_MID, PILLAR_BOTTOM) for xy in near):
                         continue
                     self.deco_pillar(c, r0, r1)
                     placed = True
@@ -458,15 +461,24 @@ class Level(mr.Room):
                         self.decor[(c, cy + i)] = t
 
     def frame_openings(self):
-        """Posts down the sides of every opening in the back wall."""
+        """Posts down the sides of every opening in the back wall, from the
+        ceiling above it to the floor below it where the wall is bare."""
         for (c0, r0, c1, r1) in self.open_back:
             for c in (c0 - 1, c1):
                 rows = [r for r in range(r0, r1) if self.free(c, r)]
-                if len(rows) >= 2:
-                    for r in rows:
-                        self.decor[(c, r)] = PILLAR_MID
-                    self.decor[(c, rows[0])] = PILLAR_TOP if self.is_solid(c, rows[0] - 1) else PILLAR_MID
-                    self.decor[(c, rows[-1])] = PILLAR_BOTTOM
+                if len(rows) < 2:
+                    continue
+                top, bottom = rows[0], rows[-1]
+                while self.free(c, top - 1):
+                    top -= 1
+                while self.free(c, bottom + 1):
+                    bottom += 1
+                if not self._floor_cell(c, bottom + 1):
+                    bottom = rows[-1]
+                for r in range(top, bottom + 1):
+                    self.decor[(c, r)] = PILLAR_MID
+                self.decor[(c, top)] = PILLAR_TOP if self.is_solid(c, top - 1) else PILLAR_MID
+                self.decor[(c, bottom)] = PILLAR_BOTTOM
 
     # Output -----------------------------------------------------------------
     def _secret_cells(self):
