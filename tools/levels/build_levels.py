@@ -347,6 +347,7 @@ def butcher_1():
     r.collect_row(22, 25, floor - 4)
     r.collect_row(53, 58, floor - 4)
     r.eye(40, 5)
+    r.picture_window(26, 3, 38, 10)    # a look into the cold store
     finish_butcher(r, seed=1)
     r.display()
     return r
@@ -469,6 +470,7 @@ def butcher_5():
     r.collect_row(36, 60, floor - 3, step=3)
     r.eye(44, 6)
     r.eye(52, 6)
+    r.picture_window(40, 3, 56, 9)
     finish_butcher(r, seed=5)
     r.display()
     return r
@@ -614,6 +616,7 @@ def butcher_9():
     r.collect_row(34, 62, floor - 4, step=4)
     r.eye(40, 8)
     r.eye(56, 8)
+    r.picture_window(36, 3, 58, 10)
     finish_butcher(r, seed=9)
     r.display()
     return r
@@ -673,6 +676,7 @@ def butcher_11():
     r.collect_row(31, 37, floor - 5)
     r.eye(70, 6)
     r.eye(80, 6)
+    r.picture_window(58, 3, 70, 10)
     finish_butcher(r, seed=11)
     r.display()
     return r
