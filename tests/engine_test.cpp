@@ -237,6 +237,35 @@ TEST_F(EngineTest, RoomChangeInStepHappensAfterItAndLeavingSkipsDestroy) {
     EXPECT_TRUE(w().exists("enginetest_leaver"));  // persistent
 }
 
+TEST_F(EngineTest, ARetiredRoomIsDrawnButOnlyPersistentEntitiesRunOnInThatStep) {
+    h.add_ascii_room("a", {"...."});
+    h.add_ascii_room("b", {"...."});
+    struct Retirer : Probe {
+        void on_alarm(int n) override {
+            Probe::on_alarm(n);
+            world().goto_room("b");
+            world().retire_room();
+        }
+    };
+    static KindDef<Retirer> k{"enginetest_retirer", {.sprite = "spr_wall", .persistent = true}};
+    h.start("a", false);
+    auto* r = w().spawn_as<Retirer>("enginetest_retirer", 0, 0, 0);
+    r->tag = "r";
+    r->alarm[0] = 1;
+    auto* p = w().spawn_as<Probe>("enginetest_probe", 0, 0, 0);
+    p->alarm[0] = 1;
+    w().spawn("enginetest_target", 0, 0);
+    take();
+    h.step();
+    auto j = take();
+    for (const char* gone : {"p:alarm0", "p:step", "p:hit:enginetest_target", "p:endstep"})
+        EXPECT_EQ(std::find(j.begin(), j.end(), gone), j.end()) << gone;
+    for (const char* kept : {"r:alarm0", "r:step", "r:endstep", "p:draw"})
+        EXPECT_NE(std::find(j.begin(), j.end(), kept), j.end()) << kept;
+    EXPECT_EQ(w().room(), "b");
+    EXPECT_FALSE(w().room_retired());
+}
+
 TEST_F(EngineTest, PlacedIdentityIsStableAcrossVisitsSpawnedIsNew) {
     h.add_ascii_room("a", {"...."});
     h.add_ascii_room("b", {"...."});

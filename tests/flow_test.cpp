@@ -97,6 +97,49 @@ TEST_F(FlowTest, ResetRestoresEveryRunValueInPlace) {
     EXPECT_EQ(w.room(), "butcher_3");
 }
 
+TEST_F(FlowTest, ADeathRestartBeginsUnhurtThoughTheBodyLayOnSpikes) {
+    h.add_ascii_room("butcher_3", {
+        "..........",
+        "..A.......",
+        "..^.......",
+        "##########",
+    });
+    add_rooms({"butcher_1"});
+    h.start("butcher_3");
+    // The body lies on the spikes, its restart two steps away.
+    Player* p = the_player();
+    p->y = 46;
+    p->state = PlayerState::dead;
+    p->show(sprite_named("spr_player_deathground"));
+    p->movespeed = 0;
+    p->inv_frames = 1;
+    p->alarm[1] = 2;
+    run().p1_hp = 0;
+    h.step(2);
+
+    ASSERT_EQ(h.world().room(), "butcher_1");
+    EXPECT_EQ(run().p1_hp, 8);
+    EXPECT_EQ(p->state, PlayerState::normal);
+    EXPECT_EQ(p->inv_frames, 0);
+}
+
+TEST_F(FlowTest, ARoomLeftAfterAResetSitsOutTheRestOfTheStep) {
+    add_rooms({"butcher_3", "butcher_1"});
+    h.start("butcher_3");
+    h.step();
+    World& w = h.world();
+    w.goto_room("butcher_1");
+    reset();
+    EXPECT_TRUE(w.room_retired());
+    h.step();
+    EXPECT_EQ(w.room(), "butcher_1");
+    EXPECT_FALSE(w.room_retired()) << "the new room runs";
+
+    // Without a room to go to the run is reset where it stands.
+    reset();
+    EXPECT_FALSE(w.room_retired());
+}
+
 TEST_F(FlowTest, ResetRemovesFollowersAndCopesWithNone) {
     add_rooms({"butcher_3"});
     h.start("butcher_3");

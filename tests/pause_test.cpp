@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/music.h"
+#include "audio/sound.h"
 #include "display/tutorialtimer.h"
 #include "engine/world.h"
 #include "frontend/pause.h"
@@ -225,6 +226,17 @@ TEST_F(PauseTest, EntriesGoToTheirRoomsAndResetTheRun) {
         EXPECT_EQ(hh.world().room(), c.target);
         EXPECT_EQ(pm->select, c.entry);  // kept for the next pause
     }
+}
+
+TEST_F(PauseTest, RestartLeavesTheNewRunItsCrateAlert) {
+    h.add_object("butcher_7", "hidecrate", 96, 0);
+    start_in("butcher_7");
+    ASSERT_EQ(run().hide_notif, 1) << "the crate beside the player gave this run's alert";
+    pause_ready();
+    choose(1);
+    ASSERT_EQ(h.world().room(), "butcher_1");
+    EXPECT_EQ(run().hide_notif, 0);
+    EXPECT_FALSE(sound_playing("sfx_hidingalarm"));
 }
 
 TEST_F(PauseTest, AChoiceKeepsTheMenuShutFor25Steps) {

@@ -231,7 +231,7 @@ void World::dispatch_mouse_click() {
     size_t n = entities_.size();
     for (size_t i = 0; i < n; ++i) {
         Entity* e = entities_[i].get();
-        if (!e->active() || !e->has_mask()) continue;
+        if (!takes_part(e) || !e->has_mask()) continue;
         BBox b = e->bbox();
         if (ix >= b.left && ix <= b.right && iy >= b.top && iy <= b.bottom) e->on_mouse_click();
     }
@@ -256,6 +256,7 @@ void World::enter_room(std::string name_arg) {
     if (!room_name_.empty()) leave_room();
     pending_room_.clear();
     pending_outside_ = false;
+    room_retired_ = false;
     auto it = rooms_.find(name);
     if (it == rooms_.end()) {
         log("unknown room '" + name + "'");
@@ -712,7 +713,7 @@ void World::run_logic() {
         // from the next step, like one set anywhere else: 8 steps are 8 steps.
         const std::array<Real, 12> before = e->alarm;
         for (int a = 0; a < 12; ++a) {
-            if (!e->active()) break;
+            if (!takes_part(e)) break;
             Real& al = e->alarm[static_cast<size_t>(a)];
             if (al.v != before[static_cast<size_t>(a)].v) continue;
             if (al > 0) {
@@ -730,12 +731,12 @@ void World::run_logic() {
     n = dynamic_.size();
     for (size_t i = 0; i < n; ++i) {
         Entity* e = dynamic_[i];
-        if (e->active()) e->on_step();
+        if (takes_part(e)) e->on_step();
     }
     n = dynamic_.size();
     for (size_t i = 0; i < n; ++i) {
         Entity* e = dynamic_[i];
-        if (!e->active() || e->kind->collides_idx.empty()) continue;
+        if (!takes_part(e) || e->kind->collides_idx.empty()) continue;
         for (int c : e->kind->collides_idx) {
             scratch_.clear();
             if (!e->has_mask()) break;
@@ -747,15 +748,15 @@ void World::run_logic() {
                       [](Entity* a, Entity* b) { return a->seq_ < b->seq_; });
             std::vector<Entity*> hits = scratch_;
             for (Entity* o : hits) {
-                if (!e->active()) break;
-                if (o->active()) e->on_collision(*o);
+                if (!takes_part(e)) break;
+                if (takes_part(o)) e->on_collision(*o);
             }
         }
     }
     n = dynamic_.size();
     for (size_t i = 0; i < n; ++i) {
         Entity* e = dynamic_[i];
-        if (e->active()) e->on_end_step();
+        if (takes_part(e)) e->on_end_step();
     }
     advance_animation();
     check_outside();
@@ -779,7 +780,7 @@ void World::advance_animation() {
     size_t n = dynamic_.size();
     for (size_t i = 0; i < n; ++i) {
         Entity* e = dynamic_[i];
-        if (!e->active() || !e->sprite_index) continue;
+        if (!takes_part(e) || !e->sprite_index) continue;
         int frames = e->sprite_index->frames;
         if (frames <= 0) continue;
         e->image_index += e->image_speed;
@@ -802,7 +803,7 @@ void World::check_outside() {
     int vw = to_int(view_.w), vh = to_int(view_.h);
     for (size_t i = 0; i < n; ++i) {
         Entity* e = dynamic_[i];
-        if (!e->active()) continue;
+        if (!takes_part(e)) continue;
         BBox b = e->bbox();
         if (box_empty(b)) {
             int ix = to_int(e->x), iy = to_int(e->y);
@@ -815,7 +816,7 @@ void World::check_outside() {
         } else if (!out_room) {
             e->outside_room_ = false;
         }
-        if (!e->active()) continue;
+        if (!takes_part(e)) continue;
         bool out_view = b.right < vx || b.left >= vx + vw || b.bottom < vy || b.top >= vy + vh;
         if (out_view && !e->outside_view_) {
             e->outside_view_ = true;

@@ -92,6 +92,12 @@ public:
     const std::string& room() const { return room_name_; }
     const std::string& pending_room() const { return pending_room_; }
     bool room_change_pending() const { return !pending_room_.empty(); }
+    // The room being left takes no further part in the current step: its own
+    // entities (the persistent ones go on) skip their alarms, steps,
+    // collisions, end steps, animation and outside tests until the next room
+    // is entered. They are still drawn and still found by queries.
+    void retire_room() { room_retired_ = true; }
+    bool room_retired() const { return room_retired_; }
     Real room_width() const { return room_w_; }
     Real room_height() const { return room_h_; }
     View& view() { return view_; }
@@ -210,6 +216,10 @@ private:
     void check_outside();
     void advance_animation();
     void dispatch_mouse_click();
+    // Whether an entity's handlers run in this step.
+    bool takes_part(const Entity* e) const {
+        return e->active() && (!room_retired_ || e->persistent);
+    }
 
     platform::Platform& platform_;
     Assets& assets_;
@@ -221,6 +231,7 @@ private:
     std::string room_name_;
     std::string pending_room_;
     bool pending_outside_ = false;
+    bool room_retired_ = false;
     Real room_w_ = 960, room_h_ = 540;
     View view_;
     std::vector<LiveTileLayer> tile_layers_;

@@ -106,6 +106,12 @@ void reset() {
     if (w.exists("followerparent")) w.remove_all("followerparent");
 
     stop_all_sounds();
+
+    // The room is left at the end of this step, but its own entities would
+    // still run for the rest of it and reach into the fresh run: a butcher's
+    // swing landing on the revived player, spikes beside the body, a crate
+    // using up its one alert. They sit the step out.
+    if (w.room_change_pending()) w.retire_room();
 }
 
 bool noguiroom() {
