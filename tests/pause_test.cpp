@@ -239,6 +239,20 @@ TEST_F(PauseTest, RestartLeavesTheNewRunItsCrateAlert) {
     EXPECT_FALSE(sound_playing("sfx_hidingalarm"));
 }
 
+TEST_F(PauseTest, ExitLevelWhileTheBodyAwaitsItsRestartStaysOnTheTitle) {
+    start_in("butcher_7");
+    Player* p = the_player();
+    run().p1_hp = 0;
+    p->state = PlayerState::dead;
+    p->show(sprite_named("spr_player_deathground"));
+    p->alarm[1] = 60;
+    pause_ready();
+    choose(4);
+    ASSERT_EQ(h.world().room(), "Titlescreen");
+    h.step(200);
+    EXPECT_EQ(h.world().room(), "Titlescreen");
+}
+
 TEST_F(PauseTest, AChoiceKeepsTheMenuShutFor25Steps) {
     for (int after : {24, 25}) {
         SCOPED_TRACE(after);

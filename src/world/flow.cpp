@@ -80,6 +80,10 @@ void reset() {
             p->targetDoor = "A";
             p->inv_frames = 0;
             p->alarm[0] = -1;
+            // A death's restart still counting belongs to the run being
+            // replaced: left running it would pull the fresh run out of the
+            // tutorial or off the title screen into the butcher shop.
+            p->alarm[1] = -1;
         }
     });
 
