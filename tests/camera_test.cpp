@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "recording_renderer.h"
 #include "display/camera.h"
 #include "engine/world.h"
 #include "frontend/settings.h"
@@ -19,26 +20,7 @@ namespace vt {
 namespace {
 
 // Remembers what one pass asked to draw.
-class RecordingRenderer : public platform::Renderer {
-public:
-    struct Rect {
-        double x1, y1, x2, y2;
-        uint32_t color;
-        double alpha;
-    };
-    std::vector<platform::DrawQuad> quads;
-    std::vector<Rect> rects;
-
-    platform::TextureId create_texture(const platform::Image&) override { return 1; }
-    void begin_frame(uint32_t) override {}
-    void draw_quad(const platform::DrawQuad& q) override { quads.push_back(q); }
-    void fill_rect(double x1, double y1, double x2, double y2, uint32_t c, double a) override {
-        rects.push_back({x1, y1, x2, y2, c, a});
-    }
-    void set_clip(int, int, int, int) override {}
-    void end_frame() override {}
-    bool read_canvas(platform::Image&) override { return false; }
-};
+using RecordingRenderer = test::RecordingRenderer;
 
 // A room of `w` by `h` cells with a floor, the camera and the player in it.
 std::vector<std::string> open_room(int w, int h) {

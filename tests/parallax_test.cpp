@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "recording_renderer.h"
 #include "display/minimap.h"
 #include "engine/room.h"
 #include "engine/world.h"
@@ -17,23 +18,7 @@ namespace vt {
 namespace {
 
 // Remembers the rectangles of one overlay pass.
-class RectRecorder : public platform::Renderer {
-public:
-    struct Rect {
-        double x1, y1, x2, y2;
-        uint32_t color;
-    };
-    std::vector<Rect> rects;
-    platform::TextureId create_texture(const platform::Image&) override { return 1; }
-    void begin_frame(uint32_t) override {}
-    void draw_quad(const platform::DrawQuad&) override {}
-    void fill_rect(double x1, double y1, double x2, double y2, uint32_t c, double) override {
-        rects.push_back({x1, y1, x2, y2, c});
-    }
-    void set_clip(int, int, int, int) override {}
-    void end_frame() override {}
-    bool read_canvas(platform::Image&) override { return false; }
-};
+using RectRecorder = test::RecordingRenderer;
 
 BackgroundLayer layer(const std::string& name) {
     BackgroundLayer b;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "recording_renderer.h"
 #include "display/tutorialtimer.h"
 #include "engine/world.h"
 #include "harness.h"
@@ -22,17 +23,7 @@ const std::vector<std::string> kRoom = {
 };
 
 // Remembers the quads of one overlay pass (their blend colour tells red from white).
-class QuadRecorder : public platform::Renderer {
-public:
-    std::vector<platform::DrawQuad> quads;
-    platform::TextureId create_texture(const platform::Image&) override { return 1; }
-    void begin_frame(uint32_t) override {}
-    void draw_quad(const platform::DrawQuad& q) override { quads.push_back(q); }
-    void fill_rect(double, double, double, double, uint32_t, double) override {}
-    void set_clip(int, int, int, int) override {}
-    void end_frame() override {}
-    bool read_canvas(platform::Image&) override { return false; }
-};
+using QuadRecorder = test::RecordingRenderer;
 
 class TimerTest : public ::testing::Test {
 protected:

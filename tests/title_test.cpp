@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "recording_renderer.h"
 #include "audio/music.h"
 #include "display/camera.h"
 #include "engine/room.h"
@@ -310,17 +311,7 @@ TEST_F(FrontEndRooms, OptionsFreezeTheTitleUntilClosed) {
 }
 
 // Remembers the pictures one overlay pass asked for.
-class QuadRecorder : public platform::Renderer {
-public:
-    std::vector<platform::DrawQuad> quads;
-    platform::TextureId create_texture(const platform::Image&) override { return 1; }
-    void begin_frame(uint32_t) override {}
-    void draw_quad(const platform::DrawQuad& q) override { quads.push_back(q); }
-    void fill_rect(double, double, double, double, uint32_t, double) override {}
-    void set_clip(int, int, int, int) override {}
-    void end_frame() override {}
-    bool read_canvas(platform::Image&) override { return false; }
-};
+using QuadRecorder = test::RecordingRenderer;
 
 TEST_F(FrontEndRooms, ChoiceRowIsDimmedExceptTheHighlightedChoice) {
     h.start("Titlescreen");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "recording_renderer.h"
 #include "app/journal.h"
 #include "engine/assets.h"
 #include "engine/world.h"
@@ -31,17 +32,7 @@ constexpr int kEditZ = 96, kEditX = 97, kEditShift = 99, kEditJoy = 100;
 constexpr double kScale = 3.3;
 
 // Remembers what one overlay pass asked to draw.
-class RecordingRenderer : public platform::Renderer {
-public:
-    std::vector<platform::DrawQuad> quads;
-    platform::TextureId create_texture(const platform::Image&) override { return 1; }
-    void begin_frame(uint32_t) override {}
-    void draw_quad(const platform::DrawQuad& q) override { quads.push_back(q); }
-    void fill_rect(double, double, double, double, uint32_t, double) override {}
-    void set_clip(int, int, int, int) override {}
-    void end_frame() override {}
-    bool read_canvas(platform::Image&) override { return false; }
-};
+using RecordingRenderer = test::RecordingRenderer;
 
 class TouchTest : public ::testing::Test {
 protected:
