@@ -1,6 +1,7 @@
 // Vantorra: start-up, the fixed-step loop, and the headless probe.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,7 @@ struct Options {
     std::string room;
     std::string door;
     std::vector<std::string> maps;
-    long steps = -1;
+    std::int64_t steps = -1;
     std::string inputs, record, replay;
     uint64_t seed = 1;
     bool seed_given = false;
@@ -79,7 +80,7 @@ bool parse_args(int argc, char** argv, Options& o) {
         else if (a == "--room") o.room = need("a room name");
         else if (a == "--door") o.door = need("a door letter");
         else if (a == "--map") o.maps.push_back(need("a file"));
-        else if (a == "--steps") o.steps = std::atol(need("a number"));
+        else if (a == "--steps") o.steps = std::atoll(need("a number"));
         else if (a == "--inputs") o.inputs = need("a file");
         else if (a == "--record") o.record = need("a file");
         else if (a == "--replay") o.replay = need("a file");
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
     const double step_ms = 1000.0 / 60.0;
     auto last = clock::now();
     double acc = step_ms;  // the first step runs at once
-    long done = 0;
+    std::int64_t done = 0;
     std::string last_line;
     bool quit = false;
     while (!quit) {

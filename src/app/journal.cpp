@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,17 +15,18 @@ namespace vt {
 
 namespace {
 // Far beyond any run (over five centuries at 60 steps a second), and far
-// enough below the largest long that the total of a script cannot overflow.
-constexpr long kMaxScriptSteps = 1'000'000'000'000L;
+// enough below the largest 64-bit count that the total of a script cannot
+// overflow.
+constexpr std::int64_t kMaxScriptSteps = 1'000'000'000'000;
 
-bool parse_int(const std::string& s, long& out) {
+bool parse_int(const std::string& s, std::int64_t& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    // An out-of-range number must not pass as the largest (or smallest) long.
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    // An out-of-range number must not pass as the largest (or smallest) count.
     if (*end != '\0' || errno == ERANGE) return false;
-    out = v;
+    out = static_cast<std::int64_t>(v);
     return true;
 }
 }  // namespace
@@ -40,7 +42,7 @@ int journal_token_code(const std::string& t, bool& is_pad) {
     if (t == "attack") return r.key_attack;
     if (t == "dash") return r.key_dash;
     if (t == "start") return r.key_start;
-    long v = 0;
+    std::int64_t v = 0;
     if (t.size() > 1 && t[0] == 'k' && parse_int(t.substr(1), v) && v > 0 && v < 256) {
         return static_cast<int>(v);
     }
@@ -57,7 +59,7 @@ bool journal_touch_token(const std::string& t, int& pointer, double& x, double& 
     const auto at = t.find('@');
     const auto comma = t.find(',', at == std::string::npos ? 0 : at);
     if (at == std::string::npos || comma == std::string::npos) return false;
-    long n = 0;
+    std::int64_t n = 0;
     if (!parse_int(t.substr(1, at - 1), n) || n < 0 || n >= platform::kMaxPointers) return false;
     auto number = [](const std::string& s, double& out) {
         if (s.empty()) return false;
@@ -83,7 +85,7 @@ bool Journal::parse(const std::string& text, std::string& error) {
     std::istringstream in(text);
     std::string raw;
     int no = 0;
-    long total = 0;
+    std::int64_t total = 0;
     while (std::getline(in, raw)) {
         ++no;
         auto hash = raw.find('#');
@@ -140,8 +142,8 @@ bool Journal::load(const std::string& path, std::string& error) {
     return true;
 }
 
-long Journal::total_steps() const {
-    long n = 0;
+std::int64_t Journal::total_steps() const {
+    std::int64_t n = 0;
     for (auto& l : lines_) n += l.count;
     return n;
 }

@@ -9,6 +9,8 @@
 // runs, --record and --replay.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@
 namespace vt {
 
 struct JournalLine {
-    long count = 0;
+    std::int64_t count = 0;
     std::vector<std::string> tokens;
 };
 
@@ -31,13 +33,13 @@ public:
     // begin_step). Past the end nothing is held.
     void feed(platform::InputState& in);
     bool finished() const { return line_ >= lines_.size(); }
-    long total_steps() const;
+    std::int64_t total_steps() const;
     const std::vector<JournalLine>& lines() const { return lines_; }
 
 private:
     std::vector<JournalLine> lines_;
-    size_t line_ = 0;
-    long used_ = 0;
+    std::size_t line_ = 0;
+    std::int64_t used_ = 0;
     // Scripts without touch tokens leave the pointers to the devices.
     bool touch_ = false;
 };

@@ -1,5 +1,6 @@
 #include "display/tutorialsign.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "display/dialogbox.h"
@@ -17,15 +18,15 @@ KindDef<TutorialSign> tutorialsign_kind{"tutorialsign", {.sprite = "spr_tutorial
                                                          .collides = {"player"}}};
 
 // A generous bound on pages, so a mistyped index cannot eat memory.
-constexpr long kMaxPages = 256;
+constexpr std::int32_t kMaxPages = 256;
 
 // "text[12]" -> 12; -1 when the name is not a page.
-long page_index(const std::string& name) {
+std::int32_t page_index(const std::string& name) {
     if (name.size() < 7 || name.compare(0, 5, "text[") != 0 || name.back() != ']') return -1;
     const std::string digits = name.substr(5, name.size() - 6);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
     if (digits.size() > 4) return -1;
-    long n = std::strtol(digits.c_str(), nullptr, 10);
+    const auto n = static_cast<std::int32_t>(std::strtol(digits.c_str(), nullptr, 10));
     return n < kMaxPages ? n : -1;
 }
 
@@ -81,7 +82,7 @@ void TutorialSign::on_collision(Entity& other) {
 }
 
 bool TutorialSign::set_property(const std::string& name, const PropValue& v) {
-    const long page = page_index(name);
+    const std::int32_t page = page_index(name);
     if (page >= 0) {
         // Built here, while the room is being entered, so the sign names the
         // keys bound at this moment.

@@ -384,8 +384,8 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
         s.image = load_for(o, data_dir);
         const int cols = s.columns > 0 ? s.columns : s.frames;
         const int rows = (s.frames + cols - 1) / cols;
-        const long need_w = static_cast<long>(std::min(cols, s.frames)) * s.width;
-        const long need_h = static_cast<long>(rows) * s.height;
+        const std::int64_t need_w = static_cast<std::int64_t>(std::min(cols, s.frames)) * s.width;
+        const std::int64_t need_h = static_cast<std::int64_t>(rows) * s.height;
         if (s.image.w < need_w || s.image.h < need_h)
             fail(o, "the image is " + std::to_string(s.image.w) + "x" + std::to_string(s.image.h) +
                         " but " + std::to_string(s.frames) + " frames of " + std::to_string(s.width) +

@@ -1,5 +1,6 @@
 #include "engine/world.h"
 
+#include <cstddef>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -634,11 +635,11 @@ int World::instance_place_list(const Entity& self, Real px, Real py, KindRef kin
     if (!self.has_mask()) return 0;
     size_t start = out.size();
     visit_overlaps(self.bbox_at(px, py), kind.index(), &self, [&](Entity* e) {
-        if (std::find(out.begin() + static_cast<long>(start), out.end(), e) == out.end())
+        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), e) == out.end())
             out.push_back(e);
         return false;
     });
-    std::sort(out.begin() + static_cast<long>(start), out.end(),
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
               [](Entity* a, Entity* b) { return a->seq_ < b->seq_; });
     return static_cast<int>(out.size() - start);
 }
@@ -648,11 +649,11 @@ int World::collision_rectangle_list(int x1, int y1, int x2, int y2, KindRef kind
     BBox b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     size_t start = out.size();
     visit_overlaps(b, kind.index(), nullptr, [&](Entity* e) {
-        if (std::find(out.begin() + static_cast<long>(start), out.end(), e) == out.end())
+        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), e) == out.end())
             out.push_back(e);
         return false;
     });
-    std::sort(out.begin() + static_cast<long>(start), out.end(),
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
               [](Entity* a, Entity* b2) { return a->seq_ < b2->seq_; });
     return static_cast<int>(out.size() - start);
 }

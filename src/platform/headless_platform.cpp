@@ -1,5 +1,6 @@
 // The machine for tests and tools: no window, no device, and the same
 // answers on every run.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -23,12 +24,12 @@ public:
     void set_clip(int, int, int, int) override {}
     void end_frame() override { ++frames_; }
     bool read_canvas(Image&) override { return false; }
-    long draws() const { return draws_; }
-    long frames() const { return frames_; }
+    std::int64_t draws() const { return draws_; }
+    std::int64_t frames() const { return frames_; }
 
 private:
     int textures_ = 0;
-    long draws_ = 0, frames_ = 0;
+    std::int64_t draws_ = 0, frames_ = 0;
 };
 
 class HeadlessWindow final : public Window {
@@ -49,7 +50,7 @@ public:
     void on_step() override { ++steps_; }
 
 private:
-    long long steps_ = 0;  // multiplied, not summed, so no error builds up
+    std::int64_t steps_ = 0;  // multiplied, not summed, so no error builds up
 };
 
 class HeadlessPlatform final : public Platform {

@@ -1,5 +1,6 @@
 #include "platform/sound_decoder.h"
 
+#include <cstdint>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -62,7 +63,7 @@ public:
                 have_fmt = true;
             } else if (std::memcmp(hdr, "data", 4) == 0) {
                 if (!have_fmt || !supported()) return false;
-                const long avail = std::max(0L, file_size - body);
+                const std::int64_t avail = std::max<std::int64_t>(0, file_size - body);
                 const int64_t bytes = std::min<int64_t>(size, avail);
                 data_at_ = body;
                 frames_ = bytes / block_;

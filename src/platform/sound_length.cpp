@@ -42,7 +42,7 @@ double wav_length(std::FILE* f) {
             have_fmt = true;
         } else if (std::memcmp(hdr, "data", 4) == 0) {
             if (!have_fmt || byte_rate == 0) return -1;
-            const long avail = file_size - body;
+            const std::int64_t avail = file_size - body;
             const double bytes = avail < 0 ? 0.0 : std::min<double>(size, avail);
             return bytes / byte_rate;
         }
