@@ -406,6 +406,11 @@ def rms(x):
     return float(np.sqrt(np.mean(np.square(x)))) if len(x) else 0.0
 
 
+def true_peak(x):
+    """Peak of the signal between its samples, found at four times the rate."""
+    return peak(signal.resample_poly(x, 4, 1, axis=0)) if len(x) else 0.0
+
+
 def normalize_peak(x, dbfs):
     p = peak(x)
     return x * (db(dbfs) / p) if p > 0 else x

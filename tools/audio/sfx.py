@@ -9,8 +9,8 @@ import numpy as np
 
 from dsp import (SR, adsr, circular, convolve, db, decay, drive, echo, exp_curve, fade_edges,
                  filt, fm, formants, interp_curve, midi_hz, n_of, noise,
-                 normalize_peak, partials, phase_of, pulse, reverb_ir, saw, sine, sweep,
-                 taper, times)
+                 partials, phase_of, pulse, reverb_ir, saw, sine, sweep,
+                 taper, times, true_peak)
 
 
 def rng_for(name):
@@ -119,11 +119,14 @@ def sfx_groundpoundstart(rng):
 
 def sfx_groundpoundland(rng):
     n = n_of(0.75)
-    # A heavy body slam: sub boom, a crack of the floor and settling grit.
+    # A heavy body slam: the floor cracks and booms, grit settles, and a sub
+    # drop sits underneath. The crack and the boom of the boards are what a
+    # small speaker plays, so they carry the impact.
     boom = sine(exp_curve(140, 38, n, 0.3), n) * decay(n, 0.16, 0.001)
     boom = drive(boom * 1.6, 1.5)
     crack = filt(noise(n, rng), "lp", 3500) * decay(n, 0.025, 0.0005)
     body = filt(noise(n, rng), "bp", 220, 1.0) * decay(n, 0.09)
+    boards = thump(n, 520, 180, 0.07, rng, 0.0) + 0.7 * filt(noise(n, rng), "bp", 480, 1.2) * decay(n, 0.06)
     grit = np.zeros(n)
     for k in range(14):
         at = n_of(0.03 + rng.exponential(0.09))
@@ -132,7 +135,8 @@ def sfx_groundpoundland(rng):
         m = n_of(0.012)
         g = filt(noise(m, rng), "bp", rng.uniform(1500, 5000), 2.0) * decay(m, 0.003)
         grit[at:at + m] += g[:n - at] * rng.uniform(0.2, 0.6) * np.exp(-at / SR / 0.2)
-    out = 1.0 * boom + 0.55 * crack + 0.5 * body + 0.5 * grit
+    out = 0.3 * boom + 1.0 * crack + 0.4 * body + 1.0 * boards + 0.8 * grit
+    out = drive(out / max(1e-9, np.max(np.abs(out))) * 1.6, 1.6)
     return room(out, rng, 0.6, 0.25)
 
 
@@ -172,8 +176,11 @@ def sfx_bigblock(rng):
     crunch = filt(noise(n, rng), "bp", 1500, 0.7) * decay(n, 0.09, 0.001)
     chunks = debris_rattle(n, rng, 30, 0.1, 600, 3500, 0.2)
     crumbs = debris_rattle(n, rng, 24, 0.12, 2500, 8000, 0.2)
-    out = 0.6 * crack + 1.0 * boom + 0.7 * crunch + 0.7 * chunks + 0.35 * crumbs
-    return room(drive(out, 1.4), rng, 0.6, 0.3)
+    # The boom is felt more than heard; the crunch and the chunks, thicker
+    # than the small block's, are what says "big" on a small speaker.
+    body = thump(n, 380, 150, 0.06, rng, 0.0)
+    out = 0.8 * crack + 0.35 * boom + 0.6 * body + 1.0 * crunch + 1.0 * chunks + 0.45 * crumbs
+    return room(drive(out / max(1e-9, np.max(np.abs(out))) * 1.8, 1.6), rng, 0.6, 0.3)
 
 
 # ---------------------------------------------------------------------------
@@ -219,9 +226,10 @@ def sfx_collect3(rng):
 def punch(n, rng):
     """A meaty smack: low thump, a snap of noise and a slap of mid body."""
     body = thump(n, 300, 70, 0.06, rng, 0.0)
-    snap = filt(noise(n, rng), "hp", 900) * decay(n, 0.015, 0.0003)
+    snap = filt(filt(noise(n, rng), "hp", 900), "lp", 9000) * decay(n, 0.015, 0.0003)
     slap = filt(noise(n, rng), "bp", 700, 1.2) * decay(n, 0.04)
-    return drive(1.0 * body + 0.7 * snap + 0.6 * slap, 1.8)
+    # Most of the smack sits above the bass, where every speaker plays it.
+    return drive(filt(1.0 * body + 0.7 * snap + 0.6 * slap, "lowshelf", 200, 0.7, -10.0), 1.8)
 
 
 def sfx_kill(rng):
@@ -247,7 +255,7 @@ def sfx_kill2(rng):
     out = 0.9 * punch(n, rng)
     at = n_of(0.045)
     out[at:] += 0.6 * punch(n - at, rng)
-    blub_f = exp_curve(500, 140, n, 0.5) * (1 + 0.15 * np.sin(2 * np.pi * 30 * t))
+    blub_f = exp_curve(640, 210, n, 0.5) * (1 + 0.15 * np.sin(2 * np.pi * 30 * t))
     blub = sine(blub_f, n) * adsr(n, 0.01, 0.1, 0.4, 0.15, hold=0.18)
     splat = sweep(noise(n, rng), "bp", exp_curve(3000, 400, n), 3.0) * decay(n, 0.09, 0.005)
     out += 0.4 * blub + 0.4 * splat
@@ -448,13 +456,18 @@ def sfx_frankattack3(rng):
 
 
 def stomp(n, rng):
-    """One giant footfall: a sub boom, the thud of a boot on boards, the
-    floor creaking under the weight and meat hooks jingling overhead."""
+    """One giant footfall: the thud of a boot on boards, the boards booming
+    and the floor creaking under the weight, meat hooks jingling overhead and
+    a sub boom under it all. The boards carry the weight, so the stride still
+    reads on a speaker that has no bass at all."""
     boom = sine(exp_curve(85, 34, n, 0.25), n) * decay(n, 0.1, 0.002)
     boom = drive(boom * 1.5, 1.4)
-    thud = filt(noise(n, rng), "bp", 180, 1.0) * decay(n, 0.07, 0.001)
-    knock = filt(noise(n, rng), "bp", 520, 1.5) * decay(n, 0.035, 0.0008)
-    slap = filt(noise(n, rng), "lp", 2500) * decay(n, 0.012, 0.0005)
+    chest = sine(exp_curve(300, 160, n, 0.4), n) * decay(n, 0.06, 0.001)
+    boards = partials(118.0, n, [1.0, 2.03, 3.41, 5.2, 7.3], [0.6, 1.0, 0.8, 0.5, 0.3],
+                      [0.11, 0.08, 0.06, 0.04, 0.03], rng) * np.clip(times(n) / 0.0015, 0, 1)
+    thud = filt(noise(n, rng), "bp", 320, 1.0) * decay(n, 0.06, 0.001)
+    knock = filt(noise(n, rng), "bp", 900, 1.4) * decay(n, 0.03, 0.0008)
+    slap = filt(noise(n, rng), "bp", 2600, 0.8) * decay(n, 0.014, 0.0005)
     m = n_of(0.22)
     cr = np.zeros(n)
     at = n_of(0.03)
@@ -465,7 +478,10 @@ def stomp(n, rng):
     hm = n - t0
     hooks[t0:] = partials(1180, hm, [1, 1.47, 2.09, 2.56, 3.31], [0.4, 0.3, 0.25, 0.2, 0.1],
                           [0.08, 0.06, 0.05, 0.04, 0.03], rng) * decay(hm, 0.06)
-    return 1.0 * boom + 0.8 * thud + 0.5 * knock + 0.3 * slap + 0.12 * cr + 0.1 * hooks
+    out = (0.2 * boom + 0.5 * chest + 0.55 * boards + 0.9 * thud + 0.8 * knock + 0.45 * slap
+           + 0.3 * cr + 0.25 * hooks)
+    # Pushed into saturation like a close microphone: denser, so it carries.
+    return drive(out / max(1e-9, np.max(np.abs(out))) * 2.0, 2.0)
 
 
 def sfx_frankfootsteps(rng):
@@ -516,4 +532,6 @@ def render(name):
         x = trim(x)
     x = filt(x, "hp", 30.0) if name not in ("sfx_dash", "sfx_frankfootsteps") else x
     x = fade_edges(x, 0.0005, 0.003)
-    return normalize_peak(x, level)
+    # Level by the peak between the samples, which a player's converter
+    # reconstructs: noisy attacks can overshoot the sample peak by decibels.
+    return x * (db(level) / max(true_peak(x), 1e-9))
