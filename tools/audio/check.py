@@ -3,6 +3,7 @@
 
     python3 tools/audio/check.py          # table of figures, problems last
     python3 tools/audio/check.py --quiet  # problems only
+    python3 tools/audio/check.py mus_menu # only the named sounds
 
 Music is decoded with oggdec, effects are read as WAV. Loudness follows
 EBU R128 (ITU-R BS.1770 K-weighting, gated integrated loudness, short-term
@@ -261,7 +262,7 @@ def repeat_scores(x, window=4.0, hop=1.0):
     return np.array(scores), hop, window
 
 
-def distinct_seconds(x, alike=0.9):
+def distinct_seconds(x, alike=0.85):
     """Seconds of the file that do not repeat something heard before: a
     window that matches an earlier stretch above `alike` is a repeat."""
     scores, hop, window = repeat_scores(x)
@@ -302,6 +303,7 @@ def seam(x, window=0.01):
 
 def main(argv):
     quiet = "--quiet" in argv
+    wanted = set(a for a in argv if not a.startswith("-"))
     say = (lambda *a: None) if quiet else print
     manifest = json.loads((ROOT / "data" / "manifest" / "sounds.json").read_text())["sounds"]
     bad = []
@@ -314,6 +316,8 @@ def main(argv):
     for name, entry in manifest.items():
         path = ROOT / "data" / entry["file"]
         total += path.stat().st_size
+        if wanted and name not in wanted:
+            continue
         x = decode(path)
         length = len(x) / SR
         tp = true_peak(x)

@@ -17,14 +17,19 @@ from dsp import (SR, adsr, decay, drive, filt, karplus, n_of, noise,
 # Drums
 
 def kick(freq, dur, vel, rng, tone=1.0, length=0.5, punch=1.0, low=46.0):
+    """A kick whose low end keeps gliding down as it dies, so its weight is
+    spread over an octave instead of ringing on one note, with a knock in
+    the low mids that small speakers can play."""
     n = n_of(length)
     t = times(n)
-    f = low * tone + 120.0 * tone * np.exp(-t / 0.03) + 30.0 * np.exp(-t / 0.006)
-    body = sine(f, n) * np.exp(-t / (length * 0.55))
+    f = low * tone * (1.0 + 0.35 * np.exp(-t / 0.09)) + 120.0 * tone * np.exp(-t / 0.03) \
+        + 30.0 * np.exp(-t / 0.006)
+    body = sine(f, n) * np.exp(-t / (length * 0.32))
+    knock = sine(f * 2.0, n) * decay(n, 0.035, 0.001)
     click = filt(noise(n, rng), "bp", 3500, 0.7) * decay(n, 0.0025)
     beater = sine(np.full(n, 1100.0), n) * decay(n, 0.004)
-    out = body + punch * (0.35 * click + 0.15 * beater)
-    return drive(out * (0.6 + 0.4 * vel), 1.6) * vel
+    out = body + 0.45 * knock + punch * (0.35 * click + 0.15 * beater)
+    return drive(out * (0.6 + 0.4 * vel), 1.8) * vel
 
 
 def snare(freq, dur, vel, rng, tone=190.0, snappy=0.8, length=0.28, bright=4200.0):

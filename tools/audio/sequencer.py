@@ -118,6 +118,10 @@ class Song:
         self.target_rms = -16.0
         self.textures = []
         self.kicks = []
+        # (bar, dB) points of a slow fader over the whole mix: sections that
+        # breathe and build. Between points the level eases along a cosine;
+        # after the last point it eases back to the first across the loop.
+        self.dynamics = []
 
     # -- time ------------------------------------------------------------
     @property
@@ -244,7 +248,11 @@ class Song:
                     x = cache[key]
                 else:
                     rng = np.random.default_rng(hash_name(f"{self.name}/{lane.name}/{key}"))
-                    x = taper(voice(float(midi_hz(pitch)), held, v, rng, **params))
+                    x = voice(float(midi_hz(pitch)), held, v, rng, **params)
+                    # A voice that swells into its end (a reversed cymbal)
+                    # shapes its own end; easing it out would undo the swell.
+                    if not getattr(voice, "swells", False):
+                        x = taper(x)
                     cache[key] = x
                 p = lane.pan if pan is None else pan
                 mix_into(buf, stereo(x, p), int(round(t0 * SR)), wrap=True)
@@ -277,6 +285,8 @@ class Song:
             d = self.delay_beats * self.beat_seconds
             master += echo(del_bus, d, self.delay_feedback, 6, True, 3000.0, wrap=True) * 0.6
         master = circular(lambda s: filt(s, "hp", 28.0, 0.7), master)
+        if self.dynamics:
+            master *= self._fader(n)[:, None]
         for kind, f, q, g in self.master_eq:
             master = circular(lambda s: filt(s, kind, f, q, g), master)
         scale = db(self.target_rms) / max(rms(master), 1e-9)
@@ -284,6 +294,23 @@ class Song:
         master *= scale
         # Vorbis overshoots true peaks a little; leave it room.
         return limit(master, -2.0, wrap=True)
+
+    def _fader(self, n):
+        bar = self.beats * self.beat_seconds * SR
+        pts = sorted(self.dynamics)
+        at = [p[0] * bar for p in pts] + [pts[0][0] * bar + n]
+        level = [p[1] for p in pts] + [pts[0][1]]
+        t = (np.arange(n) - at[0]) % n + at[0]
+        out = np.zeros(n)
+        for k in range(len(pts)):
+            a, b = at[k], at[k + 1]
+            sel = (t >= a) & (t < b)
+            f = (t[sel] - a) / max(b - a, 1.0)
+            # Hold most of the section, ease over its last bar into the next.
+            ease = np.clip((f * (b - a) - (b - a - bar)) / bar, 0.0, 1.0) if b - a > bar else f
+            w = 0.5 - 0.5 * np.cos(np.pi * ease)
+            out[sel] = level[k] + (level[k + 1] - level[k]) * w
+        return db(out)
 
     def _duck_envelope(self, n):
         """Side-chain shape from the kick pattern: dips at each kick and
