@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev nlohmann-json3-dev zlib1g-dev libstb-dev libsimpleini-dev libicu-dev libopenal-dev
   libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev
+  python3-numpy python3-scipy vorbis-tools
 )
 if [ "${1:-}" = "--ci" ]; then
   packages+=(xvfb xauth tiled)

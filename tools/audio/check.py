@@ -300,13 +300,43 @@ def seam(x, window=0.01):
 
 
 # ---------------------------------------------------------------------------
+# The meters check themselves first: a broken meter must not pass the files.
+
+def meter_problems():
+    t = np.arange(10 * SR) / SR
+    tone = np.sin(2 * math.pi * 1000.0 * t)[:, None]
+    rng = np.random.default_rng(3)
+    # Twelve seconds of short notes and noise bursts that never repeat.
+    notes = []
+    for _ in range(48):
+        m = np.arange(SR // 4) / SR
+        f = 220.0 * 2 ** (int(rng.integers(0, 24)) / 12)
+        notes.append(np.sin(2 * math.pi * f * m) * np.exp(-m / 0.1)
+                     + 0.3 * rng.standard_normal(len(m)) * np.exp(-m / 0.02))
+    tune = np.concatenate(notes)[:, None]
+    cases = [
+        # (what, measured, expected, tolerance)
+        ("1 kHz sine at 0 dBFS, LUFS", integrated(k_power(tone)), -3.01, 0.1),
+        ("1 kHz sine at -20 dBFS, LUFS", integrated(k_power(tone * 0.1)), -23.01, 0.1),
+        ("quarter-rate sine between samples, dBTP",
+         true_peak(np.sin(2 * math.pi * (SR / 4) * t[:SR] + math.pi / 4)[:, None]), 0.0, 0.2),
+        ("10 s at -20 then 10 s at -30 dBFS, LU range",
+         loudness_range(k_power(np.concatenate([tone * 0.1, tone * 0.0316]))), 10.0, 1.0),
+        ("a tune heard once, distinct s", distinct_seconds(tune), 12.0, 1.5),
+        ("the same tune twice, distinct s", distinct_seconds(np.concatenate([tune, tune])), 12.0, 4.0),
+        ("a lone 40 Hz band, dB over neighbours",
+         proud_low_band(np.array([0.0, 0.0, 0.0, 9.0, 1.0] + [0.0] * 26))[1], 8.0, 0.01),
+    ]
+    return [f"meter: {what} reads {got:.2f}, expected {want:.2f}"
+            for what, got, want, tol in cases if abs(got - want) > tol]
+
 
 def main(argv):
     quiet = "--quiet" in argv
     wanted = set(a for a in argv if not a.startswith("-"))
     say = (lambda *a: None) if quiet else print
     manifest = json.loads((ROOT / "data" / "manifest" / "sounds.json").read_text())["sounds"]
-    bad = []
+    bad = meter_problems()
     total = 0
     cue_full, cue_small = {}, {}
     track = {}
