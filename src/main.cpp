@@ -17,11 +17,17 @@
 #include "engine/room.h"
 #include "engine/world.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "touch/touch_overlay.h"
 #include "world/flow.h"
 #include "world/runstate.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace vt;
@@ -103,14 +109,29 @@ bool parse_args(int argc, char** argv, Options& o) {
 
 // The game's data folder: --game-data, $VANTORRA_DATA, beside the binary
 // (build/../data or ./data), else the source tree it was built from.
+fs::path own_executable(const char* argv0) {
+    std::error_code ec;
+#ifdef _WIN32
+    std::wstring buf(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
+    if (n > 0 && n < buf.size()) {
+        buf.resize(n);
+        return fs::path(buf);
+    }
+#else
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (!ec) return exe;
+#endif
+    return fs::absolute(argv0, ec);
+}
+
 std::string find_game_data(const Options& o, const char* argv0) {
     if (!o.game_data.empty()) return o.game_data;
     if (const char* env = std::getenv("VANTORRA_DATA")) return env;
     std::error_code ec;
-    fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
+    const fs::path exe = own_executable(argv0);
     for (fs::path cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"}) {
-        if (fs::exists(cand / "manifest", ec)) return cand.string();
+        if (fs::exists(cand / "manifest", ec)) return platform::path_utf8(cand.generic_u8string());
     }
     return VT_SOURCE_DATA_DIR;
 }
@@ -159,12 +180,12 @@ int main(int argc, char** argv) {
     w.rng().reseed(opt.seed_given ? opt.seed : 1);
     std::error_code ec;
     std::vector<fs::path> room_files;
-    for (auto& ent : fs::directory_iterator(fs::path(data) / "rooms", ec)) {
+    for (auto& ent : fs::directory_iterator(platform::utf8_path(data) / "rooms", ec)) {
         if (ent.path().extension() == ".tmj") room_files.push_back(ent.path());
     }
     std::sort(room_files.begin(), room_files.end());
     try {
-        for (auto& f : room_files) w.add_room(load_tiled_map(f.string()));
+        for (auto& f : room_files) w.add_room(load_tiled_map(platform::path_utf8(f)));
         for (auto& f : opt.maps) w.add_room(load_tiled_map(f));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "platform/headless_audio.h"
 #include "platform/sound_decoder.h"
 #include "platform/sound_length.h"
+#include "platform/system.h"
 
 namespace fs = std::filesystem;
 using namespace vt::platform;
@@ -395,15 +395,8 @@ TEST_F(Backend, FullVoicesGiveWayByPriority) {
     EXPECT_EQ(al->voices_in_use(), 0);
 }
 
-long resident_kb() {
-    std::ifstream f("/proc/self/statm");
-    long pages = 0, resident = 0;
-    f >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 TEST_F(Backend, AllTheMusicAtOnceStaysSmallInMemory) {
-    const long before = resident_kb();
+    const std::int64_t before = resident_kb();
     std::vector<int> sounds;
     for (const char* m : {"mus_tutorial", "mus_butcher", "mus_frankchase", "mus_menu", "mus_menudark",
                           "mus_pause", "mus_ambience"}) {
@@ -436,11 +429,11 @@ TEST_F(Backend, UnreadableFilesPlaySilentlyForTheModelsLength) {
 TEST(DeviceAudio, NoSoundAskedForGivesTheSilentModel) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string keep = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    set_env("SDL_AUDIODRIVER", "dummy");
     auto a = make_device_audio();
     EXPECT_NE(dynamic_cast<HeadlessAudio*>(a.get()), nullptr);
-    if (old) setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (old) set_env("SDL_AUDIODRIVER", keep);
+    else unset_env("SDL_AUDIODRIVER");
 }
 
 }  // namespace

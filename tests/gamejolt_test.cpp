@@ -25,6 +25,7 @@
 #include "online/trophies.h"
 #include "platform/files.h"
 #include "world/runstate.h"
+#include "platform/system.h"
 
 namespace vt {
 namespace {
@@ -35,19 +36,17 @@ using test::run_until;
 using Clock = std::chrono::steady_clock;
 
 void clear_environment() {
-    unsetenv("VANTORRA_GJ_GAME_ID");
-    unsetenv("VANTORRA_GJ_PRIVATE_KEY");
-    unsetenv("VANTORRA_GJ_BASE_URL");
+    platform::unset_env("VANTORRA_GJ_GAME_ID");
+    platform::unset_env("VANTORRA_GJ_PRIVATE_KEY");
+    platform::unset_env("VANTORRA_GJ_BASE_URL");
 }
 
-std::string temp_dir() {
-    std::string tmpl = (fs::temp_directory_path() / "vantorra-gj-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    return mkdtemp(buf.data());
-}
+std::string temp_dir() { return platform::make_temp_dir("vantorra-gj-"); }
 
+// The permission bits where files have them; elsewhere the user's folder is
+// private as a whole and a file reads as private when it exists.
 int file_mode(const std::string& path) {
+    if (!platform::kPosixFileModes) return platform::file_exists(path) ? 0600 : -1;
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
@@ -146,9 +145,9 @@ TEST(GameJoltConfigTest, ComesFromTheDataFolderThenTheEnvironment) {
     EXPECT_EQ(file.trophy_ids[6], "666666");
     EXPECT_EQ(file.data_dir, dir);
 
-    setenv("VANTORRA_GJ_GAME_ID", "888", 1);
-    setenv("VANTORRA_GJ_PRIVATE_KEY", "", 1);  // set but empty: the file's value stands
-    setenv("VANTORRA_GJ_BASE_URL", "http://127.0.0.1:1/", 1);
+    platform::set_env("VANTORRA_GJ_GAME_ID", "888");
+    platform::set_env("VANTORRA_GJ_PRIVATE_KEY", "");  // set but empty: the file's value stands
+    platform::set_env("VANTORRA_GJ_BASE_URL", "http://127.0.0.1:1/");
     GameJoltConfig env = gamejolt_load_config(dir);
     EXPECT_EQ(env.game_id, "888");
     EXPECT_EQ(env.private_key, "abc");
@@ -326,7 +325,7 @@ TEST_F(GameJoltClientTest, LogOutForgetsTheUserAndDeletesTheCache) {
 
 TEST_F(GameJoltClientTest, ACacheOthersCouldReadIsMadeTheUsersAlone) {
     std::ofstream(cache()) << R"({"username":"cook","user_token":"tok123"})";
-    ::chmod(cache().c_str(), 0644);
+    if (platform::kPosixFileModes) ::chmod(cache().c_str(), 0644);
     ASSERT_TRUE(client.restore_cached_login());
     EXPECT_EQ(file_mode(cache()), 0600);
 

@@ -7,16 +7,15 @@
 #include "touch/touch_overlay.h"
 #include "world/flow.h"
 #include "world/runstate.h"
+#include "platform/system.h"
 
 namespace vt::test {
 
 namespace {
 std::string fresh_data_dir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vantorra-test-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-    return buf.data();
+    std::string dir = platform::make_temp_dir("vantorra-test-");
+    if (dir.empty()) throw std::runtime_error("no temporary folder could be made");
+    return dir;
 }
 }  // namespace
 

@@ -17,6 +17,8 @@
 #include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/sound_length.h"
+#include "platform/paths.h"
+#include "platform/system.h"
 
 namespace fs = std::filesystem;
 using namespace vt::platform;
@@ -28,9 +30,9 @@ namespace {
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vt_platform_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        const std::string made = make_temp_dir("vt_platform_");
+        ASSERT_NE(made, "");
+        dir = utf8_path(made);
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
@@ -323,12 +325,18 @@ TEST_F(AtomicWrite, MakeDirsCreatesParents) {
     EXPECT_TRUE(make_dirs(deep));  // already there
     ASSERT_TRUE(write_file_atomic(path("plain"), "x"));
     EXPECT_FALSE(make_dirs(path("plain/sub")));
-    // The per-user folder follows the XDG rules; keep it inside the test's.
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+#ifdef _WIN32
+    // The per-user application-data folder, without a trailing separator.
     const std::string data = default_data_dir();
-    unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(data.ends_with("\\Vantorra\\Vantorra")) << data;
+#else
+    // The per-user folder follows the XDG rules; keep it inside the test's.
+    set_env("XDG_DATA_HOME", dir.string());
+    const std::string data = default_data_dir();
+    unset_env("XDG_DATA_HOME");
     EXPECT_EQ(data, (dir / "Vantorra" / "Vantorra").string());
-    EXPECT_TRUE(fs::is_directory(data));
+#endif
+    EXPECT_TRUE(fs::is_directory(utf8_path(data)));
 }
 
 // ---------------------------------------------------------------- canvas

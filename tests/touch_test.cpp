@@ -498,8 +498,9 @@ TEST_F(TouchTest, CreditsPictureOnlyWhileTheCreditsFadeIn) {
     EXPECT_EQ(credits_quad(gui_pass()), nullptr);
 }
 
-TEST(TouchPlatformTest, OverlayRemovesItselfWhereTouchIsNotNative) {
-    if (touch_native_platform()) GTEST_SKIP() << "a touch platform keeps its overlay";
+// The harness reports no touch screen, so these hold on every system: a
+// Windows machine with mouse and keyboard gets no controls over the game.
+TEST(TouchPlatformTest, OverlayRemovesItselfWithoutATouchScreenOrNativeTouch) {
     test::Harness h;
     set_touch_controls_forced(false);
     h.add_ascii_room("r", {"....", "####"});
@@ -513,7 +514,6 @@ TEST(TouchPlatformTest, OverlayRemovesItselfWhereTouchIsNotNative) {
 }
 
 TEST(TouchPlatformTest, LosingThePlatformLaterRemovesTheOverlayAndItsKeys) {
-    if (touch_native_platform()) GTEST_SKIP() << "a touch platform keeps its overlay";
     test::Harness h;
     h.add_ascii_room("r", {"....", "####"});
     h.start("r");
@@ -526,7 +526,6 @@ TEST(TouchPlatformTest, LosingThePlatformLaterRemovesTheOverlayAndItsKeys) {
 }
 
 TEST(TouchPlatformTest, LayoutFileSwitchTurnsTheOverlayOnWithTheDefaultLayout) {
-    if (touch_native_platform()) GTEST_SKIP() << "a touch platform keeps its overlay";
     test::Harness h;
     set_touch_controls_forced(false);
     std::ofstream(touch_ini_path(), std::ios::binary) << "[PLATFORM]\ntouch_controls=1\n";
@@ -538,6 +537,30 @@ TEST(TouchPlatformTest, LayoutFileSwitchTurnsTheOverlayOnWithTheDefaultLayout) {
     EXPECT_EQ(ov->button_scale, 3.3);
     h.input().set_pointer(0, true, 840, 430);
     EXPECT_TRUE(h.input().key_down(kZ));
+}
+
+TEST(TouchPlatformTest, OverlayWantsANativeTouchScreenOrBeingForcedOn) {
+    struct Case {
+        bool native, device, forced, shown;
+    };
+    for (const Case c : {Case{false, false, false, false}, Case{false, true, false, false},
+                         Case{true, false, false, false}, Case{true, true, false, true},
+                         Case{false, false, true, true}, Case{true, false, true, true}}) {
+        EXPECT_EQ(touch_overlay_wanted(c.native, c.device, c.forced), c.shown)
+            << "native " << c.native << ", touch screen " << c.device << ", forced " << c.forced;
+    }
+}
+
+TEST(TouchPlatformTest, AReportedTouchScreenKeepsTheOverlayWhereTouchIsNative) {
+    test::Harness h;
+    set_touch_controls_forced(false);
+    h.input().set_touch_device(true);
+    h.add_ascii_room("r", {"....", "####"});
+    h.start("r");
+    h.step();
+    EXPECT_EQ(the_touch_overlay() != nullptr, touch_native_platform());
+    h.input().set_pointer(0, true, 840, 430);
+    EXPECT_EQ(h.input().key_down(kZ), touch_native_platform());
 }
 
 TEST(TouchJournalTest, TouchTokensHoldPointersForTheirLinesOnly) {

@@ -21,6 +21,7 @@
 #include "platform/ini.h"
 #include "player/player.h"
 #include "world/runstate.h"
+#include "platform/system.h"
 
 namespace vt {
 namespace {
@@ -36,9 +37,9 @@ const std::vector<std::string> kSmallRoom = {
 class TrophiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        unsetenv("VANTORRA_GJ_GAME_ID");
-        unsetenv("VANTORRA_GJ_PRIVATE_KEY");
-        unsetenv("VANTORRA_GJ_BASE_URL");
+        platform::unset_env("VANTORRA_GJ_GAME_ID");
+        platform::unset_env("VANTORRA_GJ_PRIVATE_KEY");
+        platform::unset_env("VANTORRA_GJ_BASE_URL");
         saved_sink_ = World::log_sink();
         World::log_sink() = [this](const std::string& l) { log_.push_back(l); };
     }

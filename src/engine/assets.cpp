@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace vt {
 
@@ -175,11 +176,12 @@ void read_sound(const std::string& name, const json& e, const std::string& manif
 Manifest read_manifest(const std::string& data_dir) {
     const std::string dir = join(data_dir, "manifest");
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) throw AssetError("asset manifest folder " + dir + " not found");
+    if (!fs::is_directory(platform::utf8_path(dir), ec))
+        throw AssetError("asset manifest folder " + dir + " not found");
     std::vector<std::string> files;
-    for (const auto& ent : fs::directory_iterator(dir, ec)) {
+    for (const auto& ent : fs::directory_iterator(platform::utf8_path(dir), ec)) {
         if (ent.path().extension() == ".json" && ent.is_regular_file(ec))
-            files.push_back(ent.path().filename().string());
+            files.push_back(platform::path_utf8(ent.path().filename()));
     }
     if (ec) throw AssetError("asset manifest folder " + dir + ": " + ec.message());
     std::sort(files.begin(), files.end());

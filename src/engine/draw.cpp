@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 
 #include "engine/assets.h"
 
@@ -215,7 +216,7 @@ void Draw::text_ext(Real x, Real y, const std::string& s, Real xscale, Real ysca
     double top = y.v;
     if (valign_ == VAlign::Middle) top -= total_h / 2;
     else if (valign_ == VAlign::Bottom) top -= total_h;
-    double rad = angle.v * M_PI / 180.0, ca = std::cos(rad), sa = std::sin(rad);
+    double rad = angle.v * std::numbers::pi / 180.0, ca = std::cos(rad), sa = std::sin(rad);
     for (size_t li = 0; li < lines.size(); ++li) {
         const std::string& line = lines[li];
         double w = line_width(f, line) * xs;

@@ -13,6 +13,7 @@
 
 #include "engine/room.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace vt {
 
@@ -139,13 +140,13 @@ bool parse_color(const std::string& text, uint32_t& out) {
     return true;
 }
 
-std::string stem(const std::string& path) { return fs::path(path).stem().string(); }
+std::string stem(const std::string& path) { return platform::path_utf8(platform::utf8_path(path).stem()); }
 
 std::string resolve(const fs::path& dir, const std::string& rel) {
     if (rel.empty()) return "";
-    fs::path p(rel);
-    if (p.is_absolute()) return p.lexically_normal().string();
-    return (dir / p).lexically_normal().string();
+    const fs::path p = platform::utf8_path(rel);
+    // The generic form keeps the same separators on every system.
+    return platform::path_utf8((p.is_absolute() ? p : dir / p).lexically_normal().generic_u8string());
 }
 
 Properties read_props(const Ctx& c, const json& j, const std::string& ctx) {
@@ -323,7 +324,7 @@ json read_json_file(const Ctx& c, const std::string& path, const std::string& wh
 }
 
 bool is_xml_name(const std::string& p) {
-    std::string ext = fs::path(p).extension().string();
+    std::string ext = platform::path_utf8(platform::utf8_path(p).extension());
     return ext == ".tsx" || ext == ".tx" || ext == ".xml";
 }
 
@@ -346,7 +347,7 @@ TilesetRef read_tileset(const Ctx& c, const json& t, size_t index) {
         external = read_json_file(c, path, "tile set");
         if (!external.is_object()) fail(c, ctx + "tile set " + path + " is not a tile set");
         def = &external;
-        base = fs::path(path).parent_path();
+        base = platform::utf8_path(path).parent_path();
     }
     const json& d = *def;
     ref.name = str(c, d, "name", ctx);
@@ -635,7 +636,7 @@ RoomData parse_map(Ctx& c, const std::string& text) {
 RoomData parse_tiled_map(const std::string& json_text, const std::string& file_for_errors) {
     Ctx c;
     c.file = file_for_errors;
-    c.dir = fs::path(file_for_errors).parent_path();
+    c.dir = platform::utf8_path(file_for_errors).parent_path();
     try {
         return parse_map(c, json_text);
     } catch (const MapError&) {

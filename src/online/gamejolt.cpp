@@ -1,9 +1,5 @@
 #include "online/gamejolt.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
@@ -24,6 +20,7 @@
 #include "online/md5.h"
 #include "platform/files.h"
 #include "platform/ini.h"
+#include "platform/private_file.h"
 
 namespace vt {
 
@@ -475,8 +472,7 @@ bool GameJolt::restore_cached_login() {
     if (path.empty() || !platform::read_file(path, text)) return false;
     // The token is as good as a password: keep the file the user's alone even
     // when something loosened it.
-    struct stat st{};
-    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(path.c_str(), 0600);
+    platform::keep_private(path);
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;
     std::string u = j.contains("username") ? as_text(j["username"]) : "";
@@ -493,26 +489,7 @@ bool GameJolt::write_cache() const {
     if (path.empty()) return false;
     platform::make_dirs(cfg_.data_dir);
     std::string data = json{{"username", username_}, {"user_token", token_}}.dump();
-    // mkstemp creates the file for the user alone, so the token is never
-    // readable by others, not even for a moment; the rename makes it whole.
-    std::string tmpl = path + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, 0600);
-    bool ok = true;
-    size_t off = 0;
-    while (ok && off < data.size()) {
-        ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-        if (n <= 0) ok = false;
-        else off += size_t(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false;
-    if (!ok) std::remove(name.data());
-    return ok;
+    return platform::write_private_file_atomic(path, data);
 }
 
 GameJolt& gamejolt() {

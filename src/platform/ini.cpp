@@ -156,6 +156,10 @@ bool IniFile::close() {
     if (!impl_ || !impl_->dirty) return true;
     std::string out;
     if (impl_->ini.Save(out, false) < 0) return false;
+    // SimpleIni ends lines with CRLF on Windows; the file stays the same on
+    // every system (values never hold a line break of their own).
+    for (std::size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at))
+        out.erase(at, 1);
     // A key whose name starts with a byte-order mark (one that stood on a
     // later line) would open the file with it, and the next open would take
     // it for the file's own mark and drop it from the name.

@@ -59,6 +59,8 @@ public:
     void set_pointer(int index, bool down, double x, double y);
     void set_mouse(double x, double y, bool left_down);
     void push_text(const std::string& utf8) { text_ += utf8; }
+    // Whether the system has a touch screen (or a finger has been seen).
+    void set_touch_device(bool on) { touch_device_ = on; }
     // The last key that went down (keyboard_lastkey semantics).
     int last_key() const { return last_key_; }
 
@@ -77,6 +79,7 @@ public:
     bool any_key_pressed() const;
 
     bool pad_connected() const { return pad_connected_; }
+    bool touch_device() const { return touch_device_; }
     bool pad_down(int code) const;
     bool pad_pressed(int code) const;
     void set_axis_deadzone(double dz) { deadzone_ = dz; }
@@ -123,6 +126,7 @@ private:
     std::vector<VKey> vkeys_;
     int next_vkey_ = 1;
     bool pad_connected_ = false;
+    bool touch_device_ = false;
     double deadzone_ = 0.0;
     double mouse_x_ = 0, mouse_y_ = 0;
     bool mouse_down_ = false, mouse_prev_ = false;

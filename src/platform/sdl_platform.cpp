@@ -16,6 +16,11 @@
 #include "platform/platform.h"
 #include "platform/sdl_renderer.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace vt::platform {
 
 namespace {
@@ -57,11 +62,23 @@ private:
 constexpr SDL_FingerID kNoFinger = -1;
 constexpr SDL_FingerID kMouseFinger = -2;
 
+// SDL learns of a Windows touch screen only from its first touch, so the
+// system is asked too: the touch controls must know at start-up.
+bool has_touch_screen() {
+    if (SDL_GetNumTouchDevices() > 0) return true;
+#ifdef _WIN32
+    return GetSystemMetrics(SM_MAXIMUMTOUCHES) > 0;
+#else
+    return false;
+#endif
+}
+
 class SdlPlatform final : public Platform {
 public:
     SdlPlatform(SDL_Window* w, std::unique_ptr<SdlRenderer> r)
         : sdl_window_(w), window_(w), renderer_(std::move(r)) {
         slots_.fill(kNoFinger);
+        input_.set_touch_device(has_touch_screen());
     }
     ~SdlPlatform() override {
         if (pad_) SDL_GameControllerClose(pad_);
@@ -194,7 +211,10 @@ void SdlPlatform::handle(const SDL_Event& e) {
             }
             break;
         }
-        case SDL_FINGERDOWN: finger(e.tfinger, true, false); break;
+        case SDL_FINGERDOWN:
+            input_.set_touch_device(true);
+            finger(e.tfinger, true, false);
+            break;
         case SDL_FINGERMOTION: finger(e.tfinger, false, false); break;
         case SDL_FINGERUP: finger(e.tfinger, false, true); break;
         // The renderer has already turned mouse positions into canvas units.

@@ -100,8 +100,13 @@ bool touch_controls_forced() { return g_forced; }
 
 TouchOverlay* the_touch_overlay() { return world().find_as<TouchOverlay>("touch_overlay"); }
 
+bool touch_overlay_wanted(bool native_platform, bool touch_device, bool forced) {
+    return forced || (native_platform && touch_device);
+}
+
 bool TouchOverlay::supported() const {
-    return touch_native_platform() || touch_controls_forced() || forced_by_file_;
+    return touch_overlay_wanted(touch_native_platform(), in().touch_device(),
+                                touch_controls_forced() || forced_by_file_);
 }
 
 void TouchOverlay::on_create() {

@@ -105,6 +105,10 @@ std::string touch_ini_path();
 // systems, and for driving it from tests and scripts) or by "touch.ini"'s
 // [PLATFORM] touch_controls = 1.
 bool touch_native_platform();
+// Even there the joystick and buttons would only cover the game of a player
+// with a mouse and keyboard, so the overlay (and its keys) also needs a touch
+// screen that the system reports; being forced on needs neither.
+bool touch_overlay_wanted(bool native_platform, bool touch_device, bool forced);
 void set_touch_controls_forced(bool on);
 bool touch_controls_forced();
 
