@@ -2,7 +2,9 @@
 # make test  - the same set-up, then every test headless
 # make test SAN=1 - tests in an AddressSanitizer/UBSan build (build-san/)
 # make bench - benchmarks
-.PHONY: all deps build run test bench clean
+# make windows - cross-build for 64-bit Windows, dist/vantorra-windows-x64.zip
+# make windows-test - the Windows build's tests under Wine
+.PHONY: all deps build run test bench clean windows windows-test
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR := build
@@ -35,5 +37,11 @@ test: build
 bench: build
 	./$(BUILD_DIR)/vantorra_bench
 
+windows:
+	bash scripts/build-windows.sh $(JOBS)
+
+windows-test: build windows
+	bash scripts/test-windows.sh $(JOBS)
+
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-windows dist

@@ -22,3 +22,8 @@ file(GENERATE OUTPUT ${VT_SCRIPT_GAME}
 # Memory figures for the tools and tests; sockets for the tests' stand-in
 # service.
 target_link_libraries(vt_core PUBLIC psapi ws2_32)
+
+# Under Wine, SDL's window comes from its Windows driver.
+if(VT_TESTS)
+  set_tests_properties(script.smoke_window PROPERTIES ENVIRONMENT SMOKE_VIDEODRIVER=windows)
+endif()

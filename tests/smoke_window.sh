@@ -5,6 +5,7 @@
 # once with the software renderer.
 #
 # usage: smoke_window.sh GAME_BINARY [SOURCE_DIR]
+# SMOKE_VIDEODRIVER names SDL's video driver (x11 unless given).
 set -u
 
 bin=${1:?usage: smoke_window.sh GAME_BINARY [SOURCE_DIR]}
@@ -34,7 +35,7 @@ run() {
     # The settings go to a scratch folder, never to the user's own; the
     # dummy audio driver keeps a machine without sound from mattering.
     local out rc
-    out=$(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 120 \
+    out=$(SDL_VIDEODRIVER=${SMOKE_VIDEODRIVER:-x11} SDL_AUDIODRIVER=dummy timeout 120 \
         xvfb-run -a -s "-screen 0 1280x720x24" \
         "$bin" --room level_template --steps 120 --screenshot out.png --data-dir "$work/settings" \
         "${game_data[@]}" "$@" 2>&1)
@@ -50,7 +51,8 @@ run() {
     [ "${head:32:16}" = "000003c00000021c" ] || fail "$label" "the screenshot is not 960x540"
 
     local n
-    n=$(sed -n 's/^screenshot: \([0-9][0-9]*\) non-black pixels$/\1/p' <<<"$out" | tail -n 1)
+    # (Windows builds end their lines with CR LF.)
+    n=$(tr -d '\r' <<<"$out" | sed -n 's/^screenshot: \([0-9][0-9]*\) non-black pixels$/\1/p' | tail -n 1)
     [ -n "$n" ] || fail "$label" "no pixel count reported"
     [ "$n" -gt 1000 ] || fail "$label" "the screenshot is blank ($n non-black pixels)"
 }

@@ -1,0 +1,26 @@
+# Sourced by the Windows build and test scripts: where the cache, the
+# dependency prefix and the Wine prefix live, and Wine's start and stop.
+# The Wine prefix is ours alone, under the cache, never the user's ~/.wine.
+vt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/vantorra/windows
+export VT_WINDOWS_PREFIX=$vt_cache/prefix
+export WINEPREFIX=$vt_cache/wine
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No Mono or Gecko installer prompts; the game needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+vt_build_dir=build-windows
+
+vt_wine_boot() {
+  if [ ! -f "$WINEPREFIX/.booted" ]; then
+    mkdir -p "$WINEPREFIX"
+    # Without a display the first start of a prefix only needs its files.
+    env -u DISPLAY wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+    touch "$WINEPREFIX/.booted"
+  fi
+}
+
+# Ends this prefix's Wine server (and with it every Wine process in it).
+vt_wine_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+}
