@@ -20,13 +20,18 @@ export VT_WINDOWS_PREFIX=$prefix
 
 log() { echo "windows deps: $*" >&2; }
 
+# As root, apt would hand the downloads to its _apt user, who cannot write
+# into the caller's cache folder.
+sandbox=""
+if [ "$(id -u)" -eq 0 ]; then sandbox=" -o APT::Sandbox::User=root"; fi
+
 # One apt state folder per Debian release: the sources list, the package
 # lists and the download cache all live under the cache folder.
 apt_opts() {
   local d=$cache/apt-$1
   echo "-o Dir::Etc::sourcelist=$d/sources.list -o Dir::Etc::sourceparts=- \
 -o Dir::Etc::preferencesparts=$d/preferences.d -o Dir::State::Lists=$d/lists \
--o Dir::Cache=$d/cache -o APT::Get::List-Cleanup=0 -o Debug::NoLocking=1"
+-o Dir::Cache=$d/cache -o APT::Get::List-Cleanup=0 -o Debug::NoLocking=1$sandbox"
 }
 apt_state() {
   local rel=$1
@@ -142,5 +147,13 @@ if ! done_stamp openal; then
   mkdir -p "$prefix/share/licenses/OpenAL-Soft"; cp "$s/COPYING" "$prefix/share/licenses/OpenAL-Soft/"
   stamp openal
 fi
+
+# Debian's copyright file of each source package lists every licence inside
+# it (OpenAL Soft carries fmt and pffft, SDL2 hidapi), beside the upstream one.
+for pair in SDL2:bookworm-libsdl2 curl:bookworm-curl OpenAL-Soft:trixie-openal-soft \
+            nlohmann-json:bookworm-nlohmann-json3 stb:bookworm-libstb; do
+  d=$(find "$src/${pair#*:}" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  if [ -f "$d/debian/copyright" ]; then cp "$d/debian/copyright" "$prefix/share/licenses/${pair%%:*}/copyright"; fi
+done
 
 echo "$prefix"

@@ -15,11 +15,9 @@ bash scripts/build-windows-deps.sh "$jobs" >/dev/null
 vt_wine_boot
 trap vt_wine_stop EXIT
 
+cmake -S . -B "$vt_build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DVT_WINDOWS_PREFIX="$VT_WINDOWS_PREFIX" >/dev/null
 # GoogleTest's test discovery runs the test program under Wine at build time.
-if [ ! -f "$vt_build_dir/CMakeCache.txt" ]; then
-  cmake -S . -B "$vt_build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DVT_WINDOWS_PREFIX="$VT_WINDOWS_PREFIX"
-fi
 env -u DISPLAY cmake --build "$vt_build_dir" -j "$jobs"
 
 # The zip: one folder a player unpacks anywhere and starts the game from.
@@ -28,7 +26,7 @@ name=Vantorra
 rm -rf "$stage"
 mkdir -p "$stage/$name/licenses" dist
 cp "$vt_build_dir/vantorra.exe" "$vt_build_dir/OpenAL32.dll" "$stage/$name/"
-x86_64-w64-mingw32-strip "$stage/$name/vantorra.exe"
+x86_64-w64-mingw32-strip "$stage/$name/vantorra.exe" "$stage/$name/OpenAL32.dll"
 cp -r data "$stage/$name/data"
 # Notepad shows CRLF text best.
 sed 's/$/\r/' src/platform/windows/README.txt > "$stage/$name/README.txt"
@@ -37,8 +35,6 @@ mkdir -p "$stage/$name/licenses/zlib" "$stage/$name/licenses/mingw-w64" "$stage/
 cp /usr/share/doc/libz-mingw-w64/copyright "$stage/$name/licenses/zlib/"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/$name/licenses/mingw-w64/"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/$name/licenses/gcc-runtime/"
-# Only what ships: no static-library licences of things not linked in.
-rm -rf "$stage/$name/licenses/gtest"
 zip_file=$PWD/dist/vantorra-windows-x64.zip
 rm -f "$zip_file"
 (cd "$stage" && zip -qr -9 "$zip_file" "$name")

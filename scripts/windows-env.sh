@@ -6,6 +6,9 @@ export VT_WINDOWS_PREFIX=$vt_cache/prefix
 export WINEPREFIX=$vt_cache/wine
 export WINEARCH=win64
 export WINEDEBUG=-all
+# Wine names Linux files in the locale's encoding: UTF-8, so that folders
+# with any letters in their names can be reached at all.
+export LC_ALL=C.UTF-8
 # No Mono or Gecko installer prompts; the game needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 vt_build_dir=build-windows

@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/headless_audio.h"
+#include "platform/ini.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/sound_length.h"
@@ -287,6 +288,28 @@ TEST_F(AtomicWrite, ReplacesTheWholeFile) {
     EXPECT_FALSE(fs::exists(f + ".tmp"));
     EXPECT_TRUE(file_exists(f));
     EXPECT_FALSE(file_exists(dir.string()));
+}
+
+// Players unpack the game and keep their profiles under names in any
+// script; every file helper and the INI files take such paths as UTF-8.
+TEST_F(AtomicWrite, FoldersWithNonAsciiLettersInTheirNames) {
+    const std::string folder = path_utf8(dir) + "/Spiele \u2013 Gr\u00fc\u00dfe \u65e5\u672c";
+    ASSERT_TRUE(make_dirs(folder + "/sub"));
+    const std::string f = folder + "/sub/sch\u00f6n.ini";
+    ASSERT_TRUE(write_file_atomic(f, "first"));
+    ASSERT_TRUE(write_file_atomic(f, "second"));
+    EXPECT_TRUE(file_exists(f));
+    std::string got;
+    ASSERT_TRUE(read_file(f, got));
+    EXPECT_EQ(got, "second");
+    EXPECT_TRUE(fs::is_regular_file(utf8_path(f)));
+
+    IniFile ini = IniFile::open(folder + "/saveDataVT.ini");
+    ini.write_real("Options", "fullscreen", 1);
+    ASSERT_TRUE(ini.close());
+    ASSERT_TRUE(read_file(folder + "/saveDataVT.ini", got));
+    EXPECT_EQ(got, "[Options]\nfullscreen=1\n") << "one LF per line on every system";
+    EXPECT_EQ(IniFile::open(folder + "/saveDataVT.ini").read_real("Options", "fullscreen", 0), 1);
 }
 
 TEST_F(AtomicWrite, FailuresLeaveTheOldFileAndNoTemporary) {
