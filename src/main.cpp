@@ -107,8 +107,8 @@ bool parse_args(int argc, char** argv, Options& o) {
     return true;
 }
 
-// The game's data folder: --game-data, $VANTORRA_DATA, beside the binary
-// (build/../data or ./data), else the source tree it was built from.
+// The running program's own file: the Windows loader and Linux's proc file
+// system know it; argv[0] is only a guess.
 fs::path own_executable(const char* argv0) {
     std::error_code ec;
 #ifdef _WIN32
@@ -122,9 +122,11 @@ fs::path own_executable(const char* argv0) {
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (!ec) return exe;
 #endif
-    return fs::absolute(argv0, ec);
+    return fs::absolute(platform::utf8_path(argv0), ec);
 }
 
+// The game's data folder: --game-data, $VANTORRA_DATA, beside the binary
+// (build/../data or ./data), else the source tree it was built from.
 std::string find_game_data(const Options& o, const char* argv0) {
     if (!o.game_data.empty()) return o.game_data;
     if (const char* env = std::getenv("VANTORRA_DATA")) return env;
