@@ -125,7 +125,7 @@ if ! done_stamp stb; then
   for h in stb_image stb_image_write stb_vorbis; do
     case $h in
       stb_vorbis) f=$s/stb_vorbis.c ;;
-      *) f=$b/$h.c; printf '#define %s_IMPLEMENTATION\n#include "%s.h"\n' "$(echo "$h" | tr a-z A-Z)" "$h" > "$f" ;;
+      *) f=$b/$h.c; printf '#define %s_IMPLEMENTATION\n#include "%s.h"\n' "$(echo "$h" | tr '[:lower:]' '[:upper:]')" "$h" > "$f" ;;
     esac
     x86_64-w64-mingw32-gcc-posix -O2 -I"$s" -c "$f" -o "$b/$h.o"
   done
