@@ -22,9 +22,11 @@ vt_wine_boot
 trap 'vt_wine_stop; rm -rf "$work"' EXIT
 failed=0
 
+# (The check of the committed sound files runs on Linux only: it reads
+# data, not the Windows build.)
 echo "== GoogleTest suite and script tests under Wine"
 (cd "$vt_build_dir" && env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  ctest --output-on-failure -j "$jobs" --timeout 600 -E '^script\.smoke_window$') || failed=1
+  ctest --output-on-failure -j "$jobs" --timeout 600 -E '^(script\.smoke_window|audio\.check)$') || failed=1
 # Wine picks its window driver when the prefix's server starts: the
 # windowed test gets a server of its own, started on the virtual display.
 vt_wine_stop
