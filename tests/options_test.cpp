@@ -209,14 +209,15 @@ TEST_F(OptionsTest, RebindButtonsRequestsTheTouchEditor) {
     EXPECT_EQ(opt->touch_edit_frames, 5);
 }
 
-TEST_F(OptionsTest, EscapeClosesAndWakesEverything) {
+TEST_F(OptionsTest, EscapeClosesAndHandsBackThePausedWorldAsleep) {
     open_options();
     EXPECT_EQ(h.world().find("player"), nullptr);
     tap(kEscape);
     EXPECT_FALSE(h.world().exists("options"));
-    EXPECT_NE(h.world().find("player"), nullptr);
-    EXPECT_NE(h.world().find("camera"), nullptr);
-    EXPECT_TRUE(the_pause()->pause);  // the menu stays open over the running world
+    EXPECT_TRUE(the_pause()->pause);  // the menu stays open over a world still paused
+    EXPECT_EQ(h.world().find("player"), nullptr);
+    EXPECT_EQ(h.world().find("camera"), nullptr);
+    EXPECT_NE(h.world().find("music"), nullptr);
 }
 
 // ---------------------------------------------------------------- audio

@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "frontend/keyname.h"
 #include "frontend/menu.h"
+#include "frontend/pause.h"
 #include "frontend/settings.h"
 #include "world/runstate.h"
 
@@ -70,8 +71,13 @@ bool OptionsScreen::browse() {
         if (optionselect < kLastEntry) optionselect += 1;
     }
     if (input.key_start) {
-        w.activate_all();
         w.remove(this);
+        // Opened from the pause menu, the options hand back a world that is
+        // still paused: waking it would let the player, the clock and the
+        // chaser run unseen behind the opaque menu.
+        Pause* menu = the_pause();
+        if (menu && menu->pause) menu->freeze_world();
+        else w.activate_all();
         return false;
     }
     switch (to_int(optionselect)) {
