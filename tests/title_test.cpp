@@ -125,6 +125,26 @@ TEST_F(FrontEndRooms, UntouchedTitleEndsTheGameAfter8000Steps) {
     EXPECT_TRUE(h.world().wants_quit());
 }
 
+TEST_F(FrontEndRooms, TheStartCurtainSpansTheWholeViewAsItRises) {
+    h.start("Titlescreen");
+    h.step(2);
+    tap(kZ);
+    h.step(40);
+    tap(kZ);  // START
+    int seen = 0;
+    while (h.world().room() == "Titlescreen") {
+        h.step();
+        Entity* f = h.world().find("fade");
+        if (!f) continue;
+        ++seen;
+        const BBox b = f->bbox();
+        const View& v = h.world().view();
+        ASSERT_LE(b.left, v.x.v) << "rise step " << seen;
+        ASSERT_GE(b.right + 1, v.x.v + v.w.v) << "rise step " << seen;
+    }
+    EXPECT_GT(seen, 60);
+}
+
 TEST_F(FrontEndRooms, FirstJumpCallsTheMenuUpWithoutChoosing) {
     h.start("Titlescreen");
     h.step(10);

@@ -324,7 +324,7 @@ def tutorialsign(name):
 def fade(name):
     """The curtain that rises over the title: a melted-cheese edge, a band
     of sauce, a crust line, and dark below so the screen goes black."""
-    w, h = 512, 700
+    w, h = 576, 700
     c = Canvas(w, h, OUTLINE)
     r = rng(21)
     # wavy leading edge with drips hanging up into the screen
@@ -368,7 +368,7 @@ def fade(name):
                 col = OUTLINE
             c.set(x, y, col)
     # pepperoni and basil riding on the sauce band
-    for k in range(18):
+    for k in range(20):
         x = 14 + k * 28 + r.randrange(-5, 6)
         y = int(edge[min(w - 1, x)]) + 21
         c.circle(x, y, 3.2, PEPPERONI[0])
