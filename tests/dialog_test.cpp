@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "fixtures/player/fixture.h"
 #include "frontend/keyname.h"
 #include "harness.h"
+#include "recording_renderer.h"
 #include "online/dialogs.h"
 #include "player/player.h"
 #include "world/runstate.h"
@@ -188,6 +190,38 @@ TEST(MessageBoxText, AHugeMessageKeepsTheGameAtFullSpeed) {
         }
         EXPECT_GE(lines, 1u);
         EXPECT_LE(lines, 4u);
+    }
+}
+
+TEST(DialogText, LandsOnTheArtsPixelGrid) {
+    // The font's art pixel is two canvas pixels: drawn at other scales than
+    // halves and wholes, or between canvas pixels, rows of it drop out.
+    Harness h;
+    h.add_ascii_room("a", {"..A.", "####"});
+    h.start("a");
+    show_login_dialog("cook", "tok");
+    show_message_box("Error: Game Jolt is not set up for this copy of the game.");
+    h.step();
+    for (AsyncDialog* d : open_dialogs()) {
+        SCOPED_TRACE(d->type == AsyncDialog::Type::Login ? "login" : "message");
+        test::RecordingRenderer rec;
+        Draw& draw = h.world().draw();
+        draw.set_renderer(&rec);
+        draw.begin_gui();
+        d->on_draw_gui();
+        draw.set_renderer(&h.platform().renderer());
+        int glyphs = 0;
+        for (const auto& q : rec.quads) {
+            if (q.sh != run().font.height) continue;  // a glyph of the game font
+            ++glyphs;
+            const double art = 2 * q.xscale;
+            EXPECT_EQ(art, std::floor(art)) << "scale " << q.xscale;
+            EXPECT_EQ(q.yscale, q.xscale);
+            const double left = q.x - q.ox * q.xscale, top = q.y - q.oy * q.yscale;
+            EXPECT_EQ(left, std::floor(left));
+            EXPECT_EQ(top, std::floor(top));
+        }
+        EXPECT_GT(glyphs, 10);
     }
 }
 

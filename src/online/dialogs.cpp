@@ -138,7 +138,20 @@ void label(double x, double y, const std::string& s, double scale, int color, bo
     // On whole canvas pixels, so that the art's pixels land on the canvas's.
     x = std::floor(x + 0.5);
     y = std::floor(y + 0.5);
-    d.text_ext(x, y, s, scale, scale, 0, color, 1);
+    if (scale == std::floor(scale)) {
+        d.text_ext(x, y, s, scale, scale, 0, color, 1);
+    } else {
+        // A space's advance is odd: at half size each word would start
+        // between two canvas pixels, so each one is put on a pixel itself.
+        for (size_t i = 0; i < s.size();) {
+            const size_t end = std::min(s.find(' ', i), s.size());
+            if (end > i) {
+                const double wx = std::floor(x + text_width(s.substr(0, i), scale) + 0.5);
+                d.text_ext(wx, y, s.substr(i, end - i), scale, scale, 0, color, 1);
+            }
+            i = end + 1;
+        }
+    }
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '-' && s[i] != '_') continue;
         if (font().glyph(static_cast<unsigned char>(s[i])) >= 0) continue;
