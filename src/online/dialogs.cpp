@@ -37,10 +37,12 @@ constexpr int kControlRow = 4;
 constexpr int kOskTop = 352, kKeyPitch = 37, kKeyHeight = 34;
 constexpr double kOskShift = -90;  // the panel moves up to make room
 
-// The font's art pixel is two canvas pixels: at other scales than halves
-// and wholes, rows and columns of it drop out and letters fall apart.
-constexpr double kTitleScale = 1, kTextScale = 1, kLabelScale = 0.5, kHintScale = 0.5,
-                 kMessageScale = 1, kKeyScale = 0.5;
+// The font's art pixel is two canvas pixels: at scales other than halves
+// and wholes, rows and columns of it drop out and letters fall apart; at
+// half size its outline is as heavy as its strokes and small words blur.
+// Everything is drawn at full size.
+constexpr double kTitleScale = 1, kTextScale = 1, kLabelScale = 1, kHintScale = 1,
+                 kMessageScale = 1, kKeyScale = 1;
 
 // The longest text a message box takes in: far more than its lines can show,
 // so what is cut here is never seen anyway.
