@@ -9,11 +9,13 @@
 
 #include "recording_renderer.h"
 #include "display/camera.h"
+#include "engine/room.h"
 #include "engine/world.h"
 #include "frontend/settings.h"
 #include "harness.h"
 #include "platform/files.h"
 #include "player/player.h"
+#include "touch/touch_overlay.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -296,6 +298,78 @@ TEST_F(CameraTest, WorldPassFramesTheRoomWithFourBlackBars) {
         EXPECT_EQ(rec.rects[i].color, 0u);
     }
     EXPECT_EQ(d.color(), c_white);
+}
+
+
+// ------------------------------------------------------------- the whole HUD
+
+struct Box {
+    double x1, y1, x2, y2;
+    bool overlaps(const Box& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+};
+
+Box quad_box(const platform::DrawQuad& q) {
+    const double x1 = q.x - q.ox * q.xscale, x2 = q.x + (q.sw - q.ox) * q.xscale;
+    const double y1 = q.y - q.oy * q.yscale, y2 = q.y + (q.sh - q.oy) * q.yscale;
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+TEST(HudOverlay, NothingIsDrawnOverTheScoreOrTheWeaponPlateInAnyRoomWithAHud) {
+    for (int n = 1; n <= 12; ++n) {
+        const std::string room = "butcher_" + std::to_string(n);
+        SCOPED_TRACE(room);
+        test::Harness h;
+        set_touch_controls_forced(false);
+        h.add_room(load_tiled_map(std::string(VT_SOURCE_DATA_DIR) + "/rooms/" + room + ".tmj"));
+        h.start(room);
+        h.step(30);
+        run().collect = 88888;  // a wide score
+        RecordingRenderer rec;
+        Draw& d = h.world().draw();
+        d.set_renderer(&rec);
+        h.world().render();
+        d.set_renderer(&h.platform().renderer());
+
+        // The score's digits (40 x 48 frames of the points font) and the
+        // weapon plate (128 x 128, at 124, 124): the last of each drawn.
+        Box score{1e9, 1e9, -1e9, -1e9}, weapon{0, 0, 0, 0};
+        std::size_t score_at = 0, weapon_at = 0;
+        for (std::size_t i = 0; i < rec.quads.size(); ++i) {
+            const auto& q = rec.quads[i];
+            if (q.sw == 40 && q.sh == 48 && q.y < 60) {
+                const Box b = quad_box(q);
+                score = {std::min(score.x1, b.x1), std::min(score.y1, b.y1), std::max(score.x2, b.x2),
+                         std::max(score.y2, b.y2)};
+                score_at = std::max(score_at, rec.quad_order[i]);
+            }
+            if (q.sw == 128 && q.sh == 128 && q.x == 124 && q.y == 124) {
+                weapon = quad_box(q);
+                weapon_at = rec.quad_order[i];
+            }
+        }
+        ASSERT_GT(score_at, 0u) << "the score is drawn";
+        ASSERT_GT(weapon_at, 0u) << "the weapon plate is drawn";
+        ASSERT_GE(score.x2 - score.x1, 5 * 20) << "five digits";
+
+        auto check = [&](const Box& b, std::size_t at, const char* what) {
+            if (at > score_at && b.overlaps(score))
+                ADD_FAILURE() << what << " drawn over the score at " << b.x1 << "," << b.y1 << "-"
+                              << b.x2 << "," << b.y2;
+            if (at > weapon_at && b.overlaps(weapon))
+                ADD_FAILURE() << what << " drawn over the weapon plate at " << b.x1 << "," << b.y1
+                              << "-" << b.x2 << "," << b.y2;
+        };
+        for (std::size_t i = 0; i < rec.quads.size(); ++i) {
+            if (rec.quad_order[i] == score_at) continue;
+            const auto& q = rec.quads[i];
+            if (q.sw == 40 && q.sh == 48 && q.y < 60) continue;  // the score itself
+            check(quad_box(q), rec.quad_order[i], "a picture");
+        }
+        for (std::size_t i = 0; i < rec.rects.size(); ++i) {
+            const auto& r = rec.rects[i];
+            check({r.x1, r.y1, r.x2, r.y2}, rec.rect_order[i], "a rectangle");
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Tutorial signs, the dialog box and word wrapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,8 @@
 #include "fixtures/player/fixture.h"
 #include "frontend/keyname.h"
 #include "harness.h"
+#include "recording_renderer.h"
+#include "online/dialogs.h"
 #include "player/player.h"
 #include "world/runstate.h"
 
@@ -75,6 +81,148 @@ TEST(StringWrap, MeasuresInTheGameFont) {
     const std::string long_word(60, 'W');
     ASSERT_GT(measure.string_width(long_word), 800);
     EXPECT_EQ(string_wrap(long_word, 800), long_word);
+}
+
+// The wrap as first written: the whole prefix measured at every character.
+std::string wrap_by_prefix(std::string text, double width, const Font& font) {
+    Draw measure;
+    measure.set_font(&font);
+    std::string result;
+    std::size_t space = 0, pos = 1;
+    while (pos <= text.size()) {
+        if (measure.string_width(text.substr(0, pos)) > width && space != 0) {
+            result += text.substr(0, space) + '\n';
+            text.erase(0, space);
+            pos = 1;
+            space = 0;
+            if (text.empty()) break;
+        }
+        if (text[pos - 1] == ' ') space = pos;
+        ++pos;
+    }
+    return result + text;
+}
+
+TEST(StringWrap, MatchesMeasuringTheWholePrefixOnMixedText) {
+    // Uneven widths, spaces in runs, line breaks and carriage returns of its own.
+    Font f = even_font();
+    for (std::size_t i = 0; i < f.width.size(); ++i) f.width[i] = 4 + static_cast<int>(i % 7);
+    f.space = 5;
+    f.sep = 1;
+    const char alphabet[] = "abcdefghij    \n\rxyz";
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int len = round % 60;
+        for (int i = 0; i < len; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+        }
+        const double width = 10 + round % 50;
+        EXPECT_EQ(string_wrap(text, width, f), wrap_by_prefix(text, width, f))
+            << "text '" << text << "' width " << width;
+    }
+}
+
+TEST(StringWrap, LongTextCostsItsLength) {
+    // Measuring the prefix anew at every character took most of a second for
+    // a 16,000-character message; these are far longer and must be instant.
+    const Font f = even_font();
+    std::string words;
+    while (words.size() < 400000) words += "abc defgh ij ";
+    const std::string one_word(400000, 'w');
+    const auto start = std::chrono::steady_clock::now();
+    const std::string wrapped = string_wrap(words, 300, f);
+    EXPECT_EQ(string_wrap(one_word, 300, f), one_word);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.5);
+    EXPECT_GT(std::count(wrapped.begin(), wrapped.end(), '\n'), 10000);
+    const std::string head = wrap_by_prefix(words.substr(0, 3000), 300, f);
+    const std::size_t lines = head.rfind('\n');
+    EXPECT_EQ(wrapped.substr(0, lines), head.substr(0, lines));
+}
+
+TEST(MessageBoxText, FitsTheBoxWhateverTheServiceSends) {
+    const Font f = even_font();  // ten pixels a character: five to a 50-pixel line
+    struct Case {
+        std::string text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"ab cd", "ab cd"},
+        {"ab cd ef", "ab \ncd ef"},
+        // A word wider than the box is cut at the box's edge.
+        {"abcdefghijkl", "abcde\nfghij\nkl"},
+        // Past three lines the last one says there was more.
+        {"ab cd ef gh ij kl", "ab \ncd \nef..."},
+        {std::string(16000, 'w'), "wwwww\nwwwww\nww..."},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fit_message(c.text, 50, 3, f), c.shown) << c.text.substr(0, 40);
+    }
+}
+
+TEST(MessageBoxText, AHugeMessageKeepsTheGameAtFullSpeed) {
+    Harness h;
+    h.add_ascii_room("a", {"..A.", "####"});
+    h.start("a");
+    std::string huge;
+    for (int i = 0; i < 2000; ++i) huge += i % 3 ? "Wwwwwwwwwwwwwwww" : "Wwww ";
+    show_message_box(huge);
+    show_message_box(std::string(16000, 'W'));
+    const auto start = std::chrono::steady_clock::now();
+    h.step(60);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.5) << "a second of play with both boxes up";
+    Draw measure;
+    measure.set_font(&run().font);
+    for (AsyncDialog* d : open_dialogs()) {
+        h.world().draw().take_texts();
+        d->on_draw_gui();
+        std::size_t lines = 0;
+        for (const auto& t : h.world().draw().take_texts()) {
+            if (t.text == "OK") continue;
+            ++lines;
+            EXPECT_LE(measure.string_width(t.text), 500) << t.text;
+        }
+        EXPECT_GE(lines, 1u);
+        EXPECT_LE(lines, 4u);
+    }
+}
+
+TEST(DialogText, LandsOnTheArtsPixelGrid) {
+    // The font's art pixel is two canvas pixels: drawn at other scales than
+    // halves and wholes, or between canvas pixels, rows of it drop out.
+    Harness h;
+    h.add_ascii_room("a", {"..A.", "####"});
+    h.start("a");
+    show_login_dialog("cook", "tok");
+    show_message_box("Error: Game Jolt is not set up for this copy of the game.");
+    h.step();
+    for (AsyncDialog* d : open_dialogs()) {
+        SCOPED_TRACE(d->type == AsyncDialog::Type::Login ? "login" : "message");
+        test::RecordingRenderer rec;
+        Draw& draw = h.world().draw();
+        draw.set_renderer(&rec);
+        draw.begin_gui();
+        d->on_draw_gui();
+        draw.set_renderer(&h.platform().renderer());
+        int glyphs = 0;
+        for (const auto& q : rec.quads) {
+            if (q.sh != run().font.height) continue;  // a glyph of the game font
+            ++glyphs;
+            const double art = 2 * q.xscale;
+            EXPECT_EQ(art, std::floor(art)) << "scale " << q.xscale;
+            EXPECT_EQ(q.yscale, q.xscale);
+            const double left = q.x - q.ox * q.xscale, top = q.y - q.oy * q.yscale;
+            EXPECT_EQ(left, std::floor(left));
+            EXPECT_EQ(top, std::floor(top));
+        }
+        EXPECT_GT(glyphs, 10);
+    }
 }
 
 // A tutorial room with one sign where the player stands.

@@ -512,7 +512,7 @@ protected:
     std::unique_ptr<test::Harness> game;
 };
 
-TEST_F(TitleLoginTest, OnlyTheLatestDialogsAnswerIsUsedEvenWhenCancelled) {
+TEST_F(TitleLoginTest, OnlyTheLatestDialogsAnswerIsUsedAndCancelSendsNothing) {
     start();
     ASSERT_NE(button(), nullptr) << "the title room gets its login button";
     EXPECT_EQ(button()->request, kNone);
@@ -548,9 +548,35 @@ TEST_F(TitleLoginTest, OnlyTheLatestDialogsAnswerIsUsedEvenWhenCancelled) {
     second->password = "tok123";
     click(600, 385);  // the Cancel button
     ASSERT_FALSE(dialog_showing());
+    h().step(3);
+    settle();
+    EXPECT_EQ(server.count("users/auth/"), 0u) << "a cancelled dialog logs nobody in";
+    EXPECT_EQ(greeting(), nullptr);
+    EXPECT_TRUE(open_dialogs().empty()) << "and answers with no message";
+
+    click_button();
+    AsyncDialog* third = top_dialog();
+    ASSERT_NE(third, nullptr);
+    third->username = "cook";
+    third->password = "tok123";
+    third->answer(true);
     ASSERT_TRUE(steps_until([&] { return greeting() != nullptr; }));
     EXPECT_EQ(server.count("users/auth/"), 1u);
     EXPECT_EQ(server.requests().front().params.at("username"), "cook");
+}
+
+TEST_F(TitleLoginTest, CancelWithNoAccountSetUpShowsNothing) {
+    start(false);  // the copy as shipped: no game on the service configured
+    open_menu();
+    click_button();
+    ASSERT_TRUE(dialog_showing());
+    h().input().push_text("cook");
+    h().step();
+    press(27);  // Escape
+    h().step(30);
+    EXPECT_TRUE(open_dialogs().empty()) << "no error box follows a cancel";
+    EXPECT_EQ(greeting(), nullptr);
+    EXPECT_EQ(the_pressstart()->start, 0) << "the title waits on its menu";
 }
 
 TEST_F(TitleLoginTest, LogsInFromTheTitleGreetsTheUserAndLogsOut) {
@@ -649,7 +675,7 @@ TEST_F(TitleLoginTest, AFailedLogInSaysWhyInAMessageBox) {
         ASSERT_TRUE(dialog_showing());
         EXPECT_EQ(top_dialog()->type, AsyncDialog::Type::Message);
         EXPECT_EQ(top_dialog()->text, c.box);
-        click(480, 330);  // its one button
+        click(480, 370);  // its one button
         h().step();
         EXPECT_FALSE(dialog_showing());
     }

@@ -231,27 +231,50 @@ TEST_F(MusicTest, Butcher4CrossFadesSmoothlyAndSnapsBackOnLeaving) {
     EXPECT_NEAR(sound_gain("mus_butcher"), level(), 1e-12);
 }
 
-TEST_F(MusicTest, LeavingButcher4BeforeTheChaseKeepsTheSlowdownUntilAReset) {
+TEST_F(MusicTest, LeavingButcher4WithTheSlowdownOnReleasesItLikeTheChase) {
+    // The walking chaser can stay in view all the way to the exit, and the
+    // player may go back out by the left door during the wait: either way the
+    // next room must hear its own track, not the drone.
+    for (const char* next : {"butcher_5", "butcher_3"}) {
+        SCOPED_TRACE(next);
+        test::Harness fresh;
+        for (const char* n : {"butcher_3", "butcher_4", "butcher_5"}) fresh.add_ascii_room(n, kRoom);
+        fresh.start("butcher_4");
+        fresh.step(60);
+        auto& au = dynamic_cast<platform::HeadlessAudio&>(fresh.platform().audio());
+        Music& m = *the_music();
+        const int amb = m.ambiencemus;
+        m.musSlowdown = 1;
+        fresh.step(300);
+        ASSERT_LT(au.gain(sound_id("mus_butcher")), 0.2);
+        fresh.world().goto_room(next);
+        fresh.step();
+        EXPECT_EQ(m.musSlowdown, -1);
+        EXPECT_NEAR(au.gain(sound_id("mus_butcher")), level(), 1e-12) << "at full volume at once";
+        fresh.step(600);
+        EXPECT_LT(au.gain(amb), 0.01) << "the drone fades out";
+        EXPECT_NEAR(au.gain(sound_id("mus_butcher")), level(), 1e-12);
+        EXPECT_TRUE(au.is_playing(run().backgroundmusic));
+    }
+}
+
+TEST_F(MusicTest, AResetReleasesTheSlowdownAndRestartsTheTrack) {
     rooms({"butcher_4", "butcher_5"});
     h.start("butcher_4");
     h.step(60);
     const int amb = director().ambiencemus;
     director().musSlowdown = 1;
     h.step(300);
-    go("butcher_5");
-    h.step(600);
-    EXPECT_EQ(director().musSlowdown, 1);
-    EXPECT_TRUE(audio().is_playing(amb));
-    EXPECT_GT(audio().gain(amb), 0.99 * level());
-    EXPECT_LT(sound_gain("mus_butcher"), 0.01);
-
     reset();
     EXPECT_EQ(director().musSlowdown, 0);
     h.step();
-    EXPECT_EQ(director().musSlowdown, -1);
+    EXPECT_EQ(director().musSlowdown, 0) << "held while in butcher_4";
     EXPECT_FALSE(audio().is_playing(amb));
     EXPECT_EQ(bg_track(), "mus_butcher");
     EXPECT_NEAR(bg_pos(), kStep, 1e-9);
+    go("butcher_5");
+    h.step();
+    EXPECT_EQ(director().musSlowdown, -1);
     EXPECT_NEAR(sound_gain("mus_butcher"), level(), 1e-12);
 }
 
@@ -293,10 +316,31 @@ TEST_F(MusicTest, TitleMasterGainFallsToSilenceAndJumpRaisesIt) {
     const double left_at = audio().master_gain();
     EXPECT_NEAR(left_at, 1 - 99 * 0.00015, 1e-9);
 
-    // Nothing else sets the master gain.
+    // The dimming is the title's own: the game beyond it plays at full gain.
     go("PP_1");
+    h.step();
+    EXPECT_EQ(audio().master_gain(), 1);
     h.step(200);
-    EXPECT_EQ(audio().master_gain(), left_at);
+    EXPECT_EQ(audio().master_gain(), 1);
+    EXPECT_LT(left_at, 1);
+}
+
+TEST_F(MusicTest, ALongWaitOnTheTitleLeavesTheGameAudible) {
+    // Two minutes on the title after the first press (in the options screen
+    // or not) dims it to silence; starting a game brings the sound back.
+    rooms({"Titlescreen", "PP_1"});
+    h.start("Titlescreen");
+    h.step();
+    run().menuvolume = 1;
+    director().mus = "mus_menu";
+    h.step(60 * 120);
+    EXPECT_EQ(audio().master_gain(), 0);
+    go("PP_1");
+    h.step();
+    EXPECT_EQ(audio().master_gain(), 1);
+    go("Titlescreen");
+    h.step(2);
+    EXPECT_LT(audio().master_gain(), 1) << "back on the title it dims again";
 }
 
 TEST_F(MusicTest, VolumesComeFromTheSettingsAndApplyEveryStep) {

@@ -126,6 +126,21 @@ TEST_F(OptionsTest, HighlightStaysWithinTheFourEntries) {
     }
 }
 
+TEST_F(OptionsTest, HintLinesNameTheBoundKeysOnBothScreens) {
+    open_options();
+    run().key_up = 87;     // W
+    run().key_start = 80;  // P
+    EXPECT_EQ(text_at(390), "[W] [DOWN] choose   [Z] select");
+    EXPECT_EQ(text_at(430), "[LEFT] [RIGHT] timer   [P] back");
+    EXPECT_EQ(text_at(480), "Press [X] to change the keys");
+    for (int i = 0; i < 3; ++i) tap(kDown);
+    ASSERT_EQ(opt->optionselect, 3);
+    tap(kZ);  // AUDIO CONFIG
+    ASSERT_TRUE(h.world().exists("audioconfig"));
+    EXPECT_EQ(text_at(440), "[W] [DOWN] choose   [LEFT] [RIGHT] change");
+    EXPECT_EQ(text_at(480), "[P] save and go back");
+}
+
 TEST_F(OptionsTest, TimerSwitchWritesTheFileOnEveryPress) {
     open_options();
     tap(kDown);
@@ -209,14 +224,15 @@ TEST_F(OptionsTest, RebindButtonsRequestsTheTouchEditor) {
     EXPECT_EQ(opt->touch_edit_frames, 5);
 }
 
-TEST_F(OptionsTest, EscapeClosesAndWakesEverything) {
+TEST_F(OptionsTest, EscapeClosesAndHandsBackThePausedWorldAsleep) {
     open_options();
     EXPECT_EQ(h.world().find("player"), nullptr);
     tap(kEscape);
     EXPECT_FALSE(h.world().exists("options"));
-    EXPECT_NE(h.world().find("player"), nullptr);
-    EXPECT_NE(h.world().find("camera"), nullptr);
-    EXPECT_TRUE(the_pause()->pause);  // the menu stays open over the running world
+    EXPECT_TRUE(the_pause()->pause);  // the menu stays open over a world still paused
+    EXPECT_EQ(h.world().find("player"), nullptr);
+    EXPECT_EQ(h.world().find("camera"), nullptr);
+    EXPECT_NE(h.world().find("music"), nullptr);
 }
 
 // ---------------------------------------------------------------- audio

@@ -129,7 +129,7 @@ protected:
         Draw& d = h.world().draw();
         d.set_renderer(&rec);
         d.begin_gui();
-        map->on_draw_gui();
+        map->draw_panel();
         d.set_renderer(&h.platform().renderer());
         return rec.rects;
     }
@@ -137,19 +137,57 @@ protected:
     Minimap* map = nullptr;
 };
 
+// The three rings of the frame come first, then the map's ground.
+constexpr std::size_t kGround = 3;
+
 TEST_F(MinimapTest, MapOfAThousandBySixHundredRoomIsAHundredBySixty) {
     start();
-    EXPECT_EQ(map->x, 24);
+    // Centred between the score plate and the health gauge.
+    EXPECT_EQ(map->x, 464);
     EXPECT_EQ(map->y, 16);
     EXPECT_EQ(map->width, 100);
     EXPECT_EQ(map->height, 60);
     auto rects = gui();
-    ASSERT_FALSE(rects.empty());
-    EXPECT_DOUBLE_EQ(rects[0].x1, 24);
-    EXPECT_DOUBLE_EQ(rects[0].y1, 16);
-    EXPECT_DOUBLE_EQ(rects[0].x2, 124);
-    EXPECT_DOUBLE_EQ(rects[0].y2, 76);
-    EXPECT_EQ(rects[0].color, 8421504u);
+    ASSERT_GT(rects.size(), kGround);
+    EXPECT_DOUBLE_EQ(rects[kGround].x1, 464);
+    EXPECT_DOUBLE_EQ(rects[kGround].y1, 16);
+    EXPECT_DOUBLE_EQ(rects[kGround].x2, 564);
+    EXPECT_DOUBLE_EQ(rects[kGround].y2, 76);
+    EXPECT_EQ(rects[kGround].color, 8421504u);
+    // The frame rings the ground, each ring inside the one before.
+    for (std::size_t i = 0; i < kGround; ++i) {
+        EXPECT_LT(rects[i].x1, rects[kGround].x1) << i;
+        EXPECT_GT(rects[i].x2, rects[kGround].x2) << i;
+        if (i > 0) EXPECT_GT(rects[i].x1, rects[i - 1].x1) << i;
+    }
+}
+
+TEST(MinimapPlace, KeepsClearOfTheHudForEveryWidth) {
+    struct Case {
+        int room_w;  // pixels; the map is a tenth
+        double x, y;
+    };
+    const Case cases[] = {
+        {1000, 464, 16},   // beside the score plate, centred in the gap
+        {5400, 244, 16},   // the widest that fits beside the score plate
+        {5760, 196, 64},   // butcher_7: below the score plate, right of the weapon
+        {8000, 80, 64},    // wider than any gap: centred, the plates drawn over it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room_w);
+        test::Harness h;
+        h.add_ascii_room("butcher_3", {std::string(static_cast<std::size_t>(c.room_w / 40), '.'),
+                                       "A" + std::string(static_cast<std::size_t>(c.room_w / 40 - 1), '.'),
+                                       std::string(static_cast<std::size_t>(c.room_w / 40), '#')},
+                         40);
+        h.add_object("butcher_3", "minimap", 0, 0);
+        h.start("butcher_3");
+        auto* map = h.world().find_as<Minimap>("minimap");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->width, c.room_w / 10);
+        EXPECT_EQ(map->x, c.x);
+        EXPECT_EQ(map->y, c.y);
+    }
 }
 
 TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
@@ -173,21 +211,21 @@ TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
     ASSERT_GE(want.size(), 6u);  // floor, wall, block, slope, platform, player
 
     auto rects = gui();
-    ASSERT_EQ(rects.size(), want.size() + 1);
+    ASSERT_EQ(rects.size(), want.size() + kGround + 1);
     for (size_t i = 0; i < want.size(); ++i) {
-        const auto& r = rects[i + 1];
+        const auto& r = rects[i + kGround + 1];
         const BBox& b = want[i].box;
-        EXPECT_NEAR(r.x1, 24 + b.left * 0.1, 1e-9) << i;
+        EXPECT_NEAR(r.x1, 464 + b.left * 0.1, 1e-9) << i;
         EXPECT_NEAR(r.y1, 16 + b.top * 0.1, 1e-9) << i;
-        EXPECT_NEAR(r.x2, 24 + b.right * 0.1, 1e-9) << i;
+        EXPECT_NEAR(r.x2, 464 + b.right * 0.1, 1e-9) << i;
         EXPECT_NEAR(r.y2, 16 + b.bottom * 0.1, 1e-9) << i;
         EXPECT_EQ(r.color, want[i].color) << i;
     }
     bool wall_seen = false;
     for (const auto& r : rects) {
-        if (std::abs(r.x1 - 34) < 1e-9 && std::abs(r.y1 - 36) < 1e-9) {
+        if (std::abs(r.x1 - 474) < 1e-9 && std::abs(r.y1 - 36) < 1e-9) {
             wall_seen = true;
-            EXPECT_NEAR(r.x2, 37.1, 1e-9);
+            EXPECT_NEAR(r.x2, 477.1, 1e-9);
             EXPECT_NEAR(r.y2, 39.1, 1e-9);
         }
     }
@@ -208,7 +246,7 @@ TEST(MinimapRooms, DrawsNothingInTheRoomsWithoutOverlay) {
         Draw& d = h.world().draw();
         d.set_renderer(&rec);
         d.begin_gui();
-        map->on_draw_gui();
+        map->draw_panel();
         d.set_renderer(&h.platform().renderer());
         EXPECT_TRUE(rec.rects.empty());
     }

@@ -362,13 +362,50 @@ TEST_F(PauseTest, OptionsEntryOpensTheOptionsAndHidesTheMenu) {
     tap(kArrowDown);
     EXPECT_EQ(menu->select, 3);
 
-    // Closing the options wakes the world behind the still-open menu.
     tap(kEscape);
     EXPECT_FALSE(h.world().exists("options"));
     EXPECT_TRUE(menu->pause);
-    EXPECT_NE(h.world().find("player"), nullptr);
     tap(kArrowUp);
     EXPECT_EQ(menu->select, 2);
+}
+
+TEST_F(PauseTest, ClosingTheOptionsLeavesThePausedWorldFrozen) {
+    start_in("butcher_7");
+    Player* p = the_player();
+    ASSERT_NE(p, nullptr);
+    run().speedruntimer = 1;
+    h.step(30);
+    pause_ready();
+    const double x = p->x.v, y = p->y.v;
+    const double clock = run().tutorial_milliseconds.v + 60 * run().tutorial_seconds.v;
+    choose(3);
+    ASSERT_TRUE(h.world().exists("options"));
+    tap(kEscape);
+    ASSERT_FALSE(h.world().exists("options"));
+
+    // The menu is up again over a world that is just as it was left.
+    EXPECT_EQ(texts_of_next_step().front(), "RESUME");
+    EXPECT_EQ(h.world().find("player"), nullptr);
+    EXPECT_EQ(h.world().find("camera"), nullptr);
+    EXPECT_NE(h.world().find("music"), nullptr);
+    h.hold({run().key_right, run().key_dash});
+    h.step(120);
+    h.release_all();
+    h.step();
+    EXPECT_EQ(p->x.v, x) << "the player walked behind the menu";
+    EXPECT_EQ(p->y.v, y);
+    EXPECT_EQ(run().tutorial_milliseconds.v + 60 * run().tutorial_seconds.v, clock);
+
+    // The jump key is the menu's again: it opens the options, nothing else.
+    tap(kZ);
+    EXPECT_TRUE(h.world().exists("options"));
+    EXPECT_EQ(p->y.v, y);
+    tap(kEscape);
+    for (int i = 0; i < 3; ++i) tap(kArrowUp);
+    ASSERT_EQ(menu->select, 0);
+    tap(kZ);  // RESUME wakes it
+    EXPECT_FALSE(menu->pause);
+    EXPECT_NE(h.world().find("player"), nullptr);
 }
 
 }  // namespace

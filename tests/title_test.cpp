@@ -2,6 +2,7 @@
 // light-up, the choices, the start and quit sequences and the idle ending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -123,6 +124,65 @@ TEST_F(FrontEndRooms, UntouchedTitleEndsTheGameAfter8000Steps) {
                      t->darkalpha.v);
     h.step();
     EXPECT_TRUE(h.world().wants_quit());
+}
+
+TEST_F(FrontEndRooms, TheStartCurtainSpansTheWholeViewAsItRises) {
+    h.start("Titlescreen");
+    h.step(2);
+    tap(kZ);
+    h.step(40);
+    tap(kZ);  // START
+    int seen = 0;
+    while (h.world().room() == "Titlescreen") {
+        h.step();
+        Entity* f = h.world().find("fade");
+        if (!f) continue;
+        ++seen;
+        const BBox b = f->bbox();
+        const View& v = h.world().view();
+        ASSERT_LE(b.left, v.x.v) << "rise step " << seen;
+        ASSERT_GE(b.right + 1, v.x.v + v.w.v) << "rise step " << seen;
+    }
+    EXPECT_GT(seen, 60);
+}
+
+TEST_F(FrontEndRooms, APulsingPromptNamesTheJumpKeyUntilTheFirstPress) {
+    h.start("Titlescreen");
+    run().key_jump = 16;
+    auto prompt = [&]() -> const DrawnText* {
+        static std::vector<DrawnText> last;
+        last = texts_of_next_step();
+        for (const DrawnText& t : last)
+            if (t.text.rfind("Press ", 0) == 0) return &t;
+        return nullptr;
+    };
+    const DrawnText* p = prompt();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->text, "Press [SHIFT] to begin");
+    EXPECT_DOUBLE_EQ(p->x, 480);
+    // It breathes: drawn at a different strength half a pulse later.
+    test::RecordingRenderer rec;
+    auto strength = [&] {
+        rec.quads.clear();
+        h.world().draw().set_renderer(&rec);
+        h.step();
+        h.world().draw().set_renderer(&h.platform().renderer());
+        double a = 0;
+        for (const auto& q : rec.quads)
+            if (q.y >= 460 && q.y < 520 && q.color == 0xFFFFFF) a = std::max(a, q.alpha);
+        return a;
+    };
+    std::vector<double> seen;
+    for (int i = 0; i < 4; ++i) {
+        seen.push_back(strength());
+        h.step(29);
+    }
+    EXPECT_GT(*std::max_element(seen.begin(), seen.end()) - *std::min_element(seen.begin(), seen.end()), 0.4);
+    EXPECT_GE(*std::min_element(seen.begin(), seen.end()), 0.29) << "never gone altogether";
+
+    run().key_jump = 90;
+    tap(kZ);
+    EXPECT_EQ(prompt(), nullptr) << "gone once the menu is called up";
 }
 
 TEST_F(FrontEndRooms, FirstJumpCallsTheMenuUpWithoutChoosing) {

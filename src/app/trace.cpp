@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/music.h"
+#include "audio/sound.h"
 #include "display/camera.h"
 #include "display/tutorialtimer.h"
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "frontend/pause.h"
 #include "player/player.h"
 #include "world/runstate.h"
 
@@ -26,6 +28,10 @@ T* find_any(World& w, KindRef kind) {
         if (!found && e.is(kind)) found = dynamic_cast<T*>(&e);
     });
     return found;
+}
+bool paused_now(World& w) {
+    const Pause* p = find_any<Pause>(w, "pause");
+    return p != nullptr && static_cast<bool>(p->pause);
 }
 }  // namespace
 
@@ -87,6 +93,16 @@ std::string trace_line(World& w, const std::vector<std::string>& sounds,
         json mj;
         mj["mus"] = m->mus;
         mj["musSlowdown"] = m->musSlowdown.v;
+        mj["volume"] = r.musicvolume.v;
+        mj["paused"] = paused_now(w);
+        const platform::Audio& audio = w.audio();
+        mj["master"] = audio.master_gain();
+        const int track = m->mus.empty() ? 0 : sound_id(m->mus);
+        mj["gain"] = track > 0 ? json(audio.gain(track)) : json(nullptr);
+        if (m->ambiencemus > 0 && audio.is_playing(m->ambiencemus))
+            mj["ambience"] = audio.gain(m->ambiencemus);
+        else
+            mj["ambience"] = nullptr;
         o["music"] = mj;
     } else {
         o["music"] = nullptr;

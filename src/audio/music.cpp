@@ -47,6 +47,12 @@ void Music::on_create() {
 void Music::on_room_start() {
     RunState& rs = run();
     platform::Audio& audio = world().audio();
+    // Leaving butcher_4 with the scene's slowdown still on (the walking chaser
+    // kept in view, or the player went back out) releases it as the chase
+    // would: nothing else could, and every later room would hear only the
+    // drone.
+    if (roomname == kAmbienceRoom && world().room() != kAmbienceRoom && musSlowdown == 1)
+        musSlowdown = 0;
     roomname = world().room();
     rs.menuvolume = rs.sfxvolume;
     for (const Row& row : music_array) {
@@ -77,11 +83,13 @@ void Music::on_step() {
     audio.set_group_gain(kMusicGroup, rs.musicvolume.v, 0);
     audio.set_group_gain(kSfxGroup, rs.sfxvolume.v, 0);
 
-    // Nothing else sets the master gain: it keeps its last value after the
-    // title screen.
+    // The title dims slowly while it waits; anywhere else the game plays at
+    // full gain, however long the title was left waiting.
     if (w.room() == "Titlescreen") {
         audio.set_master_gain(rs.menuvolume.v);
         rs.menuvolume -= 0.00015;
+    } else if (audio.master_gain() != 1) {
+        audio.set_master_gain(1);
     }
 
     audio.set_pitch(rs.backgroundmusic, musPitch.v);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/minimap.h"
 #include "engine/assets.h"
 #include "engine/draw.h"
 #include "engine/world.h"
@@ -160,6 +161,8 @@ void Camera::on_draw_gui() {
     }
 
     if (fixed_view_room(room)) return;
+
+    if (Minimap* map = w.find_as<Minimap>("minimap")) map->draw_panel();
 
     Assets& as = w.assets();
     const RunState& rs = run();

@@ -1,6 +1,7 @@
 #include "display/minimap.h"
 
 #include "engine/world.h"
+#include "platform/platform.h"
 #include "world/flow.h"
 
 namespace vt {
@@ -10,15 +11,41 @@ KindDef<Minimap> minimap_kind{"minimap"};
 
 constexpr int kTerrainColor = 4210752;
 
+// The frame, after the score plate's: a dark outline, the cream rim and a
+// cheese-gold inner line (colours blue in the high byte).
+constexpr int kFrameOutline = 0x20101A;
+constexpr int kFrameRim = 0xEEF5F7;
+constexpr int kFrameInner = 0x168AC9;
+constexpr double kFrameLine = 2;
+
+// Where the map may lie without touching the heads-up display: beside the
+// score plate (canvas x 12 to 236, y 0 to 56), or lower down beside the
+// weapon plate (x 60 to 188, y 60 to 188); left of the health gauge (from
+// x 790) either way. The frame's width is kept clear as well.
+constexpr double kFrame = 3 * kFrameLine;
+constexpr double kBesidePlateLeft = 236 + kFrame + 2;
+constexpr double kBesideWeaponLeft = 188 + kFrame + 2;
+constexpr double kGaugeLeft = 790 - kFrame;
+constexpr double kTop = 16;
+constexpr double kBelowPlateTop = 56 + kFrame + 2;
+
 }  // namespace
 
 void Minimap::setup() {
     World& w = world();
-    x = 24;
-    y = 16;
     scale = 0.1;
     width = round(w.room_width() * scale);
     height = round(w.room_height() * scale);
+    if (width <= kGaugeLeft - kBesidePlateLeft) {
+        x = round((kBesidePlateLeft + kGaugeLeft - width) / 2);
+        y = kTop;
+    } else {
+        // Wider maps go below the score plate; one too wide even for that
+        // is centred, and the plates stay drawn over it.
+        x = width <= kGaugeLeft - kBesideWeaponLeft ? Real(kBesideWeaponLeft)
+                                                    : round((platform::kCanvasW - width) / 2);
+        y = kBelowPlateTop;
+    }
     objects_to_draw = {{"wall", kTerrainColor},
                        {"slope", kTerrainColor},
                        {"platform", kTerrainColor},
@@ -31,10 +58,15 @@ void Minimap::on_create() { setup(); }
 // The map is sized to each room anew.
 void Minimap::on_room_start() { setup(); }
 
-void Minimap::on_draw_gui() {
+void Minimap::draw_panel() {
     if (noguiroom()) return;
     World& w = world();
     Draw& d = w.draw();
+    for (int ring = 3; ring >= 1; --ring) {
+        const Real m = kFrameLine * ring;
+        const int c = ring == 3 ? kFrameOutline : ring == 2 ? kFrameRim : kFrameInner;
+        d.rectangle_color(x - m, y - m, x + width + m, y + height + m, c, 1);
+    }
     d.rectangle_color(x, y, x + width, y + height, background_color, 1);
     for (const auto& entry : objects_to_draw) {
         // A named copy: older compilers cannot capture a structured binding.

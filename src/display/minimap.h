@@ -1,5 +1,8 @@
-// The minimap: a map of the whole room in the top-left corner of the
-// overlay, terrain in dark grey and the player in red on a grey ground.
+// The minimap: a map of the whole room at the top middle of the overlay,
+// terrain in dark grey and the player in red on a grey ground, in a frame
+// like the score plate's. The camera draws it with the heads-up display,
+// above the room's darkening and below the score and the weapon plate, so
+// that a wide map never hides them.
 #pragma once
 
 #include <utility>
@@ -20,7 +23,9 @@ public:
     void on_create() override;
     void on_room_start() override;
     void on_draw() override {}
-    void on_draw_gui() override;
+    void on_draw_gui() override {}
+    // The frame and the map, as the camera's overlay draws them.
+    void draw_panel();
 
 private:
     void setup();

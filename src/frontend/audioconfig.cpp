@@ -20,6 +20,9 @@ constexpr double kVolumeStep = 0.1;
 // Steps after opening before the pause key may close the screen again.
 constexpr int kOpenWait = 5;
 
+constexpr double kMoveHintY = 440;
+constexpr double kLeaveHintY = 480;
+
 }  // namespace
 
 std::string volume_text(Real v) {
@@ -72,6 +75,12 @@ void AudioConfig::on_draw_gui() {
     menu_text(cx, 250, volume_text(r.musicvolume), music);
     menu_text(cx, 300, "SFX VOLUME", !music);
     menu_text(cx, 350, volume_text(r.sfxvolume), !music);
+    // What the keys do here, dimmed below the volumes.
+    menu_text(cx, kMoveHintY,
+              key_hint(r.key_up) + " " + key_hint(r.key_down) + " choose   " + key_hint(r.key_left) +
+                  " " + key_hint(r.key_right) + " change",
+              false);
+    menu_text(cx, kLeaveHintY, key_hint(r.key_start) + " save and go back", false);
     menu_font_done();
 }
 

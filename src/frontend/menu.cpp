@@ -1,6 +1,7 @@
 #include "frontend/menu.h"
 
 #include "engine/world.h"
+#include "frontend/keyname.h"
 #include "platform/platform.h"
 #include "world/runstate.h"
 
@@ -36,6 +37,8 @@ void menu_font_done() {
     d.set_alpha(1);
     d.set_color(c_white);
 }
+
+std::string key_hint(int code) { return "[" + keyname(code) + "]"; }
 
 void menu_backdrop() {
     world().draw().rectangle_color(0, 0, platform::kCanvasW, platform::kCanvasH, c_black, 1);

@@ -37,6 +37,9 @@ void menu_text(Real x, Real y, const std::string& s, bool highlighted);
 // Leaves the shared drawing state as the next drawer expects it.
 void menu_font_done();
 
+// "[KEY]" with the key's name, for the hint lines of the screens.
+std::string key_hint(int code);
+
 // A black cover over the whole overlay canvas.
 void menu_backdrop();
 

@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "frontend/keyname.h"
 #include "frontend/menu.h"
+#include "frontend/pause.h"
 #include "frontend/settings.h"
 #include "world/runstate.h"
 
@@ -28,8 +29,11 @@ constexpr double kCreditsStep = 0.1;
 constexpr double kCreditsTop = 4;
 
 // The key configuration has no row of its own; the attack key opens it, and
-// this line at the foot of the screen says so.
+// this line at the foot of the screen says so. Above it, the keys that move,
+// choose, change and leave.
 constexpr double kKeyHintY = 480;
+constexpr double kMoveHintY = 390;
+constexpr double kLeaveHintY = 430;
 
 bool sub_screen_open() {
     return world().exists("keyconfig") || world().exists("audioconfig");
@@ -70,8 +74,13 @@ bool OptionsScreen::browse() {
         if (optionselect < kLastEntry) optionselect += 1;
     }
     if (input.key_start) {
-        w.activate_all();
         w.remove(this);
+        // Opened from the pause menu, the options hand back a world that is
+        // still paused: waking it would let the player, the clock and the
+        // chaser run unseen behind the opaque menu.
+        Pause* menu = the_pause();
+        if (menu && menu->pause) menu->freeze_world();
+        else w.activate_all();
         return false;
     }
     switch (to_int(optionselect)) {
@@ -130,7 +139,16 @@ void OptionsScreen::on_draw_gui() {
     menu_text(cx, 200, option_st == 1 ? "Enabled" : "Disabled", sel == kTimer);
     menu_text(cx, 250, "REBIND BUTTONS", sel == kTouchEditor);
     menu_text(cx, 300, "AUDIO CONFIG", sel == kAudio);
-    menu_text(cx, kKeyHintY, "Press [" + keyname(run().key_attack) + "] to change the keys", false);
+    const RunState& r = run();
+    menu_text(cx, kMoveHintY,
+              key_hint(r.key_up) + " " + key_hint(r.key_down) + " choose   " + key_hint(r.key_jump) +
+                  " select",
+              false);
+    menu_text(cx, kLeaveHintY,
+              key_hint(r.key_left) + " " + key_hint(r.key_right) + " timer   " +
+                  key_hint(r.key_start) + " back",
+              false);
+    menu_text(cx, kKeyHintY, "Press [" + keyname(r.key_attack) + "] to change the keys", false);
     menu_font_done();
 }
 

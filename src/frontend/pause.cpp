@@ -64,11 +64,14 @@ void Pause::on_create() {
 }
 
 void Pause::open() {
-    World& w = world();
     pause = 1;
-    w.deactivate_all_except({this});
-    reactivate("music");
+    freeze_world();
     alarm[0] = kFirstPauseWait;
+}
+
+void Pause::freeze_world() {
+    world().deactivate_all_except({this});
+    reactivate("music");
 }
 
 void Pause::perform(int entry) {

@@ -28,6 +28,10 @@ public:
     void on_draw() override {}
     void on_draw_gui() override;
 
+    // Holds everything but the menu and the music still, as opening the menu
+    // does; the options screen leaves the world this way when it closes.
+    void freeze_world();
+
 private:
     std::array<Real*, 5> entry_y();
     void open();

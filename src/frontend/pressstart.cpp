@@ -1,9 +1,12 @@
 #include "frontend/pressstart.h"
 
+#include <cmath>
+
 #include "audio/music.h"
 #include "display/camera.h"
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "platform/platform.h"
 #include "frontend/menu.h"
 #include "world/runstate.h"
 
@@ -29,6 +32,12 @@ constexpr double kDarkEnd = 1.1;
 constexpr int kChoiceStart = 0;
 constexpr int kChoiceOptions = 1;
 constexpr int kChoiceQuit = 2;
+
+// The prompt before the first press: low on the canvas, where the row of
+// choices will come up.
+constexpr double kPromptY = 470;
+constexpr double kPromptPulse = 3.14159265358979 / 60;  // a full breath in 120 steps
+constexpr double kPromptDim = 0.3;
 
 // The three choices' pictures on the overlay, frame i at x kChoiceX[i].
 constexpr double kChoiceX[3] = {204, 498, 816};
@@ -107,6 +116,7 @@ void PressStart::on_step() {
     World& w = world();
     getinput(input);
 
+    if (lock == 0) ++prompt_steps_;
     if (input.key_jump && lock == 0) on_first_press();
 
     if (lock == 1 && !w.exists("options")) {
@@ -177,7 +187,18 @@ void PressStart::on_alarm(int n) {
 }
 
 void PressStart::on_draw_gui() {
-    const Sprite* opt = world().assets().sprite("spr_titleopt");
+    World& w = world();
+    if (lock == 0) {
+        // Until the first press, a prompt that breathes in and out once every
+        // two seconds, so a waiting player knows the screen wants a key.
+        const double glow = 0.5 + 0.5 * std::sin(prompt_steps_ * kPromptPulse);
+        Draw& d = w.draw();
+        menu_font(HAlign::Center);
+        d.text_color(platform::kCanvasW / 2, kPromptY, "Press " + key_hint(run().key_jump) + " to begin",
+                     c_white, kPromptDim + (1 - kPromptDim) * glow);
+        menu_font_done();
+    }
+    const Sprite* opt = w.assets().sprite("spr_titleopt");
     if (!opt) return;
     for (int i = 0; i < 3; ++i) {
         const bool lit = optselected == i;

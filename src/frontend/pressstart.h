@@ -3,6 +3,8 @@
 // sequence into the first tutorial room.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/entity.h"
 #include "engine/real.h"
 #include "player/input.h"
@@ -37,6 +39,8 @@ private:
     void show_lighting(bool on) const;
     void on_first_press();
     void on_choice();
+
+    std::int32_t prompt_steps_ = 0;  // steps the title has waited for its first press
 };
 
 // The title screen's entity, or nullptr when none is active.

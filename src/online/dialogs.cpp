@@ -37,8 +37,17 @@ constexpr int kControlRow = 4;
 constexpr int kOskTop = 352, kKeyPitch = 37, kKeyHeight = 34;
 constexpr double kOskShift = -90;  // the panel moves up to make room
 
-constexpr double kTitleScale = 0.9, kTextScale = 0.75, kLabelScale = 0.55, kHintScale = 0.5,
-                 kMessageScale = 0.7, kKeyScale = 0.7;
+// The font's art pixel is two canvas pixels: at scales other than halves
+// and wholes, rows and columns of it drop out and letters fall apart; at
+// half size its outline is as heavy as its strokes and small words blur.
+// Everything is drawn at full size.
+constexpr double kTitleScale = 1, kTextScale = 1, kLabelScale = 1, kHintScale = 1,
+                 kMessageScale = 1, kKeyScale = 1;
+
+// The longest text a message box takes in: far more than its lines can show,
+// so what is cut here is never seen anyway.
+constexpr std::size_t kMessageMaxChars = 4096;
+constexpr int kMessageMaxLines = 4;
 
 int next_id = 1;
 int text_input_users = 0;
@@ -128,7 +137,23 @@ void label(double x, double y, const std::string& s, double scale, int color, bo
     d.set_valign(VAlign::Top);
     d.set_halign(HAlign::Left);
     if (centre) x -= text_width(s, scale) / 2;
-    d.text_ext(x, y, s, scale, scale, 0, color, 1);
+    // On whole canvas pixels, so that the art's pixels land on the canvas's.
+    x = std::floor(x + 0.5);
+    y = std::floor(y + 0.5);
+    if (scale == std::floor(scale)) {
+        d.text_ext(x, y, s, scale, scale, 0, color, 1);
+    } else {
+        // A space's advance is odd: at half size each word would start
+        // between two canvas pixels, so each one is put on a pixel itself.
+        for (size_t i = 0; i < s.size();) {
+            const size_t end = std::min(s.find(' ', i), s.size());
+            if (end > i) {
+                const double wx = std::floor(x + text_width(s.substr(0, i), scale) + 0.5);
+                d.text_ext(wx, y, s.substr(i, end - i), scale, scale, 0, color, 1);
+            }
+            i = end + 1;
+        }
+    }
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '-' && s[i] != '_') continue;
         if (font().glyph(static_cast<unsigned char>(s[i])) >= 0) continue;
@@ -139,7 +164,59 @@ void label(double x, double y, const std::string& s, double scale, int color, bo
     }
 }
 
+// Widest prefix of line[from..] that fits in width (at least one character).
+std::size_t fitting_chars(const std::string& line, std::size_t from, double width, const Font& f) {
+    double w = 0;
+    std::size_t i = from;
+    for (; i < line.size(); ++i) {
+        const int g = f.glyph(static_cast<unsigned char>(line[i]));
+        w += (g < 0 ? f.space : f.width[static_cast<std::size_t>(g)]) + f.sep;
+        if (w > width && i > from) break;
+    }
+    return i - from;
+}
+
 }  // namespace
+
+std::string fit_message(const std::string& text, double width, int max_lines, const Font& f) {
+    const bool clipped = text.size() > kMessageMaxChars;
+    const std::string wrapped = string_wrap(clipped ? text.substr(0, kMessageMaxChars) : text, width, f);
+    Draw measure;
+    measure.set_font(&f);
+    std::vector<std::string> lines;
+    bool more = clipped;
+    std::size_t at = 0;
+    while (at <= wrapped.size()) {
+        std::size_t nl = wrapped.find('\n', at);
+        if (nl == std::string::npos) nl = wrapped.size();
+        const std::string line = wrapped.substr(at, nl - at);
+        // A word wider than the box is cut where the box ends.
+        for (std::size_t from = 0; from < line.size() || (from == 0 && line.empty());) {
+            const std::size_t n = line.empty() ? 0 : fitting_chars(line, from, width, f);
+            if (static_cast<int>(lines.size()) == max_lines) {
+                more = true;
+                break;
+            }
+            lines.push_back(line.substr(from, n));
+            from += n;
+            if (n == 0) break;
+        }
+        if (more) break;
+        at = nl + 1;
+    }
+    if (more && !lines.empty()) {
+        std::string& last = lines.back();
+        while (!last.empty() && (last.back() == ' ' || measure.string_width(last + "...") > width))
+            last.pop_back();
+        last += "...";
+    }
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
 
 // ------------------------------------------------------------------ opening
 
@@ -221,7 +298,7 @@ void AsyncDialog::on_step() {
 }
 
 AsyncDialog::Box AsyncDialog::panel() const {
-    if (type == Type::Message) return {200, 160, 760, 380};
+    if (type == Type::Message) return {200, 130, 760, 410};
     double dy = keyboard_open ? kOskShift : 0;
     return {200, 95 + dy, 760, 435 + dy};
 }
@@ -457,8 +534,13 @@ void AsyncDialog::on_draw_gui() {
     };
 
     if (type == Type::Message) {
-        // The text sits in the middle of the room above the button.
-        std::string wrapped = string_wrap(text, (p.x2 - p.x1 - 60) / kMessageScale, font());
+        // The text sits in the middle of the room above the button. It is
+        // laid out once: the box never changes its size or its text.
+        if (!wrapped_ready_) {
+            wrapped_ = fit_message(text, (p.x2 - p.x1 - 60) / kMessageScale, kMessageMaxLines, font());
+            wrapped_ready_ = true;
+        }
+        const std::string& wrapped = wrapped_;
         const double lines = 1 + double(std::count(wrapped.begin(), wrapped.end(), '\n'));
         const double room = button_box(kOk).y1 - p.y1;
         const double top = p.y1 + std::max(12.0, (room - lines * font().height * kMessageScale) / 2);

@@ -20,6 +20,8 @@
 
 namespace vt {
 
+struct Font;
+
 int show_login_dialog(const std::string& username, const std::string& password);
 int show_message_box(const std::string& text);
 
@@ -69,6 +71,8 @@ private:
     void activate_focus(bool from_pad);
     std::string* focused_field();
 
+    std::string wrapped_;  // the message as the box shows it
+    bool wrapped_ready_ = false;
     bool answered_ = false;
     bool confirmed_ = false;
     int hover_ = -1;        // field/button under the mouse (Focus values), or -1
@@ -78,6 +82,10 @@ private:
     int blink_ = 0;
     bool text_input_was_on_ = false;
 };
+
+// The message box's text as it shows it: wrapped to width, words wider than a
+// line cut, at most max_lines lines; a text cut short ends in "...".
+std::string fit_message(const std::string& text, double width, int max_lines, const Font& font);
 
 // Dialogs now up, oldest first (tests and tools).
 std::vector<AsyncDialog*> open_dialogs();

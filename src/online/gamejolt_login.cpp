@@ -100,7 +100,9 @@ void GameJoltLogIn::on_click() {
 
 void GameJoltLogIn::on_dialog(const DialogAnswer& a) {
     if (request == kNone || a.id != request) return;
-    // Confirmed or cancelled, the answer is tried as it stands.
+    // A cancelled dialog is the player changing their mind: nothing is sent
+    // and nothing more is shown.
+    if (a.status != 1) return;
     const Id self = id;
     gamejolt().log_in(
         a.username, a.password,

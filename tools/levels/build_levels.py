@@ -725,6 +725,10 @@ def halloween_demoend():
     r.deco_hook(25, 3)
     r.deco_window(9, 6)
     r.deco_window(20, 6)
+    # The thanks on a banner under the ceiling, in the middle of the view;
+    # the wall dressing keeps clear of it.
+    r.props.append(("spr_thanksbanner", r.w * T // 2, 2 * T, 1))
+    r.busy.update((c, row) for c in range(7, 23) for row in range(2, 6))
     finish_butcher(r, seed=13, posts=7)
     r.display()
     return r

@@ -324,7 +324,7 @@ def tutorialsign(name):
 def fade(name):
     """The curtain that rises over the title: a melted-cheese edge, a band
     of sauce, a crust line, and dark below so the screen goes black."""
-    w, h = 512, 700
+    w, h = 576, 700
     c = Canvas(w, h, OUTLINE)
     r = rng(21)
     # wavy leading edge with drips hanging up into the screen
@@ -368,7 +368,7 @@ def fade(name):
                 col = OUTLINE
             c.set(x, y, col)
     # pepperoni and basil riding on the sauce band
-    for k in range(18):
+    for k in range(20):
         x = 14 + k * 28 + r.randrange(-5, 6)
         y = int(edge[min(w - 1, x)]) + 21
         c.circle(x, y, 3.2, PEPPERONI[0])
@@ -380,4 +380,47 @@ def fade(name):
             c.set(bx, by, BASIL[1])
             c.set(bx + 1, by, BASIL[0])
             c.set(bx, by + 1, BASIL[0])
+    return [c]
+
+
+@art("spr_thanksbanner")
+def thanks_banner(name):
+    """The cloth banner of the thank-you room, hung from the ceiling on two
+    chains: tomato red with a cheese hem, swallow-tailed ends and the
+    thanks in the game font at twice its size."""
+    w, h = 256, 52
+    c = Canvas(w, h)
+    top, bottom = 8, 49
+    left, right = 6, w - 7
+    # chains up to the ceiling, a link every other row
+    for cx in (40, w - 41):
+        for y in range(0, top + 1):
+            c.set(cx, y, STEEL[2] if y % 2 else STEEL[1])
+            if y % 2 == 0:
+                c.set(cx - 1, y, STEEL[1])
+                c.set(cx + 1, y, STEEL[1])
+    mid = (top + bottom) // 2
+    for y in range(top, bottom + 1):
+        # the tails: a notch cut into each end, deepest at the middle
+        notch = max(0, 6 - abs(y - mid))
+        for x in range(left + notch, right - notch + 1):
+            d = min(y - top, bottom - y)
+            if d <= 1:
+                col = CHEESE[1] if d == 1 else CHEESE[0]
+            elif d == 2:
+                col = OUTLINE
+            else:
+                # a soft fold every 32 columns
+                fold = (x - left) % 32
+                col = TOMATO[0] if fold in (0, 1) else TOMATO[2] if fold in (2, 3) else TOMATO[1]
+            c.set(x, y, col)
+    # rings where the chains hold the cloth
+    for cx in (40, w - 41):
+        c.set(cx, top, STEEL[3])
+        c.set(cx, top + 1, STEEL[2])
+    text = "Thanks for playing!"
+    from draw_fonts import text_width
+    tx = (w - text_width(text, scale=2)) // 2
+    draw_text(c, tx, mid - 9, text, scale=2)
+    c.outline()
     return [c]

@@ -69,7 +69,12 @@ GEOMETRY = {
     "spr_pepchair": (W, 2, 64, 64, 32, 32, [14, 8, 49, 63], 2),
     "pepchair": (W, 2, 64, 64, 32, 32, [14, 8, 49, 63], 2),
     "spr_tutorialsign": (W, 4, 64, 80, 0, 0, full(64, 80), 2),
-    "spr_fade": (UI, 1, 1024, 1400, 0, 0, full(1024, 1400), 2),
+    # the curtain: origin at the middle of its top so that wherever it is
+    # spawned near the canvas's centre it covers the whole width, with room
+    # to spare for the camera's shake
+    "spr_fade": (UI, 1, 1152, 1400, 576, 0, full(1152, 1400), 2),
+    # the banner of the thank-you room, hung by its chains from the middle top
+    "spr_thanksbanner": (W, 1, 512, 104, 256, 0, full(512, 104), 2),
 
     # dialog
     "spr_dialogbox": (UI, 1, 960, 540, 0, 0, full(960, 540), 2),

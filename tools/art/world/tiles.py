@@ -52,6 +52,9 @@ from geometry import TILESETS, TILE_SIZE
 
 N = 16  # art pixels per tile side
 
+# The butcher shop's terrain stone: mortar, shadow, face, lit top, rim.
+SLATE = [rgb(c) for c in ("#22262e", "#66717f", "#87929f", "#b0bac4", "#dde3e8")]
+
 
 # ---------------------------------------------------------------- themes
 class Pizzeria:
@@ -110,22 +113,33 @@ class Butcher:
     trim_depth = 5
 
     def body(self, x, y, variant=0):
-        """Dark wall tiles, 8x8 with grout, grime gathering low down."""
-        gx, gy = x % 8, y % 8
-        if gx == 7 or gy == 7:
-            return TILE[0]
-        k = ((x // 8) * 3 + (y // 8) * 5 + variant) % 4
-        c = TILE[1] if k else mix(TILE[1], TILE[2], 0.5)
-        if gx == 0 or gy == 0:
-            c = mix(c, TILE[2], 0.5)
-        # grime and hairline cracks, fixed per tile so the sheet stays stable
-        h = (x * 73 + y * 151 + variant * 31) % 41
-        if h == 0 and gy > 4:
-            c = mix(c, DRIED_RED[0], 0.45)
-        elif h in (5, 6, 7) and gy > 3:
-            c = mix(c, TILE[0], 0.4)
+        """Slate blocks in running bond, four courses a tile: each block lit
+        along its top, shadowed at its foot, with dark mortar between. A
+        material of its own, so floors, walls and pillars never read as the
+        tiled back wall behind them."""
+        row = y // 4
+        bx = (x + (row % 2) * 4) % 8
+        by = y % 4
+        if by == 3 or bx == 7:
+            return SLATE[0]
+        c = SLATE[2]
+        # speckle fixed per block so the sheet stays stable
+        block = ((x + (row % 2) * 4) // 8) * 7 + row * 13 + variant * 5
+        if block % 5 == 0:
+            c = mix(SLATE[2], SLATE[1], 0.5)
+        if by == 0:
+            c = SLATE[3] if bx < 6 else SLATE[2]
+        elif by == 2:
+            c = mix(c, SLATE[1], 0.6)
+        if bx == 0 and by < 3:
+            c = mix(c, SLATE[3], 0.5)
+        h = (x * 73 + y * 151 + variant * 31) % 37
+        if h == 0 and by in (1, 2):
+            c = mix(c, DRIED_RED[0], 0.5)
+        if variant == 2:
+            c = mix(c, SLATE[1], 0.3)
         if variant == 3:
-            c = mix(c, DARKNESS, 0.4)
+            c = mix(c, DARKNESS, 0.15)
         return c
 
     def trim(self, x, d):
@@ -141,10 +155,10 @@ class Butcher:
         return STEEL[1] if (x % 4) != 1 else STEEL[0]
 
     def edge_light(self):
-        return TILE[3]
+        return SLATE[4]
 
     def edge_dark(self):
-        return TILE[0]
+        return SLATE[0]
 
     def back(self, x, y, variant=0):
         """Once-white tiles gone grey, with a sick green band lower down."""
@@ -927,6 +941,23 @@ def bt_chains(theme):
 def cracked(theme):
     c = solid(theme)
     pts = [(3, 2), (6, 5), (5, 8), (9, 10), (8, 13), (12, 15)]
+    if isinstance(theme, Butcher):
+        # Broken stone must be told from whole stone at a glance in the
+        # dark: pale lips along a deep crack, chips knocked out of the
+        # face, and a rust-red chalk tick on it.
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            c.line(ax + 1, ay, bx + 1, by, SLATE[4])
+        c.line(7, 5, 11, 4, SLATE[4])
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            c.line(ax, ay, bx, by, OUTLINE)
+        c.line(6, 5, 10, 4, OUTLINE)
+        for (x, y) in ((10, 5), (11, 6), (4, 9), (3, 10), (10, 12)):
+            c.set(x, y, SLATE[0])
+        for (x, y) in ((11, 5), (12, 6), (5, 9), (4, 10), (11, 12)):
+            c.set(x, y, SLATE[4])
+        for i in range(4):
+            c.set(11 + i, 9 + (i if i < 2 else 3 - i), TOMATO[1])
+        return c
     for (ax, ay), (bx, by) in zip(pts, pts[1:]):
         c.line(ax, ay, bx, by, OUTLINE)
     c.line(6, 5, 10, 4, OUTLINE)
