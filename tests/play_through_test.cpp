@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,10 +42,11 @@ Script read_script(const fs::path& p) {
 // Plays a script and returns its trace, one object a step.
 std::vector<json> play(const fs::path& script) {
     const Script s = read_script(script);
-    const fs::path dir = fs::temp_directory_path() / ("vt_play_" + script.stem().string() + "_" +
-                                                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = vt::platform::make_temp_dir("vt_play_" + script.stem().string() + "_");
+    if (dir.empty()) {
+        ADD_FAILURE() << "no temporary folder";
+        return {};
+    }
     const fs::path trace = dir / "trace.jsonl";
     std::ostringstream cmd;
     cmd << '"' << VT_GAME_BINARY << "\" --headless --room " << s.start << " --steps " << s.steps
@@ -51,14 +54,18 @@ std::vector<json> play(const fs::path& script) {
         << (dir / "save").string() << "\" --game-data \"" << kData.string() << "\" > \""
         << (dir / "log").string() << "\" 2>&1";
     std::vector<json> out;
-    if (std::system(cmd.str().c_str()) != 0) {
+    if (vt::platform::run_command(cmd.str()) != 0) {
         ADD_FAILURE() << "the game stopped playing " << script;
         return out;
     }
-    std::ifstream in(trace);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(json::parse(line));
-    fs::remove_all(dir);
+    {
+        std::ifstream in(trace);
+        std::string line;
+        while (std::getline(in, line)) out.push_back(json::parse(line));
+    }
+    // Closed first: Windows refuses to remove a file that is still open.
+    std::error_code ec;
+    fs::remove_all(dir, ec);
     return out;
 }
 

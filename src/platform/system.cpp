@@ -18,6 +18,15 @@
 
 namespace vt::platform {
 
+int run_command(const std::string& line) {
+#ifdef _WIN32
+    return std::system(("\"" + line + "\"").c_str());
+#else
+    return std::system(line.c_str());
+#endif
+}
+
+
 #ifdef _WIN32
 
 void set_env(const std::string& name, const std::string& value) {

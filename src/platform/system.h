@@ -24,6 +24,12 @@ void unset_env(const std::string& name);
 // starts with `prefix`; returns its path, or "" when none could be made.
 std::string make_temp_dir(const std::string& prefix);
 
+// Runs a command line through the system's shell and returns its exit
+// status. Arguments are quoted with double quotes on every system; on Windows
+// the whole line is wrapped once more, because cmd.exe strips the outer pair
+// of a line that starts with a quote.
+int run_command(const std::string& line);
+
 // Memory the process holds in RAM now, in KiB (0 if unknown).
 std::int64_t resident_kb();
 
