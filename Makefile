@@ -4,7 +4,10 @@
 # make bench - benchmarks
 # make windows - cross-build for 64-bit Windows, dist/vantorra-windows-x64.zip
 # make windows-test - the Windows build's tests under Wine
-.PHONY: all deps build run test bench clean windows windows-test
+# make web   - the browser build in build-web/ (make web-serve: on 127.0.0.1)
+# make web-test - the browser build's tests: traces under node, the page in Chromium
+# make dist  - dist/vantorra-web.zip and the .deb package, tested by make dist-test
+.PHONY: all deps build run test bench clean windows windows-test web-deps web web-serve web-test dist dist-test
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR := build
@@ -43,5 +46,35 @@ windows:
 windows-test: build windows
 	bash scripts/test-windows.sh $(JOBS)
 
+# ---- the browser build and the packages ----
+# Emscripten's SDL2 and zlib are built once per machine, outside the tree.
+WEB_PREFIX := $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/vantorra/web
+# Debian's emcc finds acorn only here.
+export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
+
+web-deps:
+	@bash scripts/install-web-deps.sh
+	@JOBS=$(JOBS) bash scripts/build-web-deps.sh "$(WEB_PREFIX)"
+
+build-web/CMakeCache.txt:
+	emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVT_WEB_PREFIX="$(WEB_PREFIX)" \
+	  -DVT_TESTS=OFF -DVT_BENCH=OFF
+
+web: web-deps build-web/CMakeCache.txt
+	cmake --build build-web -j $(JOBS)
+
+web-serve: web
+	python3 tests/web/serve.py build-web
+
+web-test: web build
+	bash tests/web/node_runs.sh $(BUILD_DIR)/vantorra build-web .
+	bash tests/web/browser.sh build-web
+
+dist: web
+	bash scripts/make-dist.sh build-web dist
+
+dist-test: dist
+	bash tests/web/deb_test.sh dist
+
 clean:
-	rm -rf build build-san build-windows dist
+	rm -rf build build-san build-windows build-web dist

@@ -7,9 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/journal.h"
 #include "app/trace.h"
@@ -130,6 +135,10 @@ fs::path own_executable(const char* argv0) {
 std::string find_game_data(const Options& o, const char* argv0) {
     if (!o.game_data.empty()) return o.game_data;
     if (const char* env = std::getenv("VANTORRA_DATA")) return env;
+#ifdef __EMSCRIPTEN__
+    (void)argv0;
+    return "/data";  // packed beside the program
+#endif
     std::error_code ec;
     const fs::path exe = own_executable(argv0);
     for (fs::path cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"}) {
@@ -235,25 +244,34 @@ int main(int argc, char** argv) {
     const double step_ms = 1000.0 / 60.0;
     auto last = clock::now();
     double acc = step_ms;  // the first step runs at once
+#ifdef __EMSCRIPTEN__
+    // The page paces the passes; a step is taken at the refresh closest to
+    // when it is due, so a 60 Hz display shows every step once.
+    const bool in_browser = !opt.headless && !EM_ASM_INT({ return typeof window === 'undefined'; });
+    const double early_ms = in_browser ? 4.0 : 0.0;
+#else
+    const bool in_browser = false;
+    const double early_ms = 0.0;
+#endif
     std::int64_t done = 0;
     std::string last_line;
-    bool quit = false;
-    while (!quit) {
+    // One pass: the steps that are due. False once the game is over.
+    auto pass = [&]() -> bool {
         if (!opt.headless) {
             auto now = clock::now();
             acc += std::chrono::duration<double, std::milli>(now - last).count();
             last = now;
             // Never try to catch up more than a few steps after a stall.
             if (acc > step_ms * 5) acc = step_ms * 5;
-            if (acc < step_ms) {
-                plat->wait_ms(step_ms - acc);
-                continue;
+            if (acc < step_ms - early_ms) {
+                if (!in_browser) plat->wait_ms(step_ms - acc);
+                return true;
             }
         }
-        while (opt.headless || acc >= step_ms) {
+        while (opt.headless || acc >= step_ms - early_ms) {
             acc -= step_ms;
             in.begin_step();
-            if (!plat->pump()) { quit = true; break; }
+            if (!plat->pump()) return false;
             if (use_journal) journal.feed(in);
             if (!opt.record.empty()) recorder.capture(in);
             w.step();
@@ -266,10 +284,23 @@ int main(int argc, char** argv) {
                 last_line = trace_line(w, sounds, texts);
                 if (trace.is_open()) trace << last_line << '\n';
             }
-            if (w.wants_quit() || (opt.steps >= 0 && done >= opt.steps)) { quit = true; break; }
+            if (w.wants_quit() || (opt.steps >= 0 && done >= opt.steps)) return false;
             if (opt.headless) break;
         }
-        if (opt.steps == 0) quit = true;
+        return opt.steps != 0;
+    };
+#ifdef __EMSCRIPTEN__
+    if (in_browser) {
+        // The browser calls a pass at every display refresh; main's locals
+        // stay alive because this never returns.
+        static std::function<void()> frame;
+        frame = [&] {
+            if (!pass()) emscripten_cancel_main_loop();
+        };
+        emscripten_set_main_loop([] { frame(); }, 0, 1);
+    }
+#endif
+    while (pass()) {
     }
 
     if (!opt.dump.empty()) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/room.h"
+#include "platform/chars.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -36,8 +37,7 @@ bool parse_number(const std::string& text, double& out) {
     if (!s.empty() && s[0] == '+') s.erase(0, 1);
     if (s.empty() || s[0] == '+') return false;
     double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+    if (!platform::parse_double(s.data(), s.data() + s.size(), v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -58,9 +58,7 @@ std::string PropValue::as_string() const {
     }
     if (num == std::floor(num) && std::fabs(num) < 1e15)
         return std::to_string(static_cast<long long>(num));
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, num);
-    return std::string(buf, r.ptr);
+    return platform::format_double_shortest(num);
 }
 
 const PropValue* find_prop(const Properties& props, const std::string& name) {

@@ -438,7 +438,10 @@ void GameJolt::log_out() {
     token_.clear();
     logged_in_ = false;
     std::string path = login_cache_path();
-    if (!path.empty()) std::remove(path.c_str());
+    if (!path.empty()) {
+        std::remove(path.c_str());
+        platform::persist_saved_files();
+    }
 }
 
 void GameJolt::fetch_own_user(GjSuccess ok, GjFailure fail) {

@@ -86,6 +86,7 @@ bool write_file_atomic(const std::string& path, const std::string& data) {
         ::close(dfd);
     }
 #endif
+    persist_saved_files();
     return true;
 }
 

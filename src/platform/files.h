@@ -15,6 +15,10 @@ bool read_file(const std::string& path, std::string& out);
 // file stays as it was and the temporary is removed.
 bool write_file_atomic(const std::string& path, const std::string& data);
 bool file_exists(const std::string& path);
+// Where the file system is a copy in memory (the browser's), starts writing
+// it back to lasting storage; elsewhere nothing. write_file_atomic calls it
+// after every file it replaced.
+void persist_saved_files();
 // Creates the folder and any missing parents; true if it exists afterwards.
 bool make_dirs(const std::string& path);
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/chars.h"
 #include "platform/files.h"
 
 namespace vt::platform {
@@ -54,8 +55,7 @@ std::string format_real(double value) {
         auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
         return std::string(buf, r.ptr);
     }
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-    std::string s(buf, r.ptr);
+    std::string s = format_double_fixed(value, 6);
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
@@ -74,10 +74,7 @@ bool parse_real(const std::string& text, double& out) {
         if (s.size() == 1 || s[1] == '+' || s[1] == '-') return false;
     }
     double v = 0;
-    const char* b = s.data() + start;
-    const char* e = s.data() + s.size();
-    auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
+    if (!parse_double(s.data() + start, s.data() + s.size(), v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

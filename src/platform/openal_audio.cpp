@@ -2,7 +2,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has no extension header, no loopback device and no
+// effect sends; it renders only to the page's audio context.
+#define VT_AL_BROWSER 1
+typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -353,6 +360,7 @@ struct OpenAlAudio::Impl {
     // A device unplugged while playing: every voice carries on silently
     // from where it was, so the game's music logic does not notice.
     void check_connection() {
+#ifndef VT_AL_BROWSER
         if (lost || loopback || !device) return;
         if (!alcIsExtensionPresent(device, "ALC_EXT_disconnect")) return;
         ALCint connected = 1;
@@ -364,6 +372,7 @@ struct OpenAlAudio::Impl {
             release(i);
         }
         say_once("the output device was lost; running silent");
+#endif
     }
 };
 
@@ -381,14 +390,26 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open_device(std::string* why) {
     }
     // No effect sends: the library would keep their state for each of its
     // hundreds of voices.
+#ifdef VT_AL_BROWSER
+    // It refuses the sends attribute outright. Without threads, update()
+    // refills the streams every step instead of a streaming thread.
+    impl->context = alcCreateContext(impl->device, nullptr);
+    if (!impl->start(why)) return nullptr;
+#else
     const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
     impl->context = alcCreateContext(impl->device, attrs);
     if (!impl->start(why)) return nullptr;
     impl->start_streamer();
+#endif
     return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(std::move(impl)));
 }
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::open_loopback(int rate, std::string* why) {
+#ifdef VT_AL_BROWSER
+    (void)rate;
+    if (why) *why = "OpenAL has no loopback rendering";
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         if (why) *why = "OpenAL has no loopback rendering";
         return nullptr;
@@ -416,6 +437,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open_loopback(int rate, std::string* w
     impl->context = alcCreateContext(impl->device, attrs);
     if (!impl->start(why)) return nullptr;
     return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(std::move(impl)));
+#endif
 }
 
 std::unique_ptr<Audio> make_device_audio() {

@@ -1,0 +1,22 @@
+# Link options of the browser build. The page (web/index.html) is our own:
+# it loads vantorra.js, which fetches vantorra.wasm and vantorra.data.
+# Ahead of Emscripten's own SDL 1 headers, which it puts on every system path.
+target_include_directories(vt_core BEFORE PUBLIC ${VT_WEB_PREFIX}/include/SDL2)
+target_sources(vt_core PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web_stb.c)
+target_link_options(vantorra PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sTOTAL_STACK=1048576
+  -sEXIT_RUNTIME=1
+  -sFORCE_FILESYSTEM=1
+  -sFETCH=1
+  -sMIN_WEBGL_VERSION=1
+  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,NODEFS,callMain,addRunDependency,removeRunDependency]
+  -sENVIRONMENT=web,node
+  -lidbfs.js -lnodefs.js
+  --preload-file ${CMAKE_SOURCE_DIR}/data@/data
+)
+set_target_properties(vantorra PROPERTIES SUFFIX ".js")
+add_custom_command(TARGET vantorra POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  VERBATIM)
