@@ -64,14 +64,14 @@ web: web-deps build-web/CMakeCache.txt
 	cmake --build build-web -j $(JOBS)
 
 web-serve: web
-	python3 tests/web/serve.py build-web
+	python3 tests/web/serve.py build-web --port $(or $(PORT),8080)
 
 web-test: web build
 	bash tests/web/node_runs.sh $(BUILD_DIR)/vantorra build-web .
 	bash tests/web/browser.sh build-web
 
-dist: web
-	bash scripts/make-dist.sh build-web dist
+dist: web deps
+	JOBS=$(JOBS) bash scripts/make-dist.sh build-web dist
 
 dist-test: dist
 	bash tests/web/deb_test.sh dist

@@ -11,12 +11,14 @@ target_link_options(vantorra PRIVATE
   -sFORCE_FILESYSTEM=1
   -sFETCH=1
   -sMIN_WEBGL_VERSION=1
-  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,NODEFS,callMain,addRunDependency,removeRunDependency]
+  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,NODEFS,ccall,UTF8ToString,addRunDependency,removeRunDependency]
+  -sEXPORTED_FUNCTIONS=[_main,_vt_state]
   -sENVIRONMENT=web,node
   -lidbfs.js -lnodefs.js
   --preload-file ${CMAKE_SOURCE_DIR}/data@/data
 )
 set_target_properties(vantorra PROPERTIES SUFFIX ".js")
-add_custom_command(TARGET vantorra POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
+add_custom_target(web_page ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/vantorra.png ${CMAKE_BINARY_DIR}/vantorra.png
   VERBATIM)

@@ -131,7 +131,8 @@ fs::path own_executable(const char* argv0) {
 }
 
 // The game's data folder: --game-data, $VANTORRA_DATA, beside the binary
-// (build/../data or ./data), else the source tree it was built from.
+// (build/../data or ./data), where a package puts it (bin/../share/vantorra),
+// else the source tree it was built from.
 std::string find_game_data(const Options& o, const char* argv0) {
     if (!o.game_data.empty()) return o.game_data;
     if (const char* env = std::getenv("VANTORRA_DATA")) return env;
@@ -141,11 +142,17 @@ std::string find_game_data(const Options& o, const char* argv0) {
 #endif
     std::error_code ec;
     const fs::path exe = own_executable(argv0);
-    for (fs::path cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"}) {
+    for (fs::path cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data",
+                          exe.parent_path().parent_path() / "share" / "vantorra" / "data"}) {
         if (fs::exists(cand / "manifest", ec)) return platform::path_utf8(cand.generic_u8string());
     }
     return VT_SOURCE_DATA_DIR;
 }
+
+#ifdef __EMSCRIPTEN__
+// What the page and its tests may ask about the running game.
+std::function<std::string()> g_state;
+#endif
 
 int count_non_black(const platform::Image& img) {
     int n = 0;
@@ -155,6 +162,15 @@ int count_non_black(const platform::Image& img) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The current step's trace object, as JSON text (valid until the next call).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vt_state() {
+    static std::string text;
+    text = g_state ? g_state() : "{}";
+    return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     Options opt;
@@ -290,6 +306,7 @@ int main(int argc, char** argv) {
         return opt.steps != 0;
     };
 #ifdef __EMSCRIPTEN__
+    g_state = [&] { return trace_line(w, {}, {}); };
     if (in_browser) {
         // The browser calls a pass at every display refresh; main's locals
         // stay alive because this never returns.

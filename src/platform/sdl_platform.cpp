@@ -336,8 +336,14 @@ std::unique_ptr<Platform> make_sdl_platform(const PlatformOptions& opts) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         while (scale > 1 && (kCanvasW * scale > usable.w || kCanvasH * scale > usable.h)) --scale;
+#ifdef __EMSCRIPTEN__
+    // The page scales the canvas; its pixels stay 960 x 540.
+    const Uint32 flags = 0;
+#else
+    const Uint32 flags = SDL_WINDOW_RESIZABLE;
+#endif
     SDL_Window* w = SDL_CreateWindow("Vantorra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     kCanvasW * scale, kCanvasH * scale, SDL_WINDOW_RESIZABLE);
+                                     kCanvasW * scale, kCanvasH * scale, flags);
     if (!w) {
         std::fprintf(stderr, "window: %s\n", SDL_GetError());
         SDL_Quit();
