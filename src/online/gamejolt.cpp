@@ -19,6 +19,7 @@
 
 #include "online/md5.h"
 #include "platform/files.h"
+#include "platform/http.h"
 #include "platform/ini.h"
 #include "platform/private_file.h"
 
@@ -31,9 +32,11 @@ using json = nlohmann::json;
 constexpr size_t kApiMaxBytes = 256 * 1024;
 constexpr size_t kImageMaxBytes = 4 * 1024 * 1024;
 constexpr int kImageMaxSide = 1024;
+#ifdef VT_HAVE_CURL
 constexpr long kConnectTimeoutS = 10;
 constexpr long kTotalTimeoutS = 20;
 constexpr int kSliceMs = 25;
+#endif
 
 std::string trim(std::string s) {
     size_t a = 0, b = s.size();
@@ -182,6 +185,10 @@ struct GameJolt::Worker {
     std::vector<std::unique_ptr<Item>> finished;
     bool busy = false;
     bool stop = false;
+    // Requests the browser is making (no thread there); each holds `alive`
+    // so an answer after the client is gone is dropped.
+    size_t in_browser = 0;
+    std::shared_ptr<Worker*> alive = std::make_shared<Worker*>(this);
     std::atomic<bool> abort{false};
     std::thread thread;
 
@@ -326,6 +333,31 @@ void GameJolt::submit(std::string url, size_t max_bytes, bool decode_image,
     it->job.max_bytes = max_bytes;
     it->job.decode_image = decode_image;
     it->job.done = std::move(done);
+    if (platform::http_in_browser()) {
+        Worker& w = *worker_;
+        if (!gamejolt_url_allowed(it->job.url)) {  // never reached, as on the desktop
+            w.finished.push_back(std::move(it));
+            return;
+        }
+        ++w.in_browser;
+        const std::string u = it->job.url;
+        const size_t limit = it->job.max_bytes;
+        std::weak_ptr<Worker*> alive = w.alive;
+        std::shared_ptr<Worker::Item> item(std::move(it));
+        platform::http_get_async(u, limit, [alive, item](platform::HttpAnswer&& a) {
+            auto owner = alive.lock();
+            if (!owner) return;
+            Worker& w = **owner;
+            --w.in_browser;
+            item->reply.reached = a.reached;
+            item->reply.status = a.status;
+            item->reply.body = std::move(a.body);
+            if (item->job.decode_image && item->reply.reached && item->reply.status == 200)
+                Worker::decode(item->reply);
+            w.finished.push_back(std::make_unique<Worker::Item>(std::move(*item)));
+        });
+        return;
+    }
     std::lock_guard<std::mutex> lock(worker_->m);
     worker_->start();
     worker_->queue.push_back(std::move(it));
@@ -354,7 +386,8 @@ void GameJolt::poll() {
 
 size_t GameJolt::pending() const {
     std::lock_guard<std::mutex> lock(worker_->m);
-    return worker_->queue.size() + (worker_->busy ? 1 : 0) + worker_->finished.size();
+    return worker_->queue.size() + (worker_->busy ? 1 : 0) + worker_->finished.size() +
+           worker_->in_browser;
 }
 
 bool GameJolt::shutdown(std::chrono::milliseconds wait) {

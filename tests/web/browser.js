@@ -7,13 +7,14 @@ const fs = require('fs');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const [url, out] = process.argv.slice(2);
+const [url, out, serviceUrl, serviceKey] = process.argv.slice(2);
 fs.mkdirSync(out, {recursive: true});
 let failed = 0;
 const check = (ok, what, detail = '') => {
   console.log(`${ok ? 'ok' : 'FAIL'}: ${what}${detail ? ' (' + detail + ')' : ''}`);
   if (!ok) failed++;
 };
+const foreign = [];  // requests anywhere but the page's own server
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const args = ['--headless=new', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -91,6 +92,7 @@ async function open(browser, viewport, query = '') {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('request', (r) => { if (!r.url().startsWith(url) && !r.url().startsWith('data:')) foreign.push(r.url()); });
   await page.setViewport(viewport);
   const t0 = Date.now();
   await page.goto(url + query, {waitUntil: 'load'});
@@ -221,6 +223,36 @@ async function tap(page, x, y, hold = 120) {
       check(errors.length === 0, `no console errors (${tag})`, errors.slice(0, 3).join(' | '));
       await page.close();
     }
+    check(foreign.length === 0, 'without an account configured nothing is sent', foreign.slice(0, 3).join(' '));
+
+    // ---- the online client through the browser's fetch, against a stand-in ----
+    ({page, errors} = await open(browser, {width: 960, height: 540}));
+    await page.evaluate(async (base, key) => {
+      const dir = '/libsdl/Vantorra/Vantorra';
+      FS.writeFile(dir + '/gamejolt.ini', `[GameJolt]\nGameID=4242\nPrivateKey=${key}\nBaseURL=${base}\n`);
+      FS.writeFile(dir + '/gamejolt_login.json', JSON.stringify({username: 'tester', user_token: 'tok'}));
+      await new Promise((done) => FS.syncfs(false, done));
+    }, serviceUrl, serviceKey);
+    await page.goto(url + '?room=Titlescreen', {waitUntil: 'load'});
+    await page.waitForFunction(() => window.vantorraStats && vantorraStats.frames > 0, {timeout: 30000});
+    const logFile = path.join(out, 'service.log');
+    const until = Date.now() + 15000;
+    let log = '';
+    while (Date.now() < until) {
+      log = fs.readFileSync(logFile, 'utf8');
+      if (/avatar\.png/.test(log)) break;
+      await sleep(100);
+    }
+    check(/\/users\/ signed/.test(log), 'the cached login asks the service for the user, signed', log.trim().replace(/\n/g, '; '));
+    check(/avatar\.png/.test(log), 'the answer is handled: the avatar is fetched next');
+    check(errors.length === 0, 'no console errors (online)', errors.slice(0, 3).join(' | '));
+    await page.screenshot({path: path.join(out, 'page-960x540-online.png')});
+    await page.evaluate(async () => {
+      const dir = '/libsdl/Vantorra/Vantorra';
+      for (const f of ['gamejolt.ini', 'gamejolt_login.json']) { try { FS.unlink(dir + '/' + f); } catch (e) {} }
+      await new Promise((done) => FS.syncfs(false, done));
+    });
+    await page.close();
   } catch (e) {
     check(false, 'the browser test ran to the end', String(e && e.stack || e));
   } finally {

@@ -23,8 +23,12 @@ fi
 rm -rf "$out"; mkdir -p "$out"
 python3 "$here/serve.py" "$web" --port 0 --quiet >"$out/server" 2>&1 &
 server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$out/server" ] && break; sleep 0.1; done
+: >"$out/service.log"
+python3 "$here/standin_service.py" test-private-key "$out/service.log" >"$out/service" 2>&1 &
+service=$!
+trap 'kill $server $service 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -s "$out/server" ] && [ -s "$out/service" ] && break; sleep 0.1; done
 url=$(head -1 "$out/server")
+service_url=$(head -1 "$out/service")
 echo "serving $web at $url"
-NODE_PATH="$mods/node_modules" CHROMIUM="$chromium" timeout 300 node "$here/browser.js" "$url" "$out"
+NODE_PATH="$mods/node_modules" CHROMIUM="$chromium" timeout 400 node "$here/browser.js" "$url" "$out" "$service_url" test-private-key
