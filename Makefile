@@ -70,8 +70,8 @@ web-test: web build
 	bash tests/web/node_runs.sh $(BUILD_DIR)/vantorra build-web .
 	bash tests/web/browser.sh build-web
 
-dist: web deps
-	JOBS=$(JOBS) bash scripts/make-dist.sh build-web dist
+dist: web build
+	bash scripts/make-dist.sh build-web $(BUILD_DIR) dist
 
 dist-test: dist
 	bash tests/web/deb_test.sh dist
