@@ -11,8 +11,8 @@ target_link_options(vantorra PRIVATE
   -sFORCE_FILESYSTEM=1
   -sFETCH=1
   -sMIN_WEBGL_VERSION=1
-  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,NODEFS,ccall,UTF8ToString,addRunDependency,removeRunDependency]
-  -sEXPORTED_FUNCTIONS=[_main,_vt_state]
+  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,NODEFS,ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency]
+  -sEXPORTED_FUNCTIONS=[_main,_vt_state,_vt_web_text,_vt_web_key]
   -sENVIRONMENT=web,node
   -lidbfs.js -lnodefs.js
   --preload-file ${CMAKE_SOURCE_DIR}/data@/data

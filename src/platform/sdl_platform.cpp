@@ -6,10 +6,15 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <utility>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/keymap.h"
 #include "platform/openal_audio.h"
@@ -126,6 +131,7 @@ private:
     // one, so that a tap shorter than a step is still seen as a press.
     std::set<std::pair<Uint32, Sint64>> fresh_;
     std::vector<SDL_Event> carried_;
+    bool page_text_field_ = false;  // the browser page shows its text field
 };
 
 // What a press or release is about: its kind and which key, button or finger.
@@ -156,6 +162,15 @@ bool SdlPlatform::pump() {
     events.swap(carried_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) events.push_back(e);
+#ifdef __EMSCRIPTEN__
+    // A phone has no keys until a text field has the focus: while the game
+    // takes text, the page lays one over the canvas (see vt_web_text).
+    const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
+    if (typing != page_text_field_) {
+        page_text_field_ = typing;
+        EM_ASM({ if (Module.vtTextField) Module.vtTextField($0); }, typing ? 1 : 0);
+    }
+#endif
     for (const SDL_Event& ev : events) {
         if (is_release_of_fresh_press(ev))
             carried_.push_back(ev);
@@ -350,6 +365,11 @@ std::unique_ptr<Platform> make_sdl_platform(const PlatformOptions& opts) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w, kCanvasW / 4, kCanvasH / 4);
+#ifdef __EMSCRIPTEN__
+    // SDL starts taking text at once; here that is the sign for the page to
+    // show its text field, so only the login dialog may turn it on.
+    SDL_StopTextInput();
+#endif
     auto r = SdlRenderer::for_window(w, opts.software_renderer);
     if (!r) {
         SDL_DestroyWindow(w);
@@ -360,3 +380,37 @@ std::unique_ptr<Platform> make_sdl_platform(const PlatformOptions& opts) {
 }
 
 }  // namespace vt::platform
+
+#ifdef __EMSCRIPTEN__
+// The page's text field hands over what was typed into it, as the keyboard
+// would have: text as text input, and the editing keys as key presses.
+extern "C" EMSCRIPTEN_KEEPALIVE void vt_web_text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    // An event holds a few bytes; longer text goes in pieces, whole characters each.
+    const std::size_t cap = sizeof e.text.text - 1;
+    std::size_t n = std::strlen(utf8);
+    while (n > 0) {
+        std::size_t k = std::min(n, cap);
+        while (k < n && k > 0 && (static_cast<unsigned char>(utf8[k]) & 0xC0) == 0x80) --k;
+        if (k == 0) break;
+        std::memset(e.text.text, 0, sizeof e.text.text);
+        std::memcpy(e.text.text, utf8, k);
+        SDL_PushEvent(&e);
+        utf8 += k;
+        n -= k;
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vt_web_key(int sdl_keycode) {
+    SDL_Event e{};
+    e.key.keysym.sym = sdl_keycode;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sdl_keycode);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+#endif

@@ -223,6 +223,36 @@ async function tap(page, x, y, hold = 120) {
       check(errors.length === 0, `no console errors (${tag})`, errors.slice(0, 3).join(' | '));
       await page.close();
     }
+    // ---- the login dialog on a phone opens a text field for its keyboard ----
+    ({page, errors} = await open(browser, {width: 844, height: 390, hasTouch: true, isMobile: true, deviceScaleFactor: 3},
+      '?room=Titlescreen'));
+    await sleep(1000);
+    await tap(page, 844, 438);  // the first jump lights the title up and brings the row in
+    await sleep(2000);
+    let shown = false;
+    for (let i = 0; i < 10 && !shown; i++) {
+      await tap(page, 840, 42);  // the login button
+      for (let t = 0; t < 10 && !shown; t++) {
+        await sleep(100);
+        shown = await page.evaluate(() => getComputedStyle(vantorraTextField).display !== 'none' &&
+          document.activeElement === vantorraTextField);
+      }
+    }
+    check(shown, 'the login dialog shows a focused text field by touch');
+    if (shown) {
+      await page.type('#type', 'cook', {delay: 40});
+      await sleep(300);
+      await page.screenshot({path: path.join(out, 'page-844x390-login.png')});
+      const left = await page.evaluate(() => vantorraTextField.value);
+      check(left === ' ', 'what is typed is handed to the game', JSON.stringify(left));
+      await page.keyboard.press('Escape');
+      await sleep(500);
+      const hidden = await page.evaluate(() => getComputedStyle(vantorraTextField).display === 'none');
+      check(hidden, 'closing the dialog hides the text field');
+    }
+    check(errors.length === 0, 'no console errors (login by touch)', errors.slice(0, 3).join(' | '));
+    await page.close();
+
     check(foreign.length === 0, 'without an account configured nothing is sent', foreign.slice(0, 3).join(' '));
 
     // ---- the online client through the browser's fetch, against a stand-in ----
