@@ -265,7 +265,12 @@ int main(int argc, char** argv) {
     // when it is due, so a 60 Hz display shows every step once.
     const bool in_browser = !opt.headless && !EM_ASM_INT({ return typeof window === 'undefined'; });
     const double early_ms = in_browser ? 4.0 : 0.0;
+    // Every step draws its picture, though the page shows only the last of a
+    // pass: on a slow GPU catching up five at once only makes the next
+    // frame later still, so there the game slows down instead.
+    const double max_catch_up = in_browser ? 2.0 : 5.0;
 #else
+    const double max_catch_up = 5.0;
     const bool in_browser = false;
     const double early_ms = 0.0;
 #endif
@@ -278,7 +283,7 @@ int main(int argc, char** argv) {
             acc += std::chrono::duration<double, std::milli>(now - last).count();
             last = now;
             // Never try to catch up more than a few steps after a stall.
-            if (acc > step_ms * 5) acc = step_ms * 5;
+            if (acc > step_ms * max_catch_up) acc = step_ms * max_catch_up;
             if (acc < step_ms - early_ms) {
                 if (!in_browser) plat->wait_ms(step_ms - acc);
                 return true;
