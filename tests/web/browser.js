@@ -107,6 +107,8 @@ async function measure(page, ms) {
   return page.evaluate(async (ms) => {
     const gaps = [];
     let last = 0;
+    const step = () => JSON.parse(Module.UTF8ToString(Module._vt_state())).step;
+    const s0 = step();
     await new Promise((done) => {
       const t0 = performance.now();
       const tick = (t) => {
@@ -116,13 +118,10 @@ async function measure(page, ms) {
       };
       requestAnimationFrame(tick);
     });
-    const n0 = vantorraStats.frames;
-    const p0 = vantorraStats.passMs.length;
-    await new Promise((r) => setTimeout(r, 0));
     const pass = vantorraStats.passMs.slice(-Math.min(vantorraStats.passMs.length, gaps.length));
     const p95 = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length * 0.95)] || 0; };
-    void n0; void p0;
-    return {fps: gaps.length / (ms / 1000), gapP95: p95(gaps), passP95: p95(pass)};
+    return {fps: gaps.length / (ms / 1000), stepsPerSec: (step() - s0) / (ms / 1000),
+            gapP95: p95(gaps), passP95: p95(pass)};
   }, ms);
 }
 
@@ -155,7 +154,7 @@ async function tap(page, x, y, hold = 120) {
     await pressUntil(page, 'the title screen by keyboard', key(page, 'z'), 'Titlescreen', 10000);
     await sleep(1500);
     figures.title = await measure(page, 5000);
-    console.log(`figure: title: ${figures.title.fps.toFixed(1)} fps, p95 frame gap ${figures.title.gapP95.toFixed(1)} ms, p95 pass ${figures.title.passP95.toFixed(2)} ms`);
+    console.log(`figure: title: ${figures.title.fps.toFixed(1)} fps, ${figures.title.stepsPerSec.toFixed(1)} steps/s, p95 frame gap ${figures.title.gapP95.toFixed(1)} ms, p95 pass ${figures.title.passP95.toFixed(2)} ms`);
     await page.screenshot({path: path.join(out, 'page-960x540-title.png')});
     await pressUntil(page, 'PP_1 by keyboard', key(page, 'z'), 'PP_1', 20000);
     await sleep(500);
@@ -194,7 +193,7 @@ async function tap(page, x, y, hold = 120) {
     await waitFor(page, 'butcher_3', (s) => s.room === 'butcher_3', 5000);
     await sleep(500);
     figures.butcher_3 = await measure(page, 5000);
-    console.log(`figure: butcher_3: ${figures.butcher_3.fps.toFixed(1)} fps, p95 frame gap ${figures.butcher_3.gapP95.toFixed(1)} ms, p95 pass ${figures.butcher_3.passP95.toFixed(2)} ms`);
+    console.log(`figure: butcher_3: ${figures.butcher_3.fps.toFixed(1)} fps, ${figures.butcher_3.stepsPerSec.toFixed(1)} steps/s, p95 frame gap ${figures.butcher_3.gapP95.toFixed(1)} ms, p95 pass ${figures.butcher_3.passP95.toFixed(2)} ms`);
     await page.screenshot({path: path.join(out, 'page-960x540-butcher_3.png')});
     check(errors.length === 0, 'no console errors (butcher_3)', errors.slice(0, 3).join(' | '));
     await page.close();
