@@ -66,15 +66,16 @@ web: web-deps build-web/CMakeCache.txt
 web-serve: web
 	python3 tests/web/serve.py build-web --port $(or $(PORT),8080)
 
+# A test that cannot run here (no browser, no root) says SKIPPED and exits 77.
 web-test: web build
-	bash tests/web/node_runs.sh $(BUILD_DIR)/vantorra build-web .
-	bash tests/web/browser.sh build-web
+	bash tests/web/node_runs.sh $(BUILD_DIR)/vantorra build-web . || [ $$? -eq 77 ]
+	bash tests/web/browser.sh build-web || [ $$? -eq 77 ]
 
 dist: web build
 	bash scripts/make-dist.sh build-web $(BUILD_DIR) dist
 
 dist-test: dist
-	bash tests/web/deb_test.sh dist
+	bash tests/web/deb_test.sh dist || [ $$? -eq 77 ]
 
 clean:
 	rm -rf build build-san build-windows build-web dist
