@@ -231,12 +231,21 @@ int main(int argc, char** argv) {
     });
 
     auto& in = plat->input();
+    // A headless screenshot needs only the last frame: earlier steps still
+    // run their drawing code (texts, sprites made ready) but fill no pixels.
+    const bool last_frame_only = opt.headless && !opt.screenshot.empty();
+    if (last_frame_only && opt.steps != 1) plat->renderer().set_drawing(false);
+    bool last_drawn = !last_frame_only;
     using clock = std::chrono::steady_clock;
     const double step_ms = 1000.0 / 60.0;
     auto last = clock::now();
     double acc = step_ms;  // the first step runs at once
     std::int64_t done = 0;
     std::string last_line;
+    // What the last step started and wrote: a dump describes only that step,
+    // so it is built once, after the run.
+    std::vector<std::string> last_sounds;
+    std::vector<DrawnText> last_texts;
     bool quit = false;
     while (!quit) {
         if (!opt.headless) {
@@ -256,15 +265,19 @@ int main(int argc, char** argv) {
             if (!plat->pump()) { quit = true; break; }
             if (use_journal) journal.feed(in);
             if (!opt.record.empty()) recorder.capture(in);
+            if (last_frame_only && opt.steps >= 0 && done + 1 >= opt.steps) {
+                plat->renderer().set_drawing(true);
+                last_drawn = true;
+            }
             w.step();
             plat->clock().on_step();
             plat->audio().update(1.0 / 60.0);
             ++done;
-            auto sounds = plat->audio().take_started();
-            auto texts = w.draw().take_texts();
-            if (trace.is_open() || !opt.dump.empty()) {
-                last_line = trace_line(w, sounds, texts);
-                if (trace.is_open()) trace << last_line << '\n';
+            last_sounds = plat->audio().take_started();
+            last_texts = w.draw().take_texts();
+            if (trace.is_open()) {
+                last_line = trace_line(w, last_sounds, last_texts);
+                trace << last_line << '\n';
             }
             if (w.wants_quit() || (opt.steps >= 0 && done >= opt.steps)) { quit = true; break; }
             if (opt.headless) break;
@@ -273,6 +286,7 @@ int main(int argc, char** argv) {
     }
 
     if (!opt.dump.empty()) {
+        if (!trace.is_open() && done > 0) last_line = trace_line(w, last_sounds, last_texts);
         std::ofstream d(opt.dump, std::ios::binary | std::ios::trunc);
         d << last_line << '\n';
     }
@@ -280,6 +294,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorra: cannot write '%s'\n", opt.record.c_str());
     }
     if (!opt.screenshot.empty()) {
+        if (!last_drawn) {
+            // The run ended before its last step was known (the game quit):
+            // draw where it stands now.
+            plat->renderer().set_drawing(true);
+            w.render();
+        }
         platform::Image img;
         if (!plat->renderer().read_canvas(img) || !save_png(opt.screenshot, img)) {
             std::fprintf(stderr, "vantorra: cannot take a screenshot\n");

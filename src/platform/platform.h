@@ -58,6 +58,9 @@ public:
     virtual void end_frame() = 0;  // present
     // The last finished frame at canvas resolution. False when unsupported.
     virtual bool read_canvas(Image& out) = 0;
+    // While off, frames are not drawn (textures and the clip still follow
+    // the game), so a run that only wants its last frame pays for one.
+    virtual void set_drawing(bool /*on*/) {}
 };
 
 class Window {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/frame_log.h"
 #include "platform/keymap.h"
 #include "platform/openal_audio.h"
 #include "platform/platform.h"
@@ -81,6 +82,8 @@ public:
         input_.set_touch_device(has_touch_screen());
     }
     ~SdlPlatform() override {
+        if (frame_log_) frame_log_->idle();
+        frame_log_.reset();
         if (pad_) SDL_GameControllerClose(pad_);
         renderer_.reset();
         SDL_DestroyWindow(sdl_window_);
@@ -126,6 +129,8 @@ private:
     // one, so that a tap shorter than a step is still seen as a press.
     std::set<std::pair<Uint32, Sint64>> fresh_;
     std::vector<SDL_Event> carried_;
+    // Per-step timings for the windowed benchmark; null unless asked for.
+    std::unique_ptr<FrameLog> frame_log_ = FrameLog::from_environment();
 };
 
 // What a press or release is about: its kind and which key, button or finger.
@@ -150,6 +155,7 @@ bool SdlPlatform::is_release_of_fresh_press(const SDL_Event& e) {
 }
 
 bool SdlPlatform::pump() {
+    if (frame_log_) frame_log_->step_begins();
     input_.begin_step();
     fresh_.clear();
     std::vector<SDL_Event> events;
@@ -313,6 +319,7 @@ void SdlPlatform::mouse_pointer(double x, double y, bool down) {
 }
 
 void SdlPlatform::wait_ms(double ms) {
+    if (frame_log_) frame_log_->idle();
     if (!(ms > 0)) return;
     const double until = clock_.now_ms() + ms;
     // Sleep most of it; the last millisecond is yielded away in small bits

@@ -158,6 +158,7 @@ void SdlRenderer::apply_clip() {
 }
 
 void SdlRenderer::begin_frame(uint32_t clear_color_bgr) {
+    if (!drawing_) return;
     if (canvas_) SDL_SetRenderTarget(r_, canvas_);
     const Rgb c = from_bgr(clear_color_bgr);
     SDL_RenderSetClipRect(r_, nullptr);
@@ -169,6 +170,7 @@ void SdlRenderer::begin_frame(uint32_t clear_color_bgr) {
 }
 
 void SdlRenderer::draw_quad(const DrawQuad& q) {
+    if (!drawing_) return;
     if (q.tex < 1 || q.tex > static_cast<int>(textures_.size())) return;
     SDL_Texture* t = textures_[static_cast<size_t>(q.tex - 1)];
     if (!t || q.sw <= 0 || q.sh <= 0 || q.xscale == 0 || q.yscale == 0 || q.alpha <= 0) return;
@@ -203,7 +205,7 @@ void SdlRenderer::draw_quad(const DrawQuad& q) {
 
 void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, uint32_t color_bgr,
                             double alpha) {
-    if (alpha <= 0) return;
+    if (!drawing_ || alpha <= 0) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     const Rgb c = from_bgr(color_bgr);
@@ -217,10 +219,11 @@ void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, uint32_t
 
 void SdlRenderer::set_clip(int x, int y, int w, int h) {
     clip_ = w > 0 && h > 0 ? SDL_Rect{x, y, w, h} : SDL_Rect{0, 0, 0, 0};
-    apply_clip();
+    if (drawing_) apply_clip();
 }
 
 void SdlRenderer::end_frame() {
+    if (!drawing_) return;
     if (!canvas_) {
         SDL_RenderFlush(r_);
         return;

@@ -30,6 +30,7 @@ public:
     void set_clip(int x, int y, int w, int h) override;
     void end_frame() override;
     bool read_canvas(Image& out) override;
+    void set_drawing(bool on) override { drawing_ = on; }
 
     SDL_Renderer* sdl() const { return r_; }
     const char* driver_name() const;
@@ -45,6 +46,7 @@ private:
     std::vector<SDL_Texture*> textures_;
     std::vector<bool> opaque_;            // per texture: every pixel fully opaque
     SDL_Rect clip_{0, 0, 0, 0};
+    bool drawing_ = true;
 };
 
 }  // namespace vt::platform
