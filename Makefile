@@ -4,7 +4,8 @@
 # make bench - benchmarks
 # make windows - cross-build for 64-bit Windows, dist/vantorra-windows-x64.zip
 # make windows-test - the Windows build's tests under Wine
-.PHONY: all deps build run test bench clean windows windows-test
+# make bench-window - the game in a window under Xvfb beside a trivial SDL2 program
+.PHONY: all deps build run test bench bench-window clean windows windows-test
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR := build
@@ -42,6 +43,9 @@ windows:
 
 windows-test: build windows
 	bash scripts/test-windows.sh $(JOBS)
+
+bench-window: build
+	VT_WINDOW_BENCH=1 bash tests/window_bench.sh $(CURDIR)/$(BUILD_DIR)/vantorra $(CURDIR)
 
 clean:
 	rm -rf build build-san build-windows dist
