@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/room.h"
 #include "engine/world.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "player/player.h"
@@ -148,6 +150,7 @@ int count_non_black(const platform::Image& img) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::keep_heap_small();
     Options opt;
     if (!parse_args(argc, argv, opt)) return 2;
     if (!opt.inputs.empty() && opt.replay.empty() && !opt.headless) opt.replay = opt.inputs;
@@ -170,25 +173,37 @@ int main(int argc, char** argv) {
     }
 
     std::string data = find_game_data(opt, argv[0]);
-    Assets assets;
-    try {
-        assets.load(data, &plat->renderer(), &plat->audio());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "vantorra: %s\n", e.what());
-        return 1;
-    }
-
-    World w(*plat, assets);
-    w.rng().reseed(opt.seed_given ? opt.seed : 1);
+    // The rooms are read beside the pictures: neither needs the other.
     std::error_code ec;
     std::vector<fs::path> room_files;
     for (auto& ent : fs::directory_iterator(platform::utf8_path(data) / "rooms", ec)) {
         if (ent.path().extension() == ".tmj") room_files.push_back(ent.path());
     }
     std::sort(room_files.begin(), room_files.end());
+    std::vector<std::string> room_paths;  // UTF-8, as the map reader takes them
+    for (auto& f : room_files) room_paths.push_back(platform::path_utf8(f));
+    for (auto& f : opt.maps) room_paths.push_back(f);
+    std::future<std::vector<RoomData>> rooms_read = std::async(std::launch::async, [&room_paths] {
+        std::vector<RoomData> rooms;
+        for (auto& f : room_paths) rooms.push_back(load_tiled_map(f));
+        return rooms;
+    });
+    Assets assets;
+    // The window decodes pictures ahead of need; headless runs draw too
+    // little for it to matter.
+    assets.set_prefetch(!opt.headless);
     try {
-        for (auto& f : room_files) w.add_room(load_tiled_map(platform::path_utf8(f)));
-        for (auto& f : opt.maps) w.add_room(load_tiled_map(f));
+        assets.load(data, &plat->renderer(), &plat->audio());
+    } catch (const std::exception& e) {
+        rooms_read.wait();
+        std::fprintf(stderr, "vantorra: %s\n", e.what());
+        return 1;
+    }
+
+    World w(*plat, assets);
+    w.rng().reseed(opt.seed_given ? opt.seed : 1);
+    try {
+        for (auto& r : rooms_read.get()) w.add_room(std::move(r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;

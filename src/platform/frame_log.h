@@ -14,11 +14,6 @@
 
 namespace vt::platform {
 
-// Resident set size of this process in bytes; 0 where unknown.
-std::int64_t resident_bytes();
-// CPU time this process has used so far (user and system), in milliseconds.
-double cpu_time_ms();
-
 class FrameLog {
 public:
     struct Step {
