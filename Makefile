@@ -36,7 +36,7 @@ test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
-	./$(BUILD_DIR)/vantorra_bench
+	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=dummy ./$(BUILD_DIR)/vantorra_bench
 
 windows:
 	bash scripts/build-windows.sh $(JOBS)
