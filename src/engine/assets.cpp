@@ -223,15 +223,21 @@ Manifest read_manifest(const std::string& data_dir) {
     return m;
 }
 
+// Decoded RGBA as the decoder hands it over, read in place.
+struct Pixels {
+    const uint8_t* data;
+    int w, h;
+};
+
 // Union of the pixels with any opacity over all frames; a sprite with none
 // keeps its whole frame, so an invisible collision mask still collides.
-IRect opaque_box(const Sprite& s) {
+IRect opaque_box(const Sprite& s, Pixels px) {
     IRect r{s.width, s.height, -1, -1};
     for (int f = 0; f < s.frames; ++f) {
         const int sx = s.frame_sx(f), sy = s.frame_sy(f);
         for (int y = 0; y < s.height; ++y) {
-            const uint8_t* row = s.image.rgba.data() +
-                                 (static_cast<size_t>(sy + y) * static_cast<size_t>(s.image.w) +
+            const uint8_t* row = px.data +
+                                 (static_cast<size_t>(sy + y) * static_cast<size_t>(px.w) +
                                   static_cast<size_t>(sx)) * 4;
             for (int x = 0; x < s.width; ++x) {
                 if (row[x * 4 + 3] == 0) continue;
@@ -246,7 +252,7 @@ IRect opaque_box(const Sprite& s) {
     return r;
 }
 
-void measure_columns(Sprite& s) {
+void measure_columns(Sprite& s, Pixels px) {
     s.opaque_first.assign(static_cast<size_t>(s.frames), -1);
     s.opaque_last.assign(static_cast<size_t>(s.frames), -1);
     // Row by row, each row searched only outside the columns already found:
@@ -255,8 +261,8 @@ void measure_columns(Sprite& s) {
         const int sx = s.frame_sx(f), sy = s.frame_sy(f);
         int first = s.width, last = -1;
         for (int y = 0; y < s.height; ++y) {
-            const uint8_t* row = s.image.rgba.data() +
-                                 (static_cast<size_t>(sy + y) * static_cast<size_t>(s.image.w) +
+            const uint8_t* row = px.data +
+                                 (static_cast<size_t>(sy + y) * static_cast<size_t>(px.w) +
                                   static_cast<size_t>(sx)) * 4 + 3;
             for (int x = 0; x < first; ++x)
                 if (row[static_cast<size_t>(x) * 4]) {
@@ -277,9 +283,9 @@ void measure_columns(Sprite& s) {
 
 // True when every 2x2 block of the picture is one colour: such art can be kept
 // at half size without losing a pixel.
-bool chunky(const platform::Image& img) {
+bool chunky(Pixels img) {
     if (img.w < 2 || img.h < 2 || img.w % 2 || img.h % 2) return false;
-    const auto* px = reinterpret_cast<const uint32_t*>(img.rgba.data());
+    const auto* px = reinterpret_cast<const uint32_t*>(img.data);
     const size_t w = static_cast<size_t>(img.w);
     for (size_t y = 0; y < static_cast<size_t>(img.h); y += 2) {
         const uint32_t* a = px + y * w;
@@ -291,6 +297,7 @@ bool chunky(const platform::Image& img) {
     }
     return true;
 }
+bool chunky(const platform::Image& img) { return chunky(Pixels{img.rgba.data(), img.w, img.h}); }
 
 platform::Image halve(const platform::Image& img) {
     platform::Image out;
@@ -635,14 +642,13 @@ void measure_sprite(Sprite& s, bool auto_bbox) {
                      s.file.c_str());
         return;
     }
-    s.image.w = w;
-    s.image.h = h;
-    s.image.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // Measured where the decoder left the pixels: the largest sheets are
+    // several megabytes, and a copy would double that for a moment.
+    const Pixels p{px, w, h};
+    if (auto_bbox) s.bbox = opaque_box(s, p);
+    measure_columns(s, p);
+    if (s.width % 2 == 0 && s.height % 2 == 0 && chunky(p)) s.tex_scale = 2;
     stbi_image_free(px);
-    if (auto_bbox) s.bbox = opaque_box(s);
-    measure_columns(s);
-    if (s.width % 2 == 0 && s.height % 2 == 0 && chunky(s.image)) s.tex_scale = 2;
-    s.image = platform::Image{};
 }
 }  // namespace
 
