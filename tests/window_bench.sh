@@ -5,7 +5,8 @@
 # figures are ratios on the same machine. Plays every full-run script of
 # tests/runs/ and reports per room: frame work time median, 99th percentile
 # and longest, frames over 16.7 ms, resident size at entry and exit, and CPU
-# per frame; and for a start at the title: time to the first presented frame.
+# per frame; and three starts from the disclaimer through the title to its
+# menu, with the time from launch to the first presented frame.
 #
 # It reports figures and fails only when the game does not run: a shared
 # machine's timing noise is no fault. Runs when CI is set or with
@@ -76,18 +77,47 @@ echo "frame work median $t_med ms, p99 $t_p99 ms, longest $t_max ms, over 16.7 m
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
-echo "== start at the title, 600 steps"
+# Per room of a run: the frame log joined with the rooms of the same steps.
+per_room() {  # LOG ROOMS
+    grep -v '^#' "$1" > "$work/steps"
+    paste -d ' ' "$2" "$work/steps" |
+        awk '{ if ($1 != prev) { seg++; prev = $1 } print seg, $0 }' > "$work/segs"
+    printf '%-18s %6s %7s %7s %7s %5s %9s %9s %7s %6s\n' room frames median p99 longest over \
+        "rss-in" "rss-out" "cpu/fr" "x-triv"
+    for seg in $(cut -d ' ' -f 1 "$work/segs" | uniq); do
+        awk -v s="$seg" '$1 == s' "$work/segs" > "$work/seg"
+        read -r med p99 mx < <(awk '{ print $5 }' "$work/seg" | spread)
+        awk -v med="$med" -v p99="$p99" -v mx="$mx" -v tc="$t_cpu" '
+            NR == 1 { room = $2; c0 = $6; r0 = $7 } { n++; over += ($5 > 16.7); c1 = $6; r1 = $7 }
+            END {
+                cpu = n > 1 ? (c1 - c0) / (n - 1) : 0
+                x = tc > 0 ? sprintf("%.2f", cpu / tc) : "-"
+                printf "%-18s %6d %7.2f %7.2f %7.2f %5d %8.1fM %8.1fM %7.3f %6s\n", room, n, med, p99, mx,
+                       over, r0 / 1024, r1 / 1024, cpu, x }' "$work/seg"
+    done
+}
+
+# From the start: the disclaimer, on to the title, then its menu.
+printf '90 -\n2 jump\n150 -\n2 jump\n60 -\n2 start\n240 -\n' > "$work/title.txt"
+title_steps=546
+"$game" --headless --steps "$title_steps" --inputs "$work/title.txt" --trace "$work/trace.jsonl" \
+    --data-dir "$work/save-h-title" --game-data "$src/data" >/dev/null 2>&1 || {
+    echo "FAIL: the headless run from the start stopped"; exit 1; }
+sed -n 's/^{"step":[0-9]*,"room":"\([^"]*\)".*/\1/p' "$work/trace.jsonl" > "$work/title.rooms"
+echo "== from the start to the title menu, $title_steps steps"
 for i in 1 2 3; do
+    rm -rf "$work/save-title"
     t0=$(now_ms)
-    VANTORRA_FRAME_LOG="$work/title.log" timeout 120 "$game" --software --steps 600 \
-        --data-dir "$work/save-title" --game-data "$src/data" >/dev/null 2>&1 || {
-        echo "FAIL: the game did not run from the title"; fail=1; break; }
+    VANTORRA_FRAME_LOG="$work/title.log" timeout 120 "$game" --software --steps "$title_steps" \
+        --replay "$work/title.txt" --data-dir "$work/save-title" --game-data "$src/data" \
+        >/dev/null 2>&1 || { echo "FAIL: the game did not run from the start"; fail=1; break; }
     first=$(awk -v t0="$t0" '/^# opened_unix_ms/ { o = $3 } !/^#/ && !done { printf "%.0f", o + $2 + $3 - t0; done = 1 }' "$work/title.log")
     read -r g_med g_p99 g_max g_cpu g_rss g_over g_n < <(summary "$work/title.log")
     echo "start $i: first frame after $first ms; frame work median $g_med ms, p99 $g_p99 ms," \
          "longest $g_max ms, over 16.7 ms: $g_over; CPU $g_cpu ms a frame" \
          "($(ratio "$g_cpu" "$t_cpu") x trivial); peak resident $g_rss MiB ($(ratio "$g_rss" "$t_rss") x trivial)"
 done
+[ -s "$work/title.log" ] && per_room "$work/title.log" "$work/title.rooms"
 
 shopt -s nullglob
 for script in "$src"/tests/runs/*.txt; do
@@ -104,23 +134,7 @@ for script in "$src"/tests/runs/*.txt; do
         --steps "$steps" --replay "$script" --data-dir "$work/save-w-$name" \
         --game-data "$src/data" >/dev/null 2>&1 || {
         echo "FAIL: $name: the windowed run stopped"; fail=1; continue; }
-    grep -v '^#' "$work/$name.log" > "$work/$name.steps"
-    paste -d ' ' "$work/rooms" "$work/$name.steps" > "$work/$name.joined"
-    # One block per stay in a room: room step start work cpu rss.
-    awk '{ if ($1 != prev) { seg++; prev = $1 } print seg, $0 }' "$work/$name.joined" > "$work/$name.segs"
-    printf '%-16s %6s %7s %7s %7s %5s %9s %9s %7s %6s\n' room frames median p99 longest over \
-        "rss-in" "rss-out" "cpu/fr" "x-triv"
-    for seg in $(cut -d ' ' -f 1 "$work/$name.segs" | uniq); do
-        awk -v s="$seg" '$1 == s' "$work/$name.segs" > "$work/seg"
-        read -r med p99 mx < <(awk '{ print $5 }' "$work/seg" | spread)
-        awk -v med="$med" -v p99="$p99" -v mx="$mx" -v tc="$t_cpu" '
-            NR == 1 { room = $2; c0 = $6; r0 = $7 } { n++; over += ($5 > 16.7); c1 = $6; r1 = $7 }
-            END {
-                cpu = n > 1 ? (c1 - c0) / (n - 1) : 0
-                x = tc > 0 ? sprintf("%.2f", cpu / tc) : "-"
-                printf "%-16s %6d %7.2f %7.2f %7.2f %5d %8.1fM %8.1fM %7.3f %6s\n", room, n, med, p99, mx,
-                       over, r0 / 1024, r1 / 1024, cpu, x }' "$work/seg"
-    done
+    per_room "$work/$name.log" "$work/rooms"
     read -r g_med g_p99 g_max g_cpu g_rss g_over g_n < <(summary "$work/$name.log")
     echo "whole run: $g_n frames, median $g_med ms, p99 $g_p99 ms, longest $g_max ms," \
          "over 16.7 ms: $g_over; CPU $g_cpu ms a frame ($(ratio "$g_cpu" "$t_cpu") x trivial);" \

@@ -412,7 +412,11 @@ void Assets::evict(uint64_t frame, uint64_t age) const {
 
 void Assets::set_prefetch(bool on) {
     // A picture's half size is known once it is measured.
-    if (on && !prefetch_) prefetch_ = std::make_unique<Prefetcher>([this](const Sprite& s) { await(s); });
+    if (on && !prefetch_)
+        prefetch_ = std::make_unique<Prefetcher>([this](const Sprite& s) { await(s); },
+                                                 [this](platform::Image& img) {
+                                                     if (renderer_) renderer_->prepare_image(img);
+                                                 });
     if (!on) prefetch_.reset();
 }
 
@@ -481,8 +485,10 @@ void Assets::room_entered(const RoomData& rd, uint64_t frame,
             if (texture_bytes_ <= kTextureBudget) break;
             drop_texture(*s);
         }
-        platform::trim_heap();
     }
+    // What the room left freed (its tile chunks, its objects, pictures let
+    // go) goes back to the system, so the resident size follows the room.
+    platform::trim_heap();
     if (!prefetch_) return;
     prefetch_->clear_queue();
     for (const Sprite* s : want)
@@ -664,8 +670,10 @@ void Assets::start_measuring(std::vector<Sprite*> jobs, std::vector<bool> auto_b
     // One helper: each decode briefly holds a few times its picture's size,
     // and the game measures what it needs at once on its own thread anyway.
     p->threads.emplace_back([this, p] {
-            for (std::size_t i; (i = p->next++) < p->jobs.size();) measure_slot(i);
-        });
+        for (std::size_t i; (i = p->next++) < p->jobs.size();) measure_slot(i);
+        // Start-up's decoding is over: give back what it used.
+        platform::trim_heap();
+    });
 }
 
 void Assets::measure_slot(std::size_t i) const {

@@ -34,8 +34,11 @@ platform::Image decode_sprite_pixels(const Sprite& s) {
     return img;
 }
 
-Prefetcher::Prefetcher(std::function<void(const Sprite&)> ready)
-    : ready_fn_(std::move(ready)), worker_([this] { run(); }) {}
+Prefetcher::Prefetcher(std::function<void(const Sprite&)> ready,
+                       std::function<void(platform::Image&)> prepare)
+    : ready_fn_(std::move(ready)), prepare_fn_(std::move(prepare)) {
+    for (auto& w : workers_) w = std::thread([this] { run(); });
+}
 
 Prefetcher::~Prefetcher() {
     {
@@ -43,7 +46,7 @@ Prefetcher::~Prefetcher() {
         quit_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    for (auto& w : workers_) w.join();
 }
 
 void Prefetcher::want(const Sprite* s) {
@@ -116,6 +119,7 @@ void Prefetcher::run() {
         lk.unlock();
         if (ready_fn_) ready_fn_(*s);
         platform::Image img = decode_sprite_pixels(*s);
+        if (prepare_fn_) prepare_fn_(img);
         lk.lock();
         ready_bytes_ += img.rgba.size();
         ready_.emplace_back(s, std::move(img));

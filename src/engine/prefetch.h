@@ -1,4 +1,4 @@
-// Pictures decoded ahead of need, on a worker thread.
+// Pictures decoded ahead of need, on worker threads.
 //
 // A room's pictures are known when it is entered or asked for (its map, the
 // kinds placed in it, and what it drew when last visited), so they can be
@@ -30,7 +30,9 @@ class Prefetcher {
 public:
     // `ready` is called on the worker before each decode, until the sprite's
     // own fields (its half size) can be read.
-    explicit Prefetcher(std::function<void(const Sprite&)> ready);
+    // `prepare` then readies the decoded pixels for the renderer.
+    Prefetcher(std::function<void(const Sprite&)> ready,
+               std::function<void(platform::Image&)> prepare = nullptr);
     ~Prefetcher();  // finishes the decode under way, drops the rest
     Prefetcher(const Prefetcher&) = delete;
     Prefetcher& operator=(const Prefetcher&) = delete;
@@ -55,6 +57,7 @@ private:
     void run();
 
     std::function<void(const Sprite&)> ready_fn_;
+    std::function<void(platform::Image&)> prepare_fn_;
     mutable std::mutex m_;
     std::condition_variable wake_, done_;
     std::deque<const Sprite*> queue_;
@@ -62,7 +65,8 @@ private:
     std::deque<std::pair<const Sprite*, platform::Image>> ready_;
     std::size_t ready_bytes_ = 0;
     bool quit_ = false;
-    std::thread worker_;
+    // Two: a room's first frame often wants several large sheets at once.
+    std::thread workers_[2];
 };
 
 }  // namespace vt

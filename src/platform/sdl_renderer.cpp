@@ -128,20 +128,39 @@ TextureId SdlRenderer::create_texture(const Image& img) {
         std::fprintf(stderr, "texture %dx%d: %s\n", img.w, img.h, SDL_GetError());
         return 0;
     }
+    if (img.prepared) {
+        SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.w * 4);
+    } else {
+        Image copy = img;
+        prepare_image(copy);
+        SDL_UpdateTexture(t, nullptr, copy.rgba.data(), img.w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures_.push_back(t);
+        opaque_.push_back(copy.opaque);
+        return static_cast<TextureId>(textures_.size());
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textures_.push_back(t);
+    opaque_.push_back(img.opaque);
+    return static_cast<TextureId>(textures_.size());
+}
+
+void SdlRenderer::prepare_image(Image& img) const {
+    if (img.prepared || img.w <= 0 || img.h <= 0 ||
+        img.rgba.size() < static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4)
+        return;
+    // Fully opaque pictures (backgrounds, most tiles) can be copied without
+    // blending, which the software renderer does several times faster.
+    bool opaque = true;
+    for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
     // Textures, canvas and window share one pixel format, so the software
     // renderer's copies never convert pixels.
     std::vector<uint8_t> px(img.rgba.size());
     SDL_ConvertPixels(img.w, img.h, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.w * 4, kDrawFormat,
                       px.data(), img.w * 4);
-    SDL_UpdateTexture(t, nullptr, px.data(), img.w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textures_.push_back(t);
-    // Fully opaque pictures (backgrounds, most tiles) can be copied without
-    // blending, which the software renderer does several times faster.
-    bool opaque = true;
-    for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
-    opaque_.push_back(opaque);
-    return static_cast<TextureId>(textures_.size());
+    img.rgba.swap(px);
+    img.opaque = opaque;
+    img.prepared = true;
 }
 
 void SdlRenderer::destroy_texture(TextureId id) {

@@ -22,6 +22,7 @@ public:
     ~SdlRenderer() override;
 
     TextureId create_texture(const Image& img) override;
+    void prepare_image(Image& img) const override;
     void destroy_texture(TextureId id) override;
     void begin_frame(uint32_t clear_color_bgr) override;
     void draw_quad(const DrawQuad& q) override;
