@@ -538,6 +538,27 @@ TEST_F(Canvas, FramesDrawnWhileDrawingIsOffLeaveNoTrace) {
     EXPECT_RGB(img, 111, 111, 0, 0, 0);
 }
 
+TEST_F(Canvas, PicturesReadiedOffTheMainThreadDrawTheSame) {
+    // Red with a transparent corner, and opaque blue.
+    Image a{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 0, 0}};
+    Image b{1, 1, {0, 0, 255, 255}};
+    r().prepare_image(a);
+    r().prepare_image(b);
+    EXPECT_TRUE(a.prepared);
+    EXPECT_FALSE(a.opaque);
+    EXPECT_TRUE(b.opaque);
+    const TextureId ta = r().create_texture(a), tb = r().create_texture(b);
+    r().begin_frame(0x00FF00);
+    r().draw_quad({.tex = ta, .sw = 2, .sh = 2, .x = 10, .y = 10, .xscale = 10, .yscale = 10});
+    r().draw_quad({.tex = tb, .sw = 1, .sh = 1, .x = 100, .y = 10, .xscale = 10, .yscale = 10,
+                   .alpha = 0.5});
+    r().end_frame();
+    const Image img = frame();
+    EXPECT_RGB(img, 15, 15, 255, 0, 0);
+    EXPECT_RGB(img, 25, 25, 0, 255, 0);   // the transparent corner still blends
+    EXPECT_RGB(img, 105, 15, 0, 128, 128);  // half over the green
+}
+
 TEST(HeadlessPlatform, IsDeterministicAndRecordsWhatItWasAsked) {
     auto p = make_headless_platform({.headless = true});
     EXPECT_TRUE(p->headless());
