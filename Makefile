@@ -7,7 +7,8 @@
 # make web   - the browser build in build-web/ (make web-serve: on 127.0.0.1)
 # make web-test - the browser build's tests: traces under node, the page in Chromium
 # make dist  - dist/vantorra-web.zip and the .deb package, tested by make dist-test
-.PHONY: all deps build run test bench clean windows windows-test web-deps web web-serve web-test dist dist-test
+# make bench-window - the game in a window under Xvfb beside a trivial SDL2 program
+.PHONY: all deps build run test bench bench-window clean windows windows-test web-deps web web-serve web-test dist dist-test
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR := build
@@ -38,7 +39,7 @@ test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
-	./$(BUILD_DIR)/vantorra_bench
+	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=dummy ./$(BUILD_DIR)/vantorra_bench
 
 windows:
 	bash scripts/build-windows.sh $(JOBS)
@@ -76,6 +77,9 @@ dist: web build
 
 dist-test: dist
 	bash tests/web/deb_test.sh dist || [ $$? -eq 77 ]
+
+bench-window: build
+	VT_WINDOW_BENCH=1 bash tests/window_bench.sh $(CURDIR)/$(BUILD_DIR)/vantorra $(CURDIR)
 
 clean:
 	rm -rf build build-san build-windows build-web dist

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@
 #include "engine/room.h"
 #include "engine/world.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 #include "player/player.h"
 #include "touch/touch_overlay.h"
 #include "world/flow.h"
@@ -173,6 +176,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vt_state() {
 #endif
 
 int main(int argc, char** argv) {
+    platform::keep_heap_small();
     Options opt;
     if (!parse_args(argc, argv, opt)) return 2;
     if (!opt.inputs.empty() && opt.replay.empty() && !opt.headless) opt.replay = opt.inputs;
@@ -195,25 +199,37 @@ int main(int argc, char** argv) {
     }
 
     std::string data = find_game_data(opt, argv[0]);
-    Assets assets;
-    try {
-        assets.load(data, &plat->renderer(), &plat->audio());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "vantorra: %s\n", e.what());
-        return 1;
-    }
-
-    World w(*plat, assets);
-    w.rng().reseed(opt.seed_given ? opt.seed : 1);
+    // The rooms are read beside the pictures: neither needs the other.
     std::error_code ec;
     std::vector<fs::path> room_files;
     for (auto& ent : fs::directory_iterator(platform::utf8_path(data) / "rooms", ec)) {
         if (ent.path().extension() == ".tmj") room_files.push_back(ent.path());
     }
     std::sort(room_files.begin(), room_files.end());
+    std::vector<std::string> room_paths;  // UTF-8, as the map reader takes them
+    for (auto& f : room_files) room_paths.push_back(platform::path_utf8(f));
+    for (auto& f : opt.maps) room_paths.push_back(f);
+    std::future<std::vector<RoomData>> rooms_read = std::async(platform::kThreads ? std::launch::async : std::launch::deferred, [&room_paths] {
+        std::vector<RoomData> rooms;
+        for (auto& f : room_paths) rooms.push_back(load_tiled_map(f));
+        return rooms;
+    });
+    Assets assets;
+    // The window decodes pictures ahead of need; headless runs draw too
+    // little for it to matter.
+    assets.set_prefetch(!opt.headless && platform::kThreads);
     try {
-        for (auto& f : room_files) w.add_room(load_tiled_map(platform::path_utf8(f)));
-        for (auto& f : opt.maps) w.add_room(load_tiled_map(f));
+        assets.load(data, &plat->renderer(), &plat->audio());
+    } catch (const std::exception& e) {
+        rooms_read.wait();
+        std::fprintf(stderr, "vantorra: %s\n", e.what());
+        return 1;
+    }
+
+    World w(*plat, assets);
+    w.rng().reseed(opt.seed_given ? opt.seed : 1);
+    try {
+        for (auto& r : rooms_read.get()) w.add_room(std::move(r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
@@ -254,8 +270,17 @@ int main(int argc, char** argv) {
             if (Player* p = the_player()) p->targetDoor = door;
         }
     });
+    // From the start the game shows its disclaimer and then the title: the
+    // title's large pictures are decoded while the disclaimer is read.
+    if (first_room == "Init")
+        if (const RoomData* title = w.room_data("Titlescreen")) assets.room_requested(*title);
 
     auto& in = plat->input();
+    // A headless screenshot needs only the last frame: earlier steps still
+    // run their drawing code (texts, sprites made ready) but fill no pixels.
+    const bool last_frame_only = opt.headless && !opt.screenshot.empty();
+    if (last_frame_only && opt.steps != 1) plat->renderer().set_drawing(false);
+    bool last_drawn = !last_frame_only;
     using clock = std::chrono::steady_clock;
     const double step_ms = 1000.0 / 60.0;
     auto last = clock::now();
@@ -276,6 +301,10 @@ int main(int argc, char** argv) {
 #endif
     std::int64_t done = 0;
     std::string last_line;
+    // What the last step started and wrote: a dump describes only that step,
+    // so it is built once, after the run.
+    std::vector<std::string> last_sounds;
+    std::vector<DrawnText> last_texts;
     // One pass: the steps that are due. False once the game is over.
     auto pass = [&]() -> bool {
         if (!opt.headless) {
@@ -295,15 +324,19 @@ int main(int argc, char** argv) {
             if (!plat->pump()) return false;
             if (use_journal) journal.feed(in);
             if (!opt.record.empty()) recorder.capture(in);
+            if (last_frame_only && opt.steps >= 0 && done + 1 >= opt.steps) {
+                plat->renderer().set_drawing(true);
+                last_drawn = true;
+            }
             w.step();
             plat->clock().on_step();
             plat->audio().update(1.0 / 60.0);
             ++done;
-            auto sounds = plat->audio().take_started();
-            auto texts = w.draw().take_texts();
-            if (trace.is_open() || !opt.dump.empty()) {
-                last_line = trace_line(w, sounds, texts);
-                if (trace.is_open()) trace << last_line << '\n';
+            last_sounds = plat->audio().take_started();
+            last_texts = w.draw().take_texts();
+            if (trace.is_open()) {
+                last_line = trace_line(w, last_sounds, last_texts);
+                trace << last_line << '\n';
             }
             if (w.wants_quit() || (opt.steps >= 0 && done >= opt.steps)) return false;
             if (opt.headless) break;
@@ -326,6 +359,7 @@ int main(int argc, char** argv) {
     }
 
     if (!opt.dump.empty()) {
+        if (!trace.is_open() && done > 0) last_line = trace_line(w, last_sounds, last_texts);
         std::ofstream d(opt.dump, std::ios::binary | std::ios::trunc);
         d << last_line << '\n';
     }
@@ -333,6 +367,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorra: cannot write '%s'\n", opt.record.c_str());
     }
     if (!opt.screenshot.empty()) {
+        if (!last_drawn) {
+            // The run ended before its last step was known (the game quit):
+            // draw where it stands now.
+            plat->renderer().set_drawing(true);
+            w.render();
+        }
         platform::Image img;
         if (!plat->renderer().read_canvas(img) || !save_png(opt.screenshot, img)) {
             std::fprintf(stderr, "vantorra: cannot take a screenshot\n");

@@ -514,6 +514,51 @@ TEST_F(Canvas, FlashLightsUpAndClipRestricts) {
     EXPECT_RGB(img, 615, 2, 0x20, 0x20, 0x20);
 }
 
+TEST_F(Canvas, FramesDrawnWhileDrawingIsOffLeaveNoTrace) {
+    r().begin_frame(0x0000FF);
+    r().end_frame();
+    r().set_drawing(false);
+    const TextureId tex = test_texture();  // textures still arrive
+    r().begin_frame(0x00FF00);
+    r().fill_rect(0, 0, 50, 50, 0xFF0000, 1);
+    r().set_clip(100, 100, 10, 10);  // and the clip still follows the game
+    r().end_frame();
+    EXPECT_RGB(frame(), 20, 20, 255, 0, 0);  // the frame before is kept
+
+    r().set_drawing(true);
+    r().begin_frame(0);
+    r().fill_rect(0, 0, 200, 200, 0xFFFFFF, 1);
+    DrawQuad q{.tex = tex, .sx = 1, .sw = 1, .sh = 1, .x = 100, .y = 100, .xscale = 4, .yscale = 4};
+    r().draw_quad(q);
+    r().end_frame();
+    const Image img = frame();
+    EXPECT_RGB(img, 20, 20, 0, 0, 0);        // clipped away
+    EXPECT_RGB(img, 109, 109, 255, 255, 255);
+    EXPECT_RGB(img, 101, 101, 0, 255, 0);
+    EXPECT_RGB(img, 111, 111, 0, 0, 0);
+}
+
+TEST_F(Canvas, PicturesReadiedOffTheMainThreadDrawTheSame) {
+    // Red with a transparent corner, and opaque blue.
+    Image a{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 0, 0}};
+    Image b{1, 1, {0, 0, 255, 255}};
+    r().prepare_image(a);
+    r().prepare_image(b);
+    EXPECT_TRUE(a.prepared);
+    EXPECT_FALSE(a.opaque);
+    EXPECT_TRUE(b.opaque);
+    const TextureId ta = r().create_texture(a), tb = r().create_texture(b);
+    r().begin_frame(0x00FF00);
+    r().draw_quad({.tex = ta, .sw = 2, .sh = 2, .x = 10, .y = 10, .xscale = 10, .yscale = 10});
+    r().draw_quad({.tex = tb, .sw = 1, .sh = 1, .x = 100, .y = 10, .xscale = 10, .yscale = 10,
+                   .alpha = 0.5});
+    r().end_frame();
+    const Image img = frame();
+    EXPECT_RGB(img, 15, 15, 255, 0, 0);
+    EXPECT_RGB(img, 25, 25, 0, 255, 0);   // the transparent corner still blends
+    EXPECT_RGB(img, 105, 15, 0, 128, 128);  // half over the green
+}
+
 TEST(HeadlessPlatform, IsDeterministicAndRecordsWhatItWasAsked) {
     auto p = make_headless_platform({.headless = true});
     EXPECT_TRUE(p->headless());

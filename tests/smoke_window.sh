@@ -13,7 +13,7 @@ src=${2:-}
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "xvfb-run is not installed: windowed smoke test skipped"
-    exit 0
+    exit 77
 fi
 
 work=$(mktemp -d)

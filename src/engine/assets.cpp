@@ -8,14 +8,26 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <exception>
+#include <thread>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/entity.h"
+#include "engine/prefetch.h"
+#include "engine/room.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
+#include "platform/threads.h"
 
 namespace vt {
 
@@ -212,15 +224,21 @@ Manifest read_manifest(const std::string& data_dir) {
     return m;
 }
 
+// Decoded RGBA as the decoder hands it over, read in place.
+struct Pixels {
+    const uint8_t* data;
+    int w, h;
+};
+
 // Union of the pixels with any opacity over all frames; a sprite with none
 // keeps its whole frame, so an invisible collision mask still collides.
-IRect opaque_box(const Sprite& s) {
+IRect opaque_box(const Sprite& s, Pixels px) {
     IRect r{s.width, s.height, -1, -1};
     for (int f = 0; f < s.frames; ++f) {
         const int sx = s.frame_sx(f), sy = s.frame_sy(f);
         for (int y = 0; y < s.height; ++y) {
-            const uint8_t* row = s.image.rgba.data() +
-                                 (static_cast<size_t>(sy + y) * static_cast<size_t>(s.image.w) +
+            const uint8_t* row = px.data +
+                                 (static_cast<size_t>(sy + y) * static_cast<size_t>(px.w) +
                                   static_cast<size_t>(sx)) * 4;
             for (int x = 0; x < s.width; ++x) {
                 if (row[x * 4 + 3] == 0) continue;
@@ -235,28 +253,40 @@ IRect opaque_box(const Sprite& s) {
     return r;
 }
 
-void measure_columns(Sprite& s) {
+void measure_columns(Sprite& s, Pixels px) {
     s.opaque_first.assign(static_cast<size_t>(s.frames), -1);
     s.opaque_last.assign(static_cast<size_t>(s.frames), -1);
+    // Row by row, each row searched only outside the columns already found:
+    // the pixels are read in memory order and most of them not at all.
     for (int f = 0; f < s.frames; ++f) {
         const int sx = s.frame_sx(f), sy = s.frame_sy(f);
-        for (int x = 0; x < s.width; ++x) {
-            bool any = false;
-            for (int y = 0; y < s.height && !any; ++y)
-                any = s.image.rgba[(static_cast<size_t>(sy + y) * static_cast<size_t>(s.image.w) +
-                                    static_cast<size_t>(sx + x)) * 4 + 3] != 0;
-            if (!any) continue;
-            if (s.opaque_first[static_cast<size_t>(f)] < 0) s.opaque_first[static_cast<size_t>(f)] = static_cast<short>(x);
-            s.opaque_last[static_cast<size_t>(f)] = static_cast<short>(x);
+        int first = s.width, last = -1;
+        for (int y = 0; y < s.height; ++y) {
+            const uint8_t* row = px.data +
+                                 (static_cast<size_t>(sy + y) * static_cast<size_t>(px.w) +
+                                  static_cast<size_t>(sx)) * 4 + 3;
+            for (int x = 0; x < first; ++x)
+                if (row[static_cast<size_t>(x) * 4]) {
+                    first = x;
+                    break;
+                }
+            for (int x = s.width - 1; x > last && x >= first; --x)
+                if (row[static_cast<size_t>(x) * 4]) {
+                    last = x;
+                    break;
+                }
         }
+        if (last < 0) continue;
+        s.opaque_first[static_cast<size_t>(f)] = static_cast<short>(first);
+        s.opaque_last[static_cast<size_t>(f)] = static_cast<short>(last);
     }
 }
 
 // True when every 2x2 block of the picture is one colour: such art can be kept
 // at half size without losing a pixel.
-bool chunky(const platform::Image& img) {
+bool chunky(Pixels img) {
     if (img.w < 2 || img.h < 2 || img.w % 2 || img.h % 2) return false;
-    const auto* px = reinterpret_cast<const uint32_t*>(img.rgba.data());
+    const auto* px = reinterpret_cast<const uint32_t*>(img.data);
     const size_t w = static_cast<size_t>(img.w);
     for (size_t y = 0; y < static_cast<size_t>(img.h); y += 2) {
         const uint32_t* a = px + y * w;
@@ -268,6 +298,7 @@ bool chunky(const platform::Image& img) {
     }
     return true;
 }
+bool chunky(const platform::Image& img) { return chunky(Pixels{img.rgba.data(), img.w, img.h}); }
 
 platform::Image halve(const platform::Image& img) {
     platform::Image out;
@@ -343,33 +374,163 @@ bool save_png(const std::string& path, const platform::Image& img) {
     return platform::write_file_atomic(path, out);
 }
 
+Assets::Assets() = default;
+Assets::~Assets() {
+    prefetch_.reset();  // its worker may be waiting on a measurement
+    finish_measuring();
+}
+
+void Assets::made_texture(const Sprite& s, const platform::Image& img) const {
+    if (img.rgba.empty()) return;
+    s.texture = renderer_->create_texture(img);
+    s.texture_bytes = s.texture ? static_cast<std::int64_t>(img.rgba.size()) : 0;
+    texture_bytes_ += s.texture_bytes;
+}
+
+void Assets::drop_texture(const Sprite& s) const {
+    renderer_->destroy_texture(s.texture);
+    s.texture = 0;
+    texture_bytes_ -= s.texture_bytes;
+    s.texture_bytes = 0;
+}
+
 bool Assets::materialize(const Sprite& s) const {
     if (s.texture) return true;
     if (!renderer_ || s.encoded.empty()) return false;
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(s.encoded.data()),
-                                        static_cast<int>(s.encoded.size()), &w, &h, &n, 4);
-    if (!px) return false;
     platform::Image img;
-    img.w = w;
-    img.h = h;
-    img.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(px);
-    s.texture = renderer_->create_texture(s.tex_scale == 2 ? halve(img) : img);
+    // A decode already under way is waited for, not done twice.
+    if (!prefetch_ || !prefetch_->take(&s, img)) img = decode_sprite_pixels(s);
+    made_texture(s, img);
     return s.texture != 0;
 }
 
 void Assets::evict(uint64_t frame, uint64_t age) const {
     if (!renderer_) return;
     for (auto& [name, s] : sprites_) {
-        if (s.texture && !s.encoded.empty() && frame > s.last_drawn + age) {
-            renderer_->destroy_texture(s.texture);
-            s.texture = 0;
-        }
+        if (s.texture && !s.encoded.empty() && frame > s.last_drawn + age) drop_texture(s);
     }
 }
 
+void Assets::set_prefetch(bool on) {
+    // A picture's half size is known once it is measured.
+    if (on && !prefetch_)
+        prefetch_ = std::make_unique<Prefetcher>([this](const Sprite& s) { await(s); },
+                                                 [this](platform::Image& img) {
+                                                     if (renderer_) renderer_->prepare_image(img);
+                                                 });
+    if (!on) prefetch_.reset();
+}
+
+std::vector<const Sprite*> Assets::room_sprites(const RoomData& rd) const {
+    std::vector<const Sprite*> out;
+    std::set<const Sprite*> seen;
+    // Found without waiting for their measuring: only which sprites is asked.
+    auto add = [&](const std::string& name) {
+        auto it = name.empty() ? sprites_.end() : sprites_.find(name);
+        const Sprite* s = it == sprites_.end() ? nullptr : &it->second;
+        if (s && seen.insert(s).second) out.push_back(s);
+    };
+    // Characters change pictures as they move: a kind's sprite brings the
+    // rest of its sheet family (spr_frankwurst_idle: spr_frankwurst_*).
+    auto add_family = [&](const std::string& name) {
+        add(name);
+        const std::size_t cut = name.rfind('_');
+        if (cut == std::string::npos || name.find('_') == cut) return;
+        const std::string prefix = name.substr(0, cut + 1);
+        for (auto it = sprites_.lower_bound(prefix);
+             it != sprites_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+            add(it->first);
+    };
+    for (const auto& b : rd.backgrounds) add(b.sprite);
+    for (const auto& l : rd.asset_layers)
+        for (const auto& e : l.elements) add(e.sprite);
+    std::set<std::string> kinds;
+    for (const auto& p : rd.placements) kinds.insert(p.kind);
+    for (const std::string& k : kinds) {
+        for (const KindInfo* info = KindRegistry::get().find(k); info; info = info->parent) {
+            add_family(info->sprite);
+            add(info->mask);
+        }
+    }
+    auto drew = drew_in_.find(rd.name);
+    if (drew != drew_in_.end())
+        for (const Sprite* s : drew->second)
+            if (seen.insert(s).second) out.push_back(s);
+    return out;
+}
+
+void Assets::room_entered(const RoomData& rd, uint64_t frame,
+                          const std::function<const RoomData*(const std::string&)>& rooms) {
+    // What the room left behind drew while it was on screen.
+    if (!room_.empty()) {
+        std::vector<const Sprite*>& drew = drew_in_[room_];
+        std::set<const Sprite*> have(drew.begin(), drew.end());
+        for (const auto& [name, s] : sprites_)
+            if (s.last_drawn >= room_frame_ && s.last_drawn > 0 && have.insert(&s).second)
+                drew.push_back(&s);
+    }
+    room_ = rd.name;
+    room_frame_ = frame;
+    if (!renderer_) return;
+
+    const std::vector<const Sprite*> want = room_sprites(rd);
+    const std::set<const Sprite*> keep(want.begin(), want.end());
+    if (texture_bytes_ > kTextureBudget) {
+        std::vector<const Sprite*> old;
+        for (const auto& [name, s] : sprites_)
+            if (s.texture && !s.encoded.empty() && !keep.count(&s)) old.push_back(&s);
+        std::sort(old.begin(), old.end(), [](const Sprite* a, const Sprite* b) {
+            return a->last_drawn != b->last_drawn ? a->last_drawn < b->last_drawn : a->name < b->name;
+        });
+        for (const Sprite* s : old) {
+            if (texture_bytes_ <= kTextureBudget) break;
+            drop_texture(*s);
+        }
+    }
+    // What the room left freed (its tile chunks, its objects, pictures let
+    // go) goes back to the system, so the resident size follows the room.
+    platform::trim_heap();
+    if (!prefetch_) return;
+    prefetch_->clear_queue();
+    for (const Sprite* s : want)
+        if (!s->texture) prefetch_->want(s);
+    // Then the rooms this one leads to, by the names its objects carry.
+    std::set<std::string> next;
+    for (const auto& p : rd.placements)
+        for (const auto& [key, v] : p.props)
+            if (v.type == PropValue::Type::String && v.str != rd.name && rooms(v.str)) next.insert(v.str);
+    for (const std::string& n : next)
+        for (const Sprite* s : room_sprites(*rooms(n)))
+            if (!s->texture) prefetch_->want(s);
+}
+
+void Assets::room_requested(const RoomData& rd) {
+    if (!prefetch_ || !renderer_) return;
+    for (const Sprite* s : room_sprites(rd))
+        if (!s->texture) prefetch_->want(s);
+}
+
+void Assets::upload_ready(double budget_ms) {
+    if (!prefetch_ || !renderer_) return;
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    const Sprite* s = nullptr;
+    platform::Image img;
+    while (prefetch_->pop_ready(s, img)) {
+        if (!s->texture) made_texture(*s, img);
+        // Uploaded now means drawn soon: not the first to be let go.
+        s->last_drawn = std::max(s->last_drawn, room_frame_);
+        img = platform::Image{};
+        if (std::chrono::duration<double, std::milli>(clock::now() - start).count() >= budget_ms) break;
+    }
+}
+
+void Assets::finish_prefetch() {
+    if (prefetch_) prefetch_->drain();
+}
+
 void Assets::load_manifest(const std::string& data_dir) {
+    finish_measuring();
     Manifest m = read_manifest(data_dir);
     data_dir_ = data_dir;
     sprites_ = std::move(m.sprites);
@@ -378,29 +539,40 @@ void Assets::load_manifest(const std::string& data_dir) {
 }
 
 void Assets::load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio) {
+    finish_measuring();
     Manifest m = read_manifest(data_dir);
     renderer_ = renderer;
 
+    // Each picture's header is checked against its entry now; its pixels
+    // are measured (box, opaque columns, half size) on worker threads while
+    // the game starts, and a sprite looked up before then waits for its own.
+    std::vector<Sprite*> jobs;
+    std::vector<bool> auto_bbox;
     for (auto& [name, s] : m.sprites) {
         Origin o{"sprite", name, m.origin["sprite:" + name], s.file};
-        s.image = load_for(o, data_dir);
+        const std::string path = join(data_dir, s.file);
+        if (!platform::file_exists(path)) fail(o, "file not found");
+        if (!platform::read_file(path, s.encoded)) fail(o, "unreadable image: cannot be read");
+        if (s.encoded.size() > static_cast<size_t>(INT_MAX)) fail(o, "unreadable image: too large");
+        int w = 0, h = 0, n = 0;
+        if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(s.encoded.data()),
+                                   static_cast<int>(s.encoded.size()), &w, &h, &n)) {
+            const char* why = stbi_failure_reason();
+            fail(o, std::string("unreadable image: ") + (why ? why : "not an image"));
+        }
         const int cols = s.columns > 0 ? s.columns : s.frames;
         const int rows = (s.frames + cols - 1) / cols;
         const std::int64_t need_w = static_cast<std::int64_t>(std::min(cols, s.frames)) * s.width;
         const std::int64_t need_h = static_cast<std::int64_t>(rows) * s.height;
-        if (s.image.w < need_w || s.image.h < need_h)
-            fail(o, "the image is " + std::to_string(s.image.w) + "x" + std::to_string(s.image.h) +
-                        " but " + std::to_string(s.frames) + " frames of " + std::to_string(s.width) +
-                        "x" + std::to_string(s.height) + " need " + std::to_string(need_w) + "x" +
+        if (w < need_w || h < need_h)
+            fail(o, "the image is " + std::to_string(w) + "x" + std::to_string(h) + " but " +
+                        std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
+                        std::to_string(s.height) + " need " + std::to_string(need_w) + "x" +
                         std::to_string(need_h));
-        if (m.sprite_auto_bbox[name]) s.bbox = opaque_box(s);
-        measure_columns(s);
-        // Checked and measured now; uploaded when first drawn.
-        if (s.width % 2 == 0 && s.height % 2 == 0 && chunky(s.image)) s.tex_scale = 2;
-        platform::read_file(join(data_dir, s.file), s.encoded);
-        s.image = platform::Image{};
+        s.measure_slot = static_cast<int>(jobs.size());
+        jobs.push_back(&s);
+        auto_bbox.push_back(m.sprite_auto_bbox[name]);
     }
-
     for (auto& [name, t] : m.tilesets) {
         Origin o{"tileset", name, m.origin["tileset:" + name], t.file};
         t.image = load_for(o, data_dir);
@@ -439,11 +611,113 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     sprites_ = std::move(m.sprites);
     tilesets_ = std::move(m.tilesets);
     sounds_ = std::move(m.sounds);
+    // The map nodes moved with the map: find the sprites again by name.
+    for (Sprite*& j : jobs) j = &sprites_.at(j->name);
+    start_measuring(std::move(jobs), std::move(auto_bbox));
 }
 
 const Sprite* Assets::sprite(const std::string& name) const {
     auto it = sprites_.find(name);
-    return it == sprites_.end() ? nullptr : &it->second;
+    if (it == sprites_.end()) return nullptr;
+    await(it->second);
+    return &it->second;
+}
+
+// ---- measuring in the background ----
+
+struct Assets::Measuring {
+    std::vector<Sprite*> jobs;
+    std::vector<bool> auto_bbox;
+    // Per job: 0 waiting, 1 being measured, 2 measured.
+    std::unique_ptr<std::atomic<int>[]> state;
+    std::atomic<std::size_t> next{0};
+    std::mutex m;
+    std::condition_variable done;
+    std::vector<std::thread> threads;
+};
+
+namespace {
+void measure_sprite(Sprite& s, bool auto_bbox) {
+    // Stand-ins until the pixels say otherwise (and if they cannot be read).
+    s.opaque_first.assign(static_cast<size_t>(s.frames), 0);
+    s.opaque_last.assign(static_cast<size_t>(s.frames), static_cast<short>(s.width - 1));
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(s.encoded.data()),
+                                        static_cast<int>(s.encoded.size()), &w, &h, &n, 4);
+    if (!px) {
+        std::fprintf(stderr, "vantorra: sprite '%s' (%s): unreadable image\n", s.name.c_str(),
+                     s.file.c_str());
+        return;
+    }
+    // Measured where the decoder left the pixels: the largest sheets are
+    // several megabytes, and a copy would double that for a moment.
+    const Pixels p{px, w, h};
+    if (auto_bbox) s.bbox = opaque_box(s, p);
+    measure_columns(s, p);
+    if (s.width % 2 == 0 && s.height % 2 == 0 && chunky(p)) s.tex_scale = 2;
+    stbi_image_free(px);
+}
+}  // namespace
+
+void Assets::start_measuring(std::vector<Sprite*> jobs, std::vector<bool> auto_bbox) {
+    finish_measuring();
+    auto ms = std::make_unique<Measuring>();
+    ms->jobs = std::move(jobs);
+    ms->auto_bbox = std::move(auto_bbox);
+    ms->state = std::make_unique<std::atomic<int>[]>(ms->jobs.size());
+    for (std::size_t i = 0; i < ms->jobs.size(); ++i) ms->state[i] = 0;
+    Measuring* p = ms.get();
+    measuring_ = std::move(ms);
+    if (!platform::kThreads) {
+        // No helper to hand it to: measured now, as a start-up would anyway.
+        for (std::size_t i = 0; i < p->jobs.size(); ++i) measure_slot(i);
+        return;
+    }
+    // One helper: each decode briefly holds a few times its picture's size,
+    // and the game measures what it needs at once on its own thread anyway.
+    p->threads.emplace_back([this, p] {
+        for (std::size_t i; (i = p->next++) < p->jobs.size();) measure_slot(i);
+        // Start-up's decoding is over: give back what it used.
+        platform::trim_heap();
+    });
+}
+
+void Assets::measure_slot(std::size_t i) const {
+    Measuring& ms = *measuring_;
+    int expected = 0;
+    if (!ms.state[i].compare_exchange_strong(expected, 1)) return;
+    measure_sprite(*ms.jobs[i], ms.auto_bbox[i]);
+    {
+        std::lock_guard<std::mutex> lk(ms.m);
+        ms.state[i] = 2;
+    }
+    ms.done.notify_all();
+}
+
+void Assets::await(const Sprite& s) const {
+    if (!measuring_ || s.measure_slot < 0) return;
+    Measuring& ms = *measuring_;
+    const std::size_t i = static_cast<std::size_t>(s.measure_slot);
+    if (i >= ms.jobs.size() || ms.jobs[i] != &s || ms.state[i] == 2) return;
+    // Not started: measured here and now rather than after the others.
+    measure_slot(i);
+    std::unique_lock<std::mutex> lk(ms.m);
+    ms.done.wait(lk, [&] { return ms.state[i] == 2; });
+}
+
+void Assets::finish_measuring() const {
+    if (!measuring_) return;
+    if (prefetch_) {
+        prefetch_->clear_queue();
+        prefetch_->drain();
+    }
+    for (auto& t : measuring_->threads) t.join();
+    measuring_.reset();
+}
+
+const std::map<std::string, Sprite>& Assets::sprites() const {
+    finish_measuring();
+    return sprites_;
 }
 
 const Sprite& Assets::sprite_or_throw(const std::string& name) const {
@@ -463,6 +737,8 @@ const SoundAsset* Assets::sound(const std::string& name) const {
 }
 
 Sprite& Assets::put_sprite(Sprite s) {
+    finish_measuring();
+    s.measure_slot = -1;
     std::string name = s.name;
     return sprites_[name] = std::move(s);
 }

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +17,9 @@
 #include "platform/platform.h"
 
 namespace vt {
+
+class Prefetcher;
+struct RoomData;
 
 // Pixel rectangle, edges inclusive.
 struct IRect {
@@ -33,6 +39,8 @@ struct Sprite {
     // has not been drawn for a while, so memory holds what rooms really show.
     mutable platform::TextureId texture = 0;
     mutable uint64_t last_drawn = 0;
+    mutable std::int64_t texture_bytes = 0;  // of `texture`
+    int measure_slot = -1;  // while its pixels are measured in the background
     std::string encoded;  // the file as read (a PNG is far smaller than its pixels)
     // Game pixels per texture pixel. Art drawn in 2x2 blocks is kept at half
     // size in memory and drawn doubled: it looks the same and costs a quarter.
@@ -70,6 +78,11 @@ struct AssetError : std::runtime_error {
 
 class Assets {
 public:
+    Assets();
+    ~Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
     // Reads the manifest and every file it names. Throws AssetError naming the
     // asset and file on the first problem. Pixels are uploaded to the renderer
     // when one is given.
@@ -86,18 +99,60 @@ public:
     // Lets go of pictures not drawn for `age` frames (those without a file
     // of their own stay).
     void evict(uint64_t frame, uint64_t age) const;
+
+    // ---- decoding ahead ----
+    // With a worker (the windowed game), pictures are decoded before they
+    // are first drawn; without one (tests, headless runs) when drawn.
+    void set_prefetch(bool on);
+    bool prefetching() const { return prefetch_ != nullptr; }
+    // The pictures a room is known to use: its backgrounds and asset
+    // elements, the sprites of the kinds placed in it and their families
+    // (spr_x_idle brings spr_x_*), and what it drew when last visited.
+    std::vector<const Sprite*> room_sprites(const RoomData& rd) const;
+    // A room was entered at draw frame `frame`: remembers what the room left
+    // drew, queues the new room's pictures and then those of the rooms its
+    // objects name, and lets textures the new room does not use go once
+    // they add up to more than kTextureBudget.
+    void room_entered(const RoomData& rd, uint64_t frame,
+                      const std::function<const RoomData*(const std::string&)>& rooms);
+    // A room was asked for (a door or hallway fade has begun): queue it.
+    void room_requested(const RoomData& rd);
+    // Uploads decoded pictures until `budget_ms` have gone (at least one);
+    // called between frames.
+    void upload_ready(double budget_ms);
+    // Waits until every queued picture is decoded (tests, benchmarks).
+    void finish_prefetch();
+    // Bytes of sprite pictures on the renderer.
+    std::int64_t texture_bytes() const { return texture_bytes_; }
+    static constexpr std::int64_t kTextureBudget = std::int64_t(8) << 20;
     const SoundAsset* sound(const std::string& name) const;  // sfx_ and mus_ alike
     // For tests and generated content: add or replace an entry in memory.
     Sprite& put_sprite(Sprite s);
     Tileset& put_tileset(Tileset t);
     SoundAsset& put_sound(SoundAsset s);
 
-    const std::map<std::string, Sprite>& sprites() const { return sprites_; }
+    // Every sprite, measured (waits for the start-up measuring to finish).
+    const std::map<std::string, Sprite>& sprites() const;
     const std::map<std::string, SoundAsset>& sounds() const { return sounds_; }
     const std::map<std::string, Tileset>& tilesets() const { return tilesets_; }
     const std::string& data_dir() const { return data_dir_; }
 
 private:
+    struct Measuring;
+    void start_measuring(std::vector<Sprite*> jobs, std::vector<bool> auto_bbox);
+    void measure_slot(std::size_t i) const;
+    void await(const Sprite& s) const;  // until its pixels are measured
+    void finish_measuring() const;
+    mutable std::unique_ptr<Measuring> measuring_;
+
+    void made_texture(const Sprite& s, const platform::Image& img) const;
+    void drop_texture(const Sprite& s) const;
+
+    std::unique_ptr<Prefetcher> prefetch_;
+    mutable std::int64_t texture_bytes_ = 0;
+    std::map<std::string, std::vector<const Sprite*>> drew_in_;  // room -> pictures drawn there
+    std::string room_;           // the room entered last
+    uint64_t room_frame_ = 0;    // the draw frame it was entered at
     platform::Renderer* renderer_ = nullptr;
     std::string data_dir_;
     std::map<std::string, Sprite> sprites_;

@@ -95,6 +95,7 @@ std::vector<std::string> World::room_names() const {
 void World::set_room_code(const std::string& room, RoomCode code) { room_code_[room] = std::move(code); }
 
 void World::goto_room(const std::string& name) {
+    if (const RoomData* r = room_data(name)) assets_.room_requested(*r);
     pending_room_ = name;
     pending_outside_ = !in_step_;
 }
@@ -265,6 +266,7 @@ void World::enter_room(std::string name_arg) {
         return;
     }
     const RoomData& rd = it->second;
+    assets_.room_entered(rd, draw_.frame(), [this](const std::string& n) { return room_data(n); });
     room_name_ = name;
     room_w_ = rd.width;
     room_h_ = rd.height;
@@ -847,6 +849,8 @@ void World::render() {
     // from their file when drawn again.
     draw_.next_frame();
     if (draw_.frame() % 300 == 0) assets_.evict(draw_.frame(), 600);
+    // Pictures decoded ahead go up between frames, a little at a time.
+    assets_.upload_ready(1.5);
 }
 
 void World::draw_world() {

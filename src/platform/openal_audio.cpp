@@ -295,9 +295,9 @@ struct OpenAlAudio::Impl {
         return true;
     }
 
-    void top_up(Instance& i) {
+    void top_up(Instance& i, int most = kStreamBuffers) {
         Stream& st = *i.stream;
-        while (!st.ended && !st.idle.empty()) {
+        for (; most > 0 && !st.ended && !st.idle.empty(); --most) {
             if (!fill(i, st.idle.back())) break;
             st.idle.pop_back();
         }
@@ -547,7 +547,9 @@ int OpenAlAudio::play(int sound, int priority, bool loop) {
             if (stream) {
                 alSourcei(inst.source, AL_LOOPING, AL_FALSE);
                 inst.stream = std::move(stream);
-                a.top_up(inst);
+                // One piece to start on; the streaming thread decodes the
+                // rest, so starting a track costs the step a fraction.
+                a.top_up(inst, a.loopback ? kStreamBuffers : 1);
             } else {
                 alSourcei(inst.source, AL_BUFFER, ALint(s->buffer));
                 alSourcei(inst.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);

@@ -22,6 +22,10 @@ inline constexpr int kCanvasH = 540;
 struct Image {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;  // w * h * 4 bytes, row-major, straight alpha
+    // Set by Renderer::prepare_image: `rgba` then holds the renderer's own
+    // pixel layout, and `opaque` says whether every pixel is fully opaque.
+    bool prepared = false;
+    bool opaque = false;
 };
 
 using TextureId = int;  // 0 is "no texture"
@@ -46,6 +50,9 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual TextureId create_texture(const Image& img) = 0;
+    // Readies pixels for create_texture on any thread, so that the upload
+    // itself is only a copy. Does nothing where there is nothing to ready.
+    virtual void prepare_image(Image& /*img*/) const {}
     // Frees a texture made at run time (baked tile chunks); ids are not reused.
     virtual void destroy_texture(TextureId /*id*/) {}
     virtual void begin_frame(uint32_t clear_color_bgr) = 0;
@@ -58,6 +65,9 @@ public:
     virtual void end_frame() = 0;  // present
     // The last finished frame at canvas resolution. False when unsupported.
     virtual bool read_canvas(Image& out) = 0;
+    // While off, frames are not drawn (textures and the clip still follow
+    // the game), so a run that only wants its last frame pays for one.
+    virtual void set_drawing(bool /*on*/) {}
 };
 
 class Window {

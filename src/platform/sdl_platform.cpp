@@ -16,6 +16,7 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/frame_log.h"
 #include "platform/keymap.h"
 #include "platform/openal_audio.h"
 #include "platform/platform.h"
@@ -86,6 +87,8 @@ public:
         input_.set_touch_device(has_touch_screen());
     }
     ~SdlPlatform() override {
+        if (frame_log_) frame_log_->idle();
+        frame_log_.reset();
         if (pad_) SDL_GameControllerClose(pad_);
         renderer_.reset();
         SDL_DestroyWindow(sdl_window_);
@@ -132,6 +135,8 @@ private:
     std::set<std::pair<Uint32, Sint64>> fresh_;
     std::vector<SDL_Event> carried_;
     bool page_text_field_ = false;  // the browser page shows its text field
+    // Per-step timings for the windowed benchmark; null unless asked for.
+    std::unique_ptr<FrameLog> frame_log_ = FrameLog::from_environment();
 };
 
 // What a press or release is about: its kind and which key, button or finger.
@@ -156,6 +161,7 @@ bool SdlPlatform::is_release_of_fresh_press(const SDL_Event& e) {
 }
 
 bool SdlPlatform::pump() {
+    if (frame_log_) frame_log_->step_begins();
     input_.begin_step();
     fresh_.clear();
     std::vector<SDL_Event> events;
@@ -328,6 +334,7 @@ void SdlPlatform::mouse_pointer(double x, double y, bool down) {
 }
 
 void SdlPlatform::wait_ms(double ms) {
+    if (frame_log_) frame_log_->idle();
     if (!(ms > 0)) return;
     const double until = clock_.now_ms() + ms;
     // Sleep most of it; the last millisecond is yielded away in small bits

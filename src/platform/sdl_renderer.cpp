@@ -128,20 +128,39 @@ TextureId SdlRenderer::create_texture(const Image& img) {
         std::fprintf(stderr, "texture %dx%d: %s\n", img.w, img.h, SDL_GetError());
         return 0;
     }
+    if (img.prepared) {
+        SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.w * 4);
+    } else {
+        Image copy = img;
+        prepare_image(copy);
+        SDL_UpdateTexture(t, nullptr, copy.rgba.data(), img.w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures_.push_back(t);
+        opaque_.push_back(copy.opaque);
+        return static_cast<TextureId>(textures_.size());
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textures_.push_back(t);
+    opaque_.push_back(img.opaque);
+    return static_cast<TextureId>(textures_.size());
+}
+
+void SdlRenderer::prepare_image(Image& img) const {
+    if (img.prepared || img.w <= 0 || img.h <= 0 ||
+        img.rgba.size() < static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4)
+        return;
+    // Fully opaque pictures (backgrounds, most tiles) can be copied without
+    // blending, which the software renderer does several times faster.
+    bool opaque = true;
+    for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
     // Textures, canvas and window share one pixel format, so the software
     // renderer's copies never convert pixels.
     std::vector<uint8_t> px(img.rgba.size());
     SDL_ConvertPixels(img.w, img.h, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.w * 4, kDrawFormat,
                       px.data(), img.w * 4);
-    SDL_UpdateTexture(t, nullptr, px.data(), img.w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textures_.push_back(t);
-    // Fully opaque pictures (backgrounds, most tiles) can be copied without
-    // blending, which the software renderer does several times faster.
-    bool opaque = true;
-    for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
-    opaque_.push_back(opaque);
-    return static_cast<TextureId>(textures_.size());
+    img.rgba.swap(px);
+    img.opaque = opaque;
+    img.prepared = true;
 }
 
 void SdlRenderer::destroy_texture(TextureId id) {
@@ -158,6 +177,7 @@ void SdlRenderer::apply_clip() {
 }
 
 void SdlRenderer::begin_frame(uint32_t clear_color_bgr) {
+    if (!drawing_) return;
     if (canvas_) SDL_SetRenderTarget(r_, canvas_);
     const Rgb c = from_bgr(clear_color_bgr);
     SDL_RenderSetClipRect(r_, nullptr);
@@ -169,6 +189,7 @@ void SdlRenderer::begin_frame(uint32_t clear_color_bgr) {
 }
 
 void SdlRenderer::draw_quad(const DrawQuad& q) {
+    if (!drawing_) return;
     if (q.tex < 1 || q.tex > static_cast<int>(textures_.size())) return;
     SDL_Texture* t = textures_[static_cast<size_t>(q.tex - 1)];
     if (!t || q.sw <= 0 || q.sh <= 0 || q.xscale == 0 || q.yscale == 0 || q.alpha <= 0) return;
@@ -203,7 +224,7 @@ void SdlRenderer::draw_quad(const DrawQuad& q) {
 
 void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, uint32_t color_bgr,
                             double alpha) {
-    if (alpha <= 0) return;
+    if (!drawing_ || alpha <= 0) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     const Rgb c = from_bgr(color_bgr);
@@ -217,10 +238,11 @@ void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, uint32_t
 
 void SdlRenderer::set_clip(int x, int y, int w, int h) {
     clip_ = w > 0 && h > 0 ? SDL_Rect{x, y, w, h} : SDL_Rect{0, 0, 0, 0};
-    apply_clip();
+    if (drawing_) apply_clip();
 }
 
 void SdlRenderer::end_frame() {
+    if (!drawing_) return;
     if (!canvas_) {
         SDL_RenderFlush(r_);
         return;

@@ -22,6 +22,7 @@ public:
     ~SdlRenderer() override;
 
     TextureId create_texture(const Image& img) override;
+    void prepare_image(Image& img) const override;
     void destroy_texture(TextureId id) override;
     void begin_frame(uint32_t clear_color_bgr) override;
     void draw_quad(const DrawQuad& q) override;
@@ -30,6 +31,7 @@ public:
     void set_clip(int x, int y, int w, int h) override;
     void end_frame() override;
     bool read_canvas(Image& out) override;
+    void set_drawing(bool on) override { drawing_ = on; }
 
     SDL_Renderer* sdl() const { return r_; }
     const char* driver_name() const;
@@ -45,6 +47,7 @@ private:
     std::vector<SDL_Texture*> textures_;
     std::vector<bool> opaque_;            // per texture: every pixel fully opaque
     SDL_Rect clip_{0, 0, 0, 0};
+    bool drawing_ = true;
 };
 
 }  // namespace vt::platform

@@ -1,0 +1,131 @@
+#include "engine/prefetch.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+
+#include "engine/assets.h"
+
+namespace vt {
+
+platform::Image decode_sprite_pixels(const Sprite& s) {
+    platform::Image img;
+    if (s.encoded.empty()) return img;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(s.encoded.data()),
+                                        static_cast<int>(s.encoded.size()), &w, &h, &n, 4);
+    if (!px) return img;
+    const int k = s.tex_scale == 2 && w % 2 == 0 && h % 2 == 0 ? 2 : 1;
+    img.w = w / k;
+    img.h = h / k;
+    img.rgba.resize(static_cast<std::size_t>(img.w) * static_cast<std::size_t>(img.h) * 4);
+    if (k == 1) {
+        std::copy(px, px + img.rgba.size(), img.rgba.begin());
+    } else {
+        // Every 2x2 block is one colour: its top-left pixel stands for it.
+        const auto* src = reinterpret_cast<const std::uint32_t*>(px);
+        auto* dst = reinterpret_cast<std::uint32_t*>(img.rgba.data());
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x)
+                dst[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.w) + static_cast<std::size_t>(x)] =
+                    src[static_cast<std::size_t>(y) * 2 * static_cast<std::size_t>(w) + static_cast<std::size_t>(x) * 2];
+    }
+    stbi_image_free(px);
+    return img;
+}
+
+Prefetcher::Prefetcher(std::function<void(const Sprite&)> ready,
+                       std::function<void(platform::Image&)> prepare)
+    : ready_fn_(std::move(ready)), prepare_fn_(std::move(prepare)) {
+    for (auto& w : workers_) w = std::thread([this] { run(); });
+}
+
+Prefetcher::~Prefetcher() {
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    for (auto& w : workers_) w.join();
+}
+
+void Prefetcher::want(const Sprite* s) {
+    if (!s || s->encoded.empty()) return;
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        if (!state_.emplace(s, State::Queued).second) return;
+        queue_.push_back(s);
+    }
+    wake_.notify_one();
+}
+
+bool Prefetcher::take(const Sprite* s, platform::Image& out) {
+    std::unique_lock<std::mutex> lk(m_);
+    auto it = state_.find(s);
+    if (it == state_.end()) return false;
+    if (it->second == State::Queued) {
+        queue_.erase(std::find(queue_.begin(), queue_.end(), s));
+        state_.erase(it);
+        return false;
+    }
+    done_.wait(lk, [&] { return state_.at(s) == State::Ready; });
+    auto r = std::find_if(ready_.begin(), ready_.end(), [&](const auto& p) { return p.first == s; });
+    out = std::move(r->second);
+    ready_bytes_ -= out.rgba.size();
+    ready_.erase(r);
+    state_.erase(s);
+    return true;
+}
+
+bool Prefetcher::pop_ready(const Sprite*& s, platform::Image& out) {
+    std::lock_guard<std::mutex> lk(m_);
+    if (ready_.empty()) return false;
+    s = ready_.front().first;
+    out = std::move(ready_.front().second);
+    ready_bytes_ -= out.rgba.size();
+    ready_.pop_front();
+    state_.erase(s);
+    return true;
+}
+
+void Prefetcher::clear_queue() {
+    std::lock_guard<std::mutex> lk(m_);
+    for (const Sprite* s : queue_) state_.erase(s);
+    queue_.clear();
+}
+
+std::size_t Prefetcher::ready_bytes() const {
+    std::lock_guard<std::mutex> lk(m_);
+    return ready_bytes_;
+}
+
+void Prefetcher::drain() {
+    std::unique_lock<std::mutex> lk(m_);
+    done_.wait(lk, [&] {
+        return queue_.empty() && std::none_of(state_.begin(), state_.end(), [](const auto& p) {
+                   return p.second == State::Decoding;
+               });
+    });
+}
+
+void Prefetcher::run() {
+    std::unique_lock<std::mutex> lk(m_);
+    for (;;) {
+        wake_.wait(lk, [&] { return quit_ || !queue_.empty(); });
+        if (quit_) return;
+        const Sprite* s = queue_.front();
+        queue_.pop_front();
+        state_[s] = State::Decoding;
+        lk.unlock();
+        if (ready_fn_) ready_fn_(*s);
+        platform::Image img = decode_sprite_pixels(*s);
+        if (prepare_fn_) prepare_fn_(img);
+        lk.lock();
+        ready_bytes_ += img.rgba.size();
+        ready_.emplace_back(s, std::move(img));
+        state_[s] = State::Ready;
+        done_.notify_all();
+    }
+}
+
+}  // namespace vt
