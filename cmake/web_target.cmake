@@ -15,10 +15,16 @@ target_link_options(vantorra PRIVATE
   -sEXPORTED_FUNCTIONS=[_main,_vt_state,_vt_web_text,_vt_web_key]
   -sENVIRONMENT=web,node
   -lidbfs.js -lnodefs.js
-  --preload-file ${CMAKE_SOURCE_DIR}/data@/data
+  --preload-file ${CMAKE_BINARY_DIR}/data-web@/data
 )
 set_target_properties(vantorra PROPERTIES SUFFIX ".js")
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/vantorra.png ${CMAKE_BINARY_DIR}/vantorra.png
   VERBATIM)
+# The packed data is staged first (music at a smaller size for download).
+add_custom_target(web_data ALL
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/stage-web-data.sh ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/data-web
+  VERBATIM)
+add_dependencies(vantorra web_data)
+set_property(TARGET vantorra APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/data-web.stamp)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  emscripten node-acorn nodejs chromium dpkg-dev zip unzip python3
+  emscripten node-acorn nodejs chromium dpkg-dev zip unzip python3 vorbis-tools
   cmake make pkg-config
   libstb-dev nlohmann-json3-dev libsimpleini-dev
 )
