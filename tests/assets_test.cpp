@@ -238,6 +238,8 @@ TEST_F(AssetsTest, ErrorsNameTheAssetAndTheFile) {
          false, {"spr_x", "s/ok.png", "outside"}},
         {"bbox reversed", R"({"sprites": {"spr_x": {"file": "s/ok.png", "width": 4, "height": 4, "bbox": [3, 0, 1, 3]}}})",
          false, {"spr_x", "bbox"}},
+        {"bbox beyond an int", R"({"sprites": {"spr_x": {"file": "s/ok.png", "width": 4, "height": 4, "bbox": [0, 0, 3, 1e30]}}})",
+         false, {"spr_x", "bbox", "whole"}},
         {"unknown group", R"({"sounds": {"sfx_x": {"file": "a.wav", "group": "voice"}}})",
          false, {"sfx_x", "a.wav", "unknown group", "voice"}},
         {"missing sound", R"({"sounds": {"sfx_x": {"file": "gone.wav", "group": "sfx"}}})",

@@ -2,6 +2,9 @@
 // kinds, spawning, removal, rooms, identity, deactivation, queries, drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -90,6 +93,17 @@ TEST(RealTest, ConditionsAreTrueOnlyAboveOneHalf) {
     EXPECT_EQ(floor(Real(2.9999999999)).v, 3);  // within tolerance of 3
     EXPECT_EQ(round(Real(2.5)).v, 3);
     EXPECT_EQ(round(Real(-2.5)).v, -2);
+}
+
+TEST(RealTest, WholeNumbersSaturateAtTheEndsOfAnInt) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case { double v; int floor, round; };
+    for (auto c : {Case{2.5, 2, 3}, Case{-0.5, -1, 0}, Case{2147483646.6, 2147483646, kMax},
+                   Case{1e30, kMax, kMax}, Case{-1e30, kMin, kMin}, Case{-2147483648.4, kMin, kMin},
+                   Case{std::nan(""), 0, 0}, Case{HUGE_VAL, kMax, kMax}}) {
+        EXPECT_EQ(to_int(Real(c.v)), c.floor) << c.v;
+        EXPECT_EQ(round_int(Real(c.v)), c.round) << c.v;
+    }
 }
 
 TEST(RngTest, SameSeedSameSequenceAndBoundsHold) {
@@ -374,6 +388,13 @@ TEST_F(EngineTest, BoundingBoxesAndDistance) {
     EXPECT_EQ(w().distance_to_object(*a, *b), 0);
     a->image_xscale = -1;  // flips around the origin
     EXPECT_EQ(a->bbox().left, -32);
+    EXPECT_EQ(a->bbox().right, -1);
+    // Far beyond an int (a runaway position or a modder's scale) saturates.
+    a->x = 1e30;
+    EXPECT_EQ(a->bbox().left, std::numeric_limits<int>::max());
+    a->x = 0;
+    a->image_xscale = -1e30;
+    EXPECT_EQ(a->bbox().left, std::numeric_limits<int>::min());
     EXPECT_EQ(a->bbox().right, -1);
 }
 

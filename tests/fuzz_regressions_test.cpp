@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/journal.h"
@@ -100,6 +102,58 @@ TEST(FuzzRegressions, AVorbisCommentCountBeyondThePacketIsRefusedBeforeTheReader
     EXPECT_FALSE(platform::vorbis_comments_intact(path.string()));
     EXPECT_EQ(platform::open_sound_decoder(path.string()), nullptr);
     EXPECT_EQ(platform::sound_file_length(path.string()), -1);
+    fs::remove(path);
+}
+
+std::string le(std::uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+// 68 bytes: 65535 channels of 65528-bit samples in 65535-byte frames. Their
+// product overflowed an int while the header was checked.
+TEST(FuzzRegressions, AWavHeaderOfAbsurdSizesIsRefusedWithoutOverflow) {
+    namespace fs = std::filesystem;
+    struct Case { const char* what; std::uint32_t channels, rate, block, bits; bool decodable; };
+    for (const auto& c : {Case{"plain", 1, 8000, 2, 16, true}, Case{"huge", 65535, 8000, 65535, 65528, false},
+                          Case{"rate beyond an int", 1, 0x80000000u, 2, 16, false},
+                          Case{"frame shorter than its samples", 2, 8000, 2, 16, false}}) {
+        const std::string fmt = le(1, 2) + le(c.channels, 2) + le(c.rate, 4) + le(0, 4) + le(c.block, 2) +
+                                le(c.bits, 2);
+        const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(24, 4) + std::string(24, '\x10');
+        const fs::path path = fs::temp_directory_path() / "vt_fuzz_regressions_sizes.wav";
+        std::ofstream(path, std::ios::binary) << "RIFF" + le(std::uint32_t(body.size()), 4) + body;
+        ASSERT_EQ(fs::file_size(path), 68u);
+        auto d = platform::open_sound_decoder(path.string());
+        EXPECT_EQ(d != nullptr, c.decodable) << c.what;
+        if (d) {
+            EXPECT_EQ(d->frames(), 12) << c.what;
+        }
+        fs::remove(path);
+    }
+}
+
+// The Vorbis reader hands its rate over unsigned; 2^31 and more turned into a
+// negative rate the mixer was given.
+TEST(FuzzRegressions, AnOggRateBeyondAnIntIsRefused) {
+    namespace fs = std::filesystem;
+    std::ifstream in(std::string(VT_SOURCE_DATA_DIR) + "/music/mus_menu.ogg", std::ios::binary);
+    std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(ogg.size(), 64u);
+    ASSERT_EQ(ogg.compare(29, 6, "vorbis"), 0);  // the identification packet opens the first page
+    const fs::path path = fs::temp_directory_path() / "vt_fuzz_regressions_rate.ogg";
+    for (std::uint32_t rate : {44100u, 0x80000000u, 0xFFFFFFFFu}) {
+        ogg.replace(40, 4, le(rate, 4));
+        std::ofstream(path, std::ios::binary) << ogg;
+        auto d = platform::open_sound_decoder(path.string());
+        if (rate == 44100u) {
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->rate(), 44100);
+        } else {
+            EXPECT_EQ(d, nullptr) << rate;
+        }
+    }
     fs::remove(path);
 }
 

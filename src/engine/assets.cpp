@@ -124,7 +124,8 @@ void read_sprite(const std::string& name, const json& e, const std::string& mani
         int v[4];
         for (int i = 0; i < 4; ++i) {
             const json& n = (*bb)[static_cast<size_t>(i)];
-            if (!n.is_number() || n.get<double>() != std::floor(n.get<double>()))
+            if (!n.is_number() || n.get<double>() != std::floor(n.get<double>()) ||
+                std::fabs(n.get<double>()) > 1e9)
                 fail(o, "\"bbox\" values must be whole numbers");
             v[i] = static_cast<int>(n.get<double>());
         }

@@ -139,10 +139,10 @@ BBox Entity::bbox_at(Real px, Real py) const {
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
     // Edges round to whole pixels; the far edge is the last covered pixel.
-    b.left = static_cast<int>(std::floor(x0 + 0.5));
-    b.right = static_cast<int>(std::floor(x1 + 0.5)) - 1;
-    b.top = static_cast<int>(std::floor(y0 + 0.5));
-    b.bottom = static_cast<int>(std::floor(y1 + 0.5)) - 1;
+    b.left = saturate_int(std::floor(x0 + 0.5));
+    b.right = saturate_int(std::floor(x1 + 0.5) - 1);
+    b.top = saturate_int(std::floor(y0 + 0.5));
+    b.bottom = saturate_int(std::floor(y1 + 0.5) - 1);
     if (b.right < b.left) b.right = b.left;
     if (b.bottom < b.top) b.bottom = b.top;
     return b;

@@ -87,7 +87,16 @@ inline Real approach(Real a, Real b, Real amount) {
     if (a < b) return min(a + amount, b);
     return max(a - amount, b);
 }
-inline int to_int(Real a) { return static_cast<int>(std::floor(a.v + kEpsilon)); }
-inline int round_int(Real a) { return static_cast<int>(std::floor(a.v + 0.5)); }
+// A whole number to int, saturating at the ends of its range (NaN gives 0):
+// positions and sizes from a map or a runaway speed may lie beyond it, and
+// casting those is undefined.
+inline int saturate_int(double whole) {
+    if (!(whole == whole)) return 0;
+    if (whole <= -2147483648.0) return -2147483647 - 1;
+    if (whole >= 2147483647.0) return 2147483647;
+    return static_cast<int>(whole);
+}
+inline int to_int(Real a) { return saturate_int(std::floor(a.v + kEpsilon)); }
+inline int round_int(Real a) { return saturate_int(std::floor(a.v + 0.5)); }
 
 }  // namespace vt

@@ -30,60 +30,27 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
+// Rates beyond any real recording; a header claiming more is damaged, and an
+// unchecked one would not even fit the int the mixer keeps it in.
+constexpr std::uint32_t kMaxSampleRate = 1'000'000;
+
 class WavDecoder final : public SoundDecoder {
 public:
-    explicit WavDecoder(FilePtr f) : f_(std::move(f)) {}
-
-    // Walks the RIFF chunks for "fmt " and "data". A data size beyond the
-    // end of the file (streams written without a final size) is cut to what
-    // is there.
-    bool open() {
-        std::FILE* f = f_.get();
-        if (std::fseek(f, 0, SEEK_END) != 0) return false;
-        const long file_size = std::ftell(f);
-        if (std::fseek(f, 12, SEEK_SET) != 0) return false;
-        bool have_fmt = false;
-        unsigned char hdr[8];
-        while (std::fread(hdr, 1, 8, f) == 8) {
-            const uint32_t size = le32(hdr + 4);
-            const long body = std::ftell(f);
-            if (std::memcmp(hdr, "fmt ", 4) == 0) {
-                unsigned char fmt[40] = {};
-                const size_t want = std::min<size_t>(size, sizeof fmt);
-                if (size < 16 || std::fread(fmt, 1, want, f) != want) return false;
-                format_ = le16(fmt);
-                file_channels_ = le16(fmt + 2);
-                rate_ = int(le32(fmt + 4));
-                block_ = le16(fmt + 12);
-                bits_ = le16(fmt + 14);
-                if (format_ == kFormatExtensible) {
-                    if (want < 26) return false;
-                    format_ = le16(fmt + 24);  // the sub-format's first two bytes
-                }
-                have_fmt = true;
-            } else if (std::memcmp(hdr, "data", 4) == 0) {
-                if (!have_fmt || !supported()) return false;
-                const std::int64_t avail = std::max<std::int64_t>(0, file_size - body);
-                const int64_t bytes = std::min<int64_t>(size, avail);
-                data_at_ = body;
-                frames_ = bytes / block_;
-                channels_ = std::min(file_channels_, 2);
-                return true;
-            }
-            // Chunks are padded to an even size.
-            if (std::fseek(f, body + long(size) + long(size & 1), SEEK_SET) != 0) return false;
-        }
-        return false;
+    WavDecoder(FilePtr f, const WavLayout& w) : f_(std::move(f)), w_(w) {
+        frames_ = w.data_bytes / w.block;
+        channels_ = std::min(w.channels, 2);
+        rate_ = w.rate;
     }
 
     int read(int16_t* out, int frames) override {
         frames = int(std::min<int64_t>(std::max(frames, 0), frames_ - at_));
         if (frames <= 0) return 0;
-        raw_.resize(size_t(frames) * block_);
-        const size_t got = std::fread(raw_.data(), block_, size_t(frames), f_.get());
-        const int bytes_per = bits_ / 8;
-        for (size_t i = 0; i < got; ++i) {
-            const unsigned char* frame = raw_.data() + i * block_;
+        const std::size_t block = std::size_t(w_.block);
+        raw_.resize(std::size_t(frames) * block);
+        const std::size_t got = std::fread(raw_.data(), block, std::size_t(frames), f_.get());
+        const int bytes_per = w_.bits / 8;
+        for (std::size_t i = 0; i < got; ++i) {
+            const unsigned char* frame = raw_.data() + i * block;
             // Beyond two channels only the front pair is kept.
             for (int c = 0; c < channels_; ++c) *out++ = sample(frame + c * bytes_per);
         }
@@ -93,21 +60,15 @@ public:
 
     bool seek(int64_t frame) override {
         at_ = std::clamp<int64_t>(frame, 0, frames_);
-        return std::fseek(f_.get(), data_at_ + long(at_ * block_), SEEK_SET) == 0;
+        // Within the data chunk, which lies within a file whose size ftell
+        // could tell, so the offset fits the seek.
+        return std::fseek(f_.get(), long(w_.data_at + at_ * w_.block), SEEK_SET) == 0;
     }
 
 private:
-    bool supported() const {
-        if (file_channels_ < 1 || rate_ <= 0 || bits_ % 8 != 0) return false;
-        if (block_ < file_channels_ * bits_ / 8 || block_ == 0) return false;
-        if (format_ == kFormatPcm) return bits_ >= 8 && bits_ <= 32;
-        if (format_ == kFormatFloat) return bits_ == 32 || bits_ == 64;
-        return false;
-    }
-
     int16_t sample(const unsigned char* p) const {
-        if (format_ == kFormatFloat) {
-            if (bits_ == 32) {
+        if (w_.format == kFormatFloat) {
+            if (w_.bits == 32) {
                 float v;
                 std::memcpy(&v, p, 4);
                 return std::isfinite(v) ? clip16(v) : 0;
@@ -116,7 +77,7 @@ private:
             std::memcpy(&v, p, 8);
             return std::isfinite(v) ? clip16(v) : 0;
         }
-        switch (bits_) {
+        switch (w_.bits) {
             case 8: return int16_t((int(p[0]) - 128) << 8);  // 8-bit WAV is unsigned
             case 16: return int16_t(le16(p));
             case 24: return int16_t(p[1] | p[2] << 8);
@@ -125,11 +86,7 @@ private:
     }
 
     FilePtr f_;
-    uint16_t format_ = 0;
-    int file_channels_ = 0;
-    int block_ = 0;
-    int bits_ = 0;
-    long data_at_ = 0;
+    WavLayout w_;
     int64_t at_ = 0;
     std::vector<unsigned char> raw_;
 };
@@ -146,7 +103,7 @@ public:
         v_ = stb_vorbis_open_filename(path.c_str(), &err, nullptr);
         if (!v_) return false;
         const stb_vorbis_info info = stb_vorbis_get_info(v_);
-        if (info.channels < 1 || info.sample_rate == 0) return false;
+        if (info.channels < 1 || info.sample_rate == 0 || info.sample_rate > kMaxSampleRate) return false;
         channels_ = std::min(info.channels, 2);
         rate_ = int(info.sample_rate);
         frames_ = stb_vorbis_stream_length_in_samples(v_);
@@ -223,6 +180,57 @@ bool vorbis_comments_intact(const std::string& path) {
     return true;
 }
 
+bool read_wav_layout(std::FILE* f, WavLayout& out) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return false;
+    const std::int64_t file_size = std::ftell(f);
+    if (file_size < 12 || std::fseek(f, 12, SEEK_SET) != 0) return false;
+    WavLayout w;
+    bool have_fmt = false;
+    unsigned char hdr[8];
+    while (std::fread(hdr, 1, 8, f) == 8) {
+        const std::int64_t size = le32(hdr + 4);
+        const std::int64_t body = std::ftell(f);
+        if (body < 0) return false;
+        if (std::memcmp(hdr, "fmt ", 4) == 0) {
+            unsigned char fmt[40] = {};
+            const std::size_t want = std::size_t(std::min<std::int64_t>(size, sizeof fmt));
+            if (size < 16 || std::fread(fmt, 1, want, f) != want) return false;
+            w.format = le16(fmt);
+            w.channels = le16(fmt + 2);
+            const std::uint32_t rate = le32(fmt + 4);
+            w.rate = rate <= kMaxSampleRate ? int(rate) : 0;
+            w.byte_rate = le32(fmt + 8);
+            w.block = le16(fmt + 12);
+            w.bits = le16(fmt + 14);
+            if (w.byte_rate == 0) w.byte_rate = std::int64_t(w.rate) * w.block;
+            if (w.format == kFormatExtensible) {
+                if (want < 26) return false;
+                w.format = le16(fmt + 24);  // the sub-format's first two bytes
+            }
+            have_fmt = true;
+        } else if (std::memcmp(hdr, "data", 4) == 0) {
+            if (!have_fmt) return false;
+            w.data_at = body;
+            w.data_bytes = std::min(size, file_size - body);
+            out = w;
+            return true;
+        }
+        // Chunks are padded to an even size; one that runs past the end of
+        // the file leaves nothing after it to find.
+        const std::int64_t next = body + size + (size & 1);
+        if (next >= file_size || std::fseek(f, long(next), SEEK_SET) != 0) return false;
+    }
+    return false;
+}
+
+bool WavLayout::decodable() const {
+    if (channels < 1 || rate <= 0 || bits % 8 != 0 || block == 0) return false;
+    if (std::int64_t(block) < std::int64_t(channels) * (bits / 8)) return false;
+    if (format == kFormatPcm) return bits >= 8 && bits <= 32;
+    if (format == kFormatFloat) return bits == 32 || bits == 64;
+    return false;
+}
+
 std::unique_ptr<SoundDecoder> open_sound_decoder(const std::string& path) {
     if (path.empty()) return nullptr;
     FilePtr f(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -230,9 +238,9 @@ std::unique_ptr<SoundDecoder> open_sound_decoder(const std::string& path) {
     unsigned char magic[12];
     if (std::fread(magic, 1, sizeof magic, f.get()) != sizeof magic) return nullptr;
     if (std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0) {
-        auto d = std::make_unique<WavDecoder>(std::move(f));
-        if (!d->open()) return nullptr;
-        return d;
+        WavLayout w;
+        if (!read_wav_layout(f.get(), w) || !w.decodable()) return nullptr;
+        return std::make_unique<WavDecoder>(std::move(f), w);
     }
     if (std::memcmp(magic, "OggS", 4) == 0) {
         f.reset();

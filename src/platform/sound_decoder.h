@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,25 @@ protected:
 
 // nullptr when the file is missing, damaged or of another kind.
 std::unique_ptr<SoundDecoder> open_sound_decoder(const std::string& path);
+
+// Where a WAV file keeps its samples and how they are laid out, as its "fmt "
+// and "data" chunks say. A data size beyond the end of the file (streams
+// written without a final size) is cut to what is there.
+struct WavLayout {
+    std::uint16_t format = 0;  // 1 integer PCM, 3 float (extensible files: the sub-format)
+    int channels = 0;
+    int rate = 0;                 // 0 when the header claims no plausible rate
+    std::int64_t byte_rate = 0;   // as written, else rate * block
+    int block = 0;                // bytes per frame
+    int bits = 0;
+    std::int64_t data_at = 0;     // offset of the first sample
+    std::int64_t data_bytes = 0;
+    // Whether open_sound_decoder can deliver these samples.
+    bool decodable() const;
+};
+// Reads the layout of the RIFF/WAVE file `f`, whose 12-byte header has been
+// checked; false when a chunk is missing or damaged.
+bool read_wav_layout(std::FILE* f, WavLayout& out);
 
 // Whether an Ogg Vorbis file's comment header holds what it claims. The
 // system's Vorbis reader frees pointers it never set when that header claims

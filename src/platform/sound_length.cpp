@@ -17,39 +17,11 @@ namespace {
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-uint32_t le32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-
-// Walks the RIFF chunks for "fmt " and "data". A data size beyond the end of
-// the file (streams written without a final size) is cut to what is there.
+// The samples the header promises at the rate it claims, decodable or not.
 double wav_length(std::FILE* f) {
-    std::fseek(f, 0, SEEK_END);
-    const long file_size = std::ftell(f);
-    std::fseek(f, 12, SEEK_SET);
-    uint32_t byte_rate = 0;
-    bool have_fmt = false;
-    unsigned char hdr[8];
-    while (std::fread(hdr, 1, 8, f) == 8) {
-        const uint32_t size = le32(hdr + 4);
-        const long body = std::ftell(f);
-        if (std::memcmp(hdr, "fmt ", 4) == 0) {
-            unsigned char fmt[16];
-            if (size < 16 || std::fread(fmt, 1, 16, f) != 16) return -1;
-            byte_rate = le32(fmt + 8);
-            if (byte_rate == 0) byte_rate = le32(fmt + 4) * le16(fmt + 12);
-            have_fmt = true;
-        } else if (std::memcmp(hdr, "data", 4) == 0) {
-            if (!have_fmt || byte_rate == 0) return -1;
-            const std::int64_t avail = file_size - body;
-            const double bytes = avail < 0 ? 0.0 : std::min<double>(size, avail);
-            return bytes / byte_rate;
-        }
-        // Chunks are padded to an even size.
-        if (std::fseek(f, body + long(size) + long(size & 1), SEEK_SET) != 0) return -1;
-    }
-    return -1;
+    WavLayout w;
+    if (!read_wav_layout(f, w) || w.byte_rate <= 0) return -1;
+    return double(std::max<std::int64_t>(w.data_bytes, 0)) / double(w.byte_rate);
 }
 
 double ogg_length(const std::string& path) {
