@@ -246,6 +246,23 @@ std::string map_json(const std::string& layers, const std::string& extra = "") {
               "tilewidth": 32, "tileheight": 32, )" + extra + R"( "layers": [)" + layers + "]}";
 }
 
+std::string many(const std::string& item, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += item;
+    return out;
+}
+std::string walls(int count) {
+    std::string out;
+    for (int i = 1; i <= count; ++i) out += (i > 1 ? "," : "") + std::string(R"({"type": "wall", "id": )") + std::to_string(i) + "}";
+    return out;
+}
+// A 1024 x 1024 map of 8-pixel tiles holding `times` copies of a layer.
+std::string map_many(const std::string& layer, int times) {
+    std::string layers = many(layer, times);
+    layers.pop_back();  // the last comma
+    return R"({"width": 1024, "height": 1024, "tilewidth": 8, "tileheight": 8, "layers": [)" + layers + "]}";
+}
+
 TEST(TiledMap, ErrorsNameTheFileAndWhatIsWrong) {
     struct Case {
         const char* what;
@@ -285,6 +302,23 @@ TEST(TiledMap, ErrorsNameTheFileAndWhatIsWrong) {
          {"object 1", "\"x\""}},
         {"bad colour", map_json("", R"("backgroundcolor": "blue",)"), {"backgroundcolor"}},
         {"zero size", R"({"width": 0, "height": 1, "layers": []})", {"at least one tile"}},
+        // Maps that would claim memory or time without bound.
+        {"one-pixel tiles", R"({"width": 4096, "height": 4096, "tilewidth": 1, "tileheight": 1, "layers": []})",
+         {"tile size"}},
+        {"a room too wide", R"({"width": 4096, "height": 4, "tilewidth": 32, "tileheight": 32, "layers": []})",
+         {"too large", "131072 x 128"}},
+        {"layers too many together", map_many(R"({"type": "tilelayer", "width": 1024, "height": 1024,
+                                                  "encoding": "base64", "data": ""},)", 5),
+         {"too large", "cells together"}},
+        {"layers beyond count", map_many(R"({"type": "group"},)", 300), {"more than 256 layers"}},
+        {"objects beyond count", map_json(R"({"name": "I", "type": "objectgroup", "objects": [)" + walls(16385) + "]}"),
+         {"more than 16384 objects"}},
+        {"a wall of a million pixels", map_json(R"({"name": "I", "type": "objectgroup", "objects": [
+                                                   {"id": 1, "type": "wall", "width": 1e6, "height": 1e6}]})"),
+         {"object 1", "outside the room"}},
+        {"a scale of 1e30", map_json(R"({"name": "I", "type": "objectgroup", "objects": [{"id": 1, "type": "wall",
+                                       "properties": [{"name": "image_xscale", "type": "float", "value": 1e30}]}]})"),
+         {"object 1", "image_xscale"}},
     };
     for (const auto& c : cases) {
         try {

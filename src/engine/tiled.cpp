@@ -71,8 +71,21 @@ const PropValue* find_prop(const Properties& props, const std::string& name) {
 
 namespace {
 
-// Cells in one layer beyond which a map is taken as damaged rather than big.
-constexpr uint64_t kMaxCells = uint64_t{1} << 24;
+// Limits beyond which a map is taken as damaged (or hostile) rather than big.
+// The biggest room of the game has about 40,000 cells in 11 layers and 71
+// objects, all within a few thousand pixels; every room is read at start-up
+// and its layers copied on entry, so what one map may claim stays bounded.
+constexpr uint64_t kMaxCells = uint64_t{1} << 22;  // tile cells, all layers together
+constexpr int kMaxLayers = 256;                     // layers of every kind, groups included
+constexpr std::size_t kMaxObjects = 16384;
+constexpr int kMinTile = 8, kMaxTile = 1024;        // tile width and height, in pixels
+constexpr int64_t kMaxRoomSide = 65536;             // room width and height, in pixels
+constexpr int64_t kMaxRoomArea = int64_t{1} << 28;  // pixels; 16384 x 16384
+// Objects may stand this far outside the room (spawners, triggers beyond the
+// edge), no further; their scales are held to this, so that no object covers
+// more of the collision grid than the room itself.
+constexpr double kMaxOffRoom = 4096;
+constexpr double kMaxObjectScale = 1024;
 
 constexpr double kTileDepth = 100;
 constexpr double kAssetDepth = 50;
@@ -420,6 +433,9 @@ struct LayerEnv {
 
 struct Counters {
     int tiles = 0, assets = 0, backgrounds = 0;
+    int layers = 0;
+    uint64_t cells = 0;
+    std::size_t objects = 0;
 };
 
 double default_depth(double base, int index, double floor_at) {
@@ -467,6 +483,16 @@ void read_object_layer(Ctx& c, const json& layer, const std::string& name, const
         auto ys = num_prop(c, props, "image_yscale", octx);
         if (!xs && gid != 0 && (gid & 0x80000000u)) xs = -1.0;
         if (!ys && gid != 0 && (gid & 0x40000000u)) ys = -1.0;
+        if (++n.objects > kMaxObjects)
+            fail(c, "more than " + std::to_string(kMaxObjects) + " objects");
+        if ((xs && std::fabs(*xs) > kMaxObjectScale) || (ys && std::fabs(*ys) > kMaxObjectScale))
+            fail(c, octx + "image_xscale and image_yscale must lie within +-" +
+                        std::to_string(int(kMaxObjectScale)));
+        if (w < 0 || h < 0) fail(c, octx + "negative size");
+        if (x < -kMaxOffRoom || y < -kMaxOffRoom || x + w > room.width + kMaxOffRoom ||
+            y + h > room.height + kMaxOffRoom)
+            fail(c, octx + "lies more than " + std::to_string(int(kMaxOffRoom)) +
+                        " pixels outside the room");
 
         if (asset_layer) {
             AssetElement e;
@@ -510,11 +536,39 @@ void read_object_layer(Ctx& c, const json& layer, const std::string& name, const
     if (asset_layer) room.asset_layers.push_back(std::move(al));
 }
 
+// Counts the layers and tile cells of the whole tree before any tile data is
+// decoded, so that a map of many huge compressed layers is refused before it
+// costs anything.
+void check_totals(const Ctx& c, const json& layers, int map_w, int map_h, int& count, uint64_t& cells) {
+    if (!layers.is_array()) return;
+    for (const json& layer : layers) {
+        if (!layer.is_object()) continue;
+        if (++count > kMaxLayers) fail(c, "more than " + std::to_string(kMaxLayers) + " layers");
+        auto type = layer.find("type");
+        if (type == layer.end() || !type->is_string()) continue;
+        if (*type == "group") {
+            if (auto sub = layer.find("layers"); sub != layer.end()) check_totals(c, *sub, map_w, map_h, count, cells);
+        } else if (*type == "tilelayer") {
+            auto side = [&](const char* key, int def) {
+                auto it = layer.find(key);
+                if (it == layer.end() || !it->is_number()) return uint64_t(def);
+                const double v = it->get<double>();
+                return v > 0 && v < 1e9 ? uint64_t(v) : uint64_t(0);
+            };
+            cells += side("width", map_w) * side("height", map_h);
+            if (cells > kMaxCells)
+                fail(c, "too large: the map's tile layers hold more than " + std::to_string(kMaxCells) +
+                            " cells together");
+        }
+    }
+}
+
 void read_layers(Ctx& c, const json& layers, const LayerEnv& parent, int map_w, int map_h, int tw,
                  int th, Counters& n, RoomData& room) {
     if (!layers.is_array()) fail(c, "\"layers\" must be a list");
     for (const json& layer : layers) {
         if (!layer.is_object()) fail(c, "a layer must be a JSON object");
+        if (++n.layers > kMaxLayers) fail(c, "more than " + std::to_string(kMaxLayers) + " layers");
         const std::string name = str(c, layer, "name", "a layer: ");
         const std::string ctx = where(name);
         const std::string type = str(c, layer, "type", ctx);
@@ -537,7 +591,10 @@ void read_layers(Ctx& c, const json& layers, const LayerEnv& parent, int map_w, 
             tl.height = whole(c, layer, "height", map_h, ctx);
             if (tl.width < 0 || tl.height < 0) fail(c, ctx + "negative size");
             const uint64_t cells = static_cast<uint64_t>(tl.width) * static_cast<uint64_t>(tl.height);
-            if (cells > kMaxCells) fail(c, ctx + "too large");
+            n.cells += cells;
+            if (cells > kMaxCells || n.cells > kMaxCells)
+                fail(c, ctx + "too large: the map's tile layers hold more than " +
+                            std::to_string(kMaxCells) + " cells together");
             tl.tilewidth = tw;
             tl.tileheight = th;
             tl.offsetx = env.offx;
@@ -598,10 +655,15 @@ RoomData parse_map(Ctx& c, const std::string& text) {
     const int w = whole(c, doc, "width", 0, ""), h = whole(c, doc, "height", 0, "");
     const int tw = whole(c, doc, "tilewidth", 32, ""), th = whole(c, doc, "tileheight", 32, "");
     if (w < 1 || h < 1) fail(c, "the map must be at least one tile wide and high");
-    if (tw < 1 || th < 1) fail(c, "the tile size must be at least 1");
-    if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxCells ||
-        static_cast<int64_t>(w) * tw > (1 << 24) || static_cast<int64_t>(h) * th > (1 << 24))
-        fail(c, "the map is too large");
+    if (tw < kMinTile || th < kMinTile || tw > kMaxTile || th > kMaxTile)
+        fail(c, "the tile size must lie between " + std::to_string(kMinTile) + " and " +
+                    std::to_string(kMaxTile) + " pixels");
+    const int64_t pw = static_cast<int64_t>(w) * tw, ph = static_cast<int64_t>(h) * th;
+    if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxCells || pw > kMaxRoomSide ||
+        ph > kMaxRoomSide || pw * ph > kMaxRoomArea)
+        fail(c, "the map is too large (" + std::to_string(pw) + " x " + std::to_string(ph) +
+                    " pixels; at most " + std::to_string(kMaxRoomSide) + " a side and " +
+                    std::to_string(kMaxRoomArea) + " in all)");
     room.width = w * tw;
     room.height = h * th;
 
@@ -624,6 +686,9 @@ RoomData parse_map(Ctx& c, const std::string& text) {
         for (size_t i = 0; i < ts->size(); ++i) room.tilesets.push_back(read_tileset(c, (*ts)[i], i));
     }
 
+    int layer_count = 0;
+    uint64_t cell_count = 0;
+    check_totals(c, doc["layers"], w, h, layer_count, cell_count);
     Counters n;
     read_layers(c, doc["layers"], LayerEnv{}, w, h, tw, th, n, room);
     return room;
