@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "fuzz_common.h"
+#include "platform/files.h"
 #include "platform/ini.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ini.dirty()) vt::fuzz::broken("reading made the file dirty");
         ini.write_real("Music", "Volume", 0.25);
         ini.write_string("Music", "Name", "a = [b]");
+        if (!ini.understood()) {
+            // Refused files read as empty and are never written over.
+            for (const std::string& b : before)
+                if (b != "<none>") vt::fuzz::broken("a refused file read as more than defaults");
+            if (ini.close()) vt::fuzz::broken("a refused file reported a write");
+            std::string now;
+            if (!vt::platform::read_file(g_file, now) ||
+                now != std::string(reinterpret_cast<const char*>(data), size))
+                vt::fuzz::broken("a refused file was changed");
+            return 0;
+        }
         if (!ini.close()) vt::fuzz::broken("could not write the scratch file");
     }
     vt::IniFile again = vt::IniFile::open(g_file);

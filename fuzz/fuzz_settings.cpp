@@ -6,6 +6,7 @@
 #include "frontend/settings.h"
 #include "fuzz_common.h"
 #include "platform/files.h"
+#include "platform/ini.h"
 #include "world/runstate.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vt::settings_read_volumes();
     if (snapshot() != first) vt::fuzz::broken("a second load read other values");
 
+    if (!vt::IniFile::open(path).understood()) {
+        // The player's file is kept as it was; nothing is recorded in it.
+        if (vt::settings_record_trophy("tutorial1")) vt::fuzz::broken("a refused file took a trophy");
+        std::string now;
+        if (!vt::platform::read_file(path, now) || now != std::string(reinterpret_cast<const char*>(data), size))
+            vt::fuzz::broken("a refused settings file was changed");
+        return 0;
+    }
     if (!vt::settings_record_trophy("tutorial1") && vt::settings_read_trophy("tutorial1") == 0)
         vt::fuzz::broken("a trophy was neither recorded nor there");
     if (vt::settings_read_trophy("tutorial1") == 0) vt::fuzz::broken("a recorded trophy reads as absent");

@@ -336,6 +336,25 @@ TEST_F(GameJoltClientTest, ACacheOthersCouldReadIsMadeTheUsersAlone) {
         EXPECT_FALSE(fresh.restore_cached_login()) << broken;
         EXPECT_FALSE(fresh.logged_in());
     }
+
+    // A link planted at the cache's name: its target keeps its mode.
+    const std::string elsewhere = cache() + ".elsewhere";
+    std::ofstream(elsewhere) << R"({"username":"cook","user_token":"tok123"})";
+    ::chmod(elsewhere.c_str(), 0644);
+    fs::remove(cache());
+    fs::create_symlink(elsewhere, cache());
+    GameJolt linked;
+    linked.configure(config());
+    EXPECT_TRUE(linked.restore_cached_login());
+    EXPECT_EQ(file_mode(elsewhere), 0644);
+    fs::remove(cache());
+    fs::remove(elsewhere);
+
+    // Far more than two names: refused without reading it all.
+    std::ofstream(cache()) << R"({"username":"cook","user_token":")" << std::string(200000, 't') << R"("})";
+    GameJolt flooded;
+    flooded.configure(config());
+    EXPECT_FALSE(flooded.restore_cached_login());
 }
 
 TEST_F(GameJoltClientTest, AwardsGoOutWithTheRememberedPairOrAnEmptyOne) {

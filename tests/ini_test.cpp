@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "write_faults.h"
 
 namespace fs = std::filesystem;
 using vt::platform::IniFile;
@@ -130,13 +134,15 @@ TEST_F(IniTest, UnchangedValuesLeaveTheFileUntouched) {
 
 TEST_F(IniTest, FailedWriteKeepsTheOldFileAndReportsFailure) {
     put("[Music]\nVolume=0.5\n");
-    // A directory where the temporary file would go makes the write fail
-    // even for a privileged user.
-    fs::create_directories(path_ + ".tmp");
     auto ini = IniFile::open(path_);
     ini.write_real("Music", "Volume", 0.9);
-    EXPECT_FALSE(ini.close());
+    {
+        vt::test::FileSizeLimit full_disk(4);
+        EXPECT_FALSE(ini.close());
+    }
     EXPECT_EQ(text(), "[Music]\nVolume=0.5\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path_).parent_path()), {}), 1)
+        << "the temporary is removed";
 }
 
 TEST_F(IniTest, ValuesCannotInjectLinesOrSections) {
@@ -161,3 +167,74 @@ TEST_F(IniTest, QuotedStringsAreUnquoted) {
 }
 
 }  // namespace
+
+// A file the reader cannot take in whole is the player's settings all the
+// same: it is read as defaults and never written over.
+TEST_F(IniTest, AFileThatCannotBeReadWholeIsNeverOverwritten) {
+    const std::string good = "[KeyPress]\nJump=75\n[Music]\nVolume=0.3\n[Trophies]\nhalloween=1\n";
+    struct Case { const char* what; std::string bytes; };
+    std::string utf16 = "\xFF\xFE";
+    for (char c : good) utf16 += std::string{c, '\0'};
+    const Case cases[] = {
+        {"a NUL byte before a section", "[KeyPress]\nJump=75\n" + std::string(1, '\0') + "[Music]\nVolume=0.3\n"},
+        {"UTF-16", utf16},
+        {"a line the reader would skip", "[KeyPress]\nJump 75\n[Music]\nVolume=0.3\n"},
+        {"a section never closed", "[KeyPress\nJump=75\n"},
+        {"a value without a key", "[KeyPress]\n=75\n"},
+        {"larger than any settings file", "[KeyPress]\n" + std::string(2 << 20, ';') + "\n"},
+    };
+    for (const auto& c : cases) {
+        put(c.bytes);
+        {
+            auto ini = IniFile::open(path_);
+            EXPECT_EQ(ini.read_real("Music", "Volume", 0.6), 0.6) << c.what;
+            EXPECT_FALSE(ini.section_exists("KeyPress")) << c.what;
+            ini.write_real("Trophies", "tutorial1", 1);
+            EXPECT_FALSE(ini.close()) << c.what << ": a refused write is no success";
+        }
+        EXPECT_EQ(text(), c.bytes) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << c.what;
+    }
+
+    // A folder in the file's place cannot be read either.
+    fs::remove(path_);
+    fs::create_directory(path_);
+    auto ini = IniFile::open(path_);
+    ini.write_real("Music", "Volume", 0.5);
+    EXPECT_FALSE(ini.close());
+    EXPECT_TRUE(fs::is_directory(path_));
+
+    // What the reader does understand is still rewritten as before.
+    fs::remove(path_);
+    put("; mine\n\n[KeyPress]\n  Jump = 75  \n# about music\n[Music] ; loud\nVolume=0.3\r\n");
+    auto fine = IniFile::open(path_);
+    EXPECT_EQ(fine.read_string("KeyPress", "Jump", ""), "75");
+    fine.write_real("Music", "Volume", 0.4);
+    EXPECT_TRUE(fine.close());
+}
+
+TEST_F(IniTest, CommentsAtTheEndSurviveRewrites) {
+    put("[Music]\nVolume=0.5\n; keep the music low\n;   at night\n\n");
+    for (double v : {0.9, 0.2}) {
+        auto ini = IniFile::open(path_);
+        ini.write_real("Music", "Volume", v);
+        ini.write_real("SFX", "Volume", v);
+        ASSERT_TRUE(ini.close());
+    }
+    const std::string t = text();
+    EXPECT_NE(t.find("Volume=0.2"), std::string::npos) << t;
+    const std::size_t note = t.find("; keep the music low\n;   at night\n");
+    ASSERT_NE(note, std::string::npos) << t;
+    EXPECT_GT(note, t.find("[SFX]")) << "still at the end: " << t;
+    EXPECT_EQ(t.find("; keep", note + 1), std::string::npos) << "once: " << t;
+}
+
+TEST_F(IniTest, HugeNumbersAreWrittenAsNumbersTheReaderTakes) {
+    for (double v : {1e57, 1e60, -1e200, 1e308, 1.5e300, 123456789012345678.5}) {
+        const std::string s = vt::platform::format_real(v);
+        double back = 0;
+        EXPECT_TRUE(vt::platform::parse_real(s, back)) << v << " -> " << s;
+        EXPECT_EQ(back, v) << s;
+        for (char c : s) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || std::strchr("-+.e", c)) << s;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "platform/sound_length.h"
 #include "platform/paths.h"
 #include "platform/system.h"
+#include "write_faults.h"
 
 namespace fs = std::filesystem;
 using namespace vt::platform;
@@ -316,13 +318,15 @@ TEST_F(AtomicWrite, FailuresLeaveTheOldFileAndNoTemporary) {
     const std::string f = path("save.ini");
     ASSERT_TRUE(write_file_atomic(f, "old"));
 
-    // The temporary's place is taken, so it cannot be written.
-    fs::create_directory(f + ".tmp");
-    EXPECT_FALSE(write_file_atomic(f, "new"));
+    // The disk is full.
+    {
+        vt::test::FileSizeLimit full_disk(2);
+        EXPECT_FALSE(write_file_atomic(f, "new"));
+    }
     std::string got;
     ASSERT_TRUE(read_file(f, got));
     EXPECT_EQ(got, "old");
-    fs::remove(f + ".tmp");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "the temporary is removed";
 
     // The target is a folder.
     const std::string folder = path("folder");
@@ -339,6 +343,60 @@ TEST_F(AtomicWrite, FailuresLeaveTheOldFileAndNoTemporary) {
     std::string untouched = "keep";
     EXPECT_FALSE(read_file(path("absent.ini"), untouched));
     EXPECT_EQ(untouched, "keep");
+}
+
+TEST_F(AtomicWrite, PlantedLinksAreNeitherFollowedNorReplaced) {
+    const std::string f = path("save.ini"), victim = path("victim");
+    ASSERT_TRUE(write_file_atomic(victim, "victim's"));
+    // A link at the name the temporary once had is not written through.
+    fs::create_symlink(victim, f + ".tmp");
+    ASSERT_TRUE(write_file_atomic(f, "settings"));
+    std::string got;
+    ASSERT_TRUE(read_file(victim, got));
+    EXPECT_EQ(got, "victim's");
+    EXPECT_TRUE(fs::is_symlink(f + ".tmp"));
+    EXPECT_FALSE(fs::is_symlink(f));
+
+    // A settings file that is a link is written through: the link stays,
+    // its target gets the data and keeps its permissions.
+    const std::string real = path("real.ini"), link = path("link.ini");
+    ASSERT_TRUE(write_file_atomic(real, "old"));
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.ini", link);  // relative to the link's folder
+    ASSERT_TRUE(write_file_atomic(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    ASSERT_TRUE(read_file(real, got));
+    EXPECT_EQ(got, "new");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    // A loop of links is refused, and a private file is born private.
+    fs::create_symlink("loop_b", path("loop_a"));
+    fs::create_symlink("loop_a", path("loop_b"));
+    EXPECT_FALSE(write_file_atomic(path("loop_a"), "x"));
+    ASSERT_TRUE(write_file_atomic(path("token"), "secret", FileAccess::private_));
+    EXPECT_EQ(fs::status(path("token")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(AtomicWrite, OnlyRegularFilesAreReadAndOnlyUpToTheirCap) {
+    struct Case { const char* what; std::string path; std::size_t cap; ReadStatus want; };
+    ASSERT_TRUE(write_file_atomic(path("ten"), "0123456789"));
+    fs::create_symlink("gone", path("dangling"));
+    for (const auto& c : {Case{"fits", path("ten"), 10, ReadStatus::ok},
+                          Case{"one byte over", path("ten"), 9, ReadStatus::too_large},
+                          Case{"missing", path("none"), 10, ReadStatus::missing},
+                          Case{"dangling link", path("dangling"), 10, ReadStatus::unreadable},
+                          Case{"folder", dir.string(), 10, ReadStatus::not_regular},
+                          Case{"endless device", "/dev/zero", 10, ReadStatus::not_regular}}) {
+        std::string out = "kept";
+        EXPECT_EQ(read_file_status(c.path, out, c.cap), c.want) << c.what;
+        EXPECT_EQ(out, c.want == ReadStatus::ok ? "0123456789" : "kept") << c.what;
+    }
+    // A pipe nobody writes to would block the open itself.
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string out;
+    EXPECT_EQ(read_file_status(fifo, out), ReadStatus::not_regular);
+    EXPECT_EQ(describe(ReadStatus::too_large, 9), "is larger than 9 bytes");
 }
 
 TEST_F(AtomicWrite, MakeDirsCreatesParents) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "write_faults.h"
 #include "world/runstate.h"
 
 namespace fs = std::filesystem;
@@ -241,8 +242,10 @@ TEST_F(SettingsTest, ATrophyIsRecordedOnce) {
 
 TEST_F(SettingsTest, AFailedTrophyWriteIsNotReportedAsRecorded) {
     put("[Options]\nFullscreen=0\n");
-    fs::create_directories(file() + ".tmp");  // the replacement cannot be written
-    EXPECT_FALSE(settings_record_trophy("tutorial1"));
+    {
+        test::FileSizeLimit full_disk(4);  // the replacement cannot be written
+        EXPECT_FALSE(settings_record_trophy("tutorial1"));
+    }
     EXPECT_EQ(text(), "[Options]\nFullscreen=0\n");
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/world.h"
@@ -131,9 +132,14 @@ void settings_load() {
 void settings_read_volumes() {
     RunState& r = run();
     IniFile ini = open_settings();
-    r.musicvolume = ini.read_real("Music", kVolume, kMusicVolume);
-    r.sfxvolume = ini.read_real("SFX", kVolume, kSfxVolume);
-    r.menuvolume = ini.read_real("Music", kVolume, kMusicVolume);
+    // Volumes run from 0 to 1; a hand-edited 1e60 is full volume, not a
+    // gain the mixer cannot hold.
+    auto volume = [&](const char* section, double def) {
+        return std::clamp(ini.read_real(section, kVolume, def), 0.0, 1.0);
+    };
+    r.musicvolume = volume("Music", kMusicVolume);
+    r.sfxvolume = volume("SFX", kSfxVolume);
+    r.menuvolume = volume("Music", kMusicVolume);
     close_settings(ini);
 }
 

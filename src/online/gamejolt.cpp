@@ -502,10 +502,14 @@ std::string GameJolt::login_cache_path() const {
     return cfg_.data_dir + "/" + kGameJoltLoginCacheName;
 }
 
+constexpr std::size_t kMaxLoginCacheBytes = 64 * 1024;
+
 bool GameJolt::restore_cached_login() {
     if (!enabled()) return false;
     std::string path = login_cache_path(), text;
-    if (path.empty() || !platform::read_file(path, text)) return false;
+    // Two short names; anything bigger is no cache of ours and is not worth
+    // holding up the game for.
+    if (path.empty() || !platform::read_file(path, text, kMaxLoginCacheBytes)) return false;
     // The token is as good as a password: keep the file the user's alone even
     // when something loosened it.
     platform::keep_private(path);

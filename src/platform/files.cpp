@@ -4,29 +4,157 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace fs = std::filesystem;
 
 namespace vt::platform {
 
-#ifdef _WIN32
 namespace {
+
+// ------------------------------------------------ the few calls that differ
+
+#ifdef _WIN32
+
 std::wstring wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
     const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
     std::wstring w(std::size_t(n > 0 ? n : 0), L'\0');
     if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), n);
     return w;
 }
-}  // namespace
+
+int open_read(const std::string& path) { return ::_wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY); }
+// Creates the file, failing if anything at all is at the name.
+int create_exclusive(const std::string& path, FileAccess) {
+    return ::_wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+std::int64_t write_some(int fd, const char* p, std::size_t n) {
+    return ::_write(fd, p, unsigned(std::min<std::size_t>(n, 1u << 30)));
+}
+std::int64_t read_some(int fd, char* p, std::size_t n) {
+    return ::_read(fd, p, unsigned(std::min<std::size_t>(n, 1u << 30)));
+}
+bool flush_to_disk(int fd) { return ::_commit(fd) == 0; }
+int close_fd(int fd) { return ::_close(fd); }
+void keep_mode(int, const std::string&) {}
+bool replace_file(const std::string& from, const std::string& to) {
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+void flush_folder(const std::string&) {}  // MOVEFILE_WRITE_THROUGH did it
+void remove_file(const std::string& path) { ::_wremove(wide(path).c_str()); }
+int process_id() { return ::_getpid(); }
+
+using LockHandle = HANDLE;
+const LockHandle kNoLock = INVALID_HANDLE_VALUE;
+// Folders cannot be locked here; a lock file beside the settings stands in.
+LockHandle open_lock(const std::string& folder) {
+    return CreateFileW(wide(folder + "/.vantorra-lock").c_str(), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_HIDDEN, nullptr);
+}
+bool try_lock(LockHandle h) {
+    OVERLAPPED o{};
+    return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &o) != 0;
+}
+void close_lock(LockHandle h) {
+    OVERLAPPED o{};
+    UnlockFileEx(h, 0, 1, 0, &o);
+    CloseHandle(h);
+}
+
+#else
+
+int open_read(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); }
+int create_exclusive(const std::string& path, FileAccess access) {
+    // O_EXCL also refuses a symbolic link at the name, dangling or not.
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                  access == FileAccess::private_ ? 0600 : 0666);
+}
+std::int64_t write_some(int fd, const char* p, std::size_t n) { return ::write(fd, p, n); }
+std::int64_t read_some(int fd, char* p, std::size_t n) { return ::read(fd, p, n); }
+bool flush_to_disk(int fd) { return ::fsync(fd) == 0; }
+int close_fd(int fd) { return ::close(fd); }
+// A file the player (or the game, for the login cache) made private stays so.
+void keep_mode(int fd, const std::string& old) {
+    struct stat st;
+    if (::stat(old.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+}
+bool replace_file(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+// Makes the rename itself survive a power cut; the data already would.
+void flush_folder(const std::string& folder) {
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+void remove_file(const std::string& path) { ::unlink(path.c_str()); }
+int process_id() { return int(::getpid()); }
+
+using LockHandle = int;
+const LockHandle kNoLock = -1;
+LockHandle open_lock(const std::string& folder) {
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+bool try_lock(LockHandle fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+void close_lock(LockHandle fd) { ::close(fd); }  // closing drops the lock
+
 #endif
+
+std::string folder_of(const std::string& path) {
+    const std::string folder = path_utf8(utf8_path(path).parent_path());
+    return folder.empty() ? "." : folder;
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link); empty when the chain loops.
+std::string through_links(const std::string& path) {
+    fs::path p = utf8_path(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return path_utf8(p);
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) return "";
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return "";
+}
+
+std::string fresh_suffix() {
+    static std::mutex m;
+    static std::mt19937_64 gen{std::random_device{}() ^
+                               std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::lock_guard<std::mutex> lock(m);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, ".%d.%016llx.tmp", process_id(),
+                  static_cast<unsigned long long>(gen()));
+    return buf;
+}
+
+}  // namespace
 
 std::string default_data_dir() {
     char* p = SDL_GetPrefPath("Vantorra", "Vantorra");
@@ -37,69 +165,164 @@ std::string default_data_dir() {
     return dir;
 }
 
-bool read_file(const std::string& path, std::string& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+ReadStatus read_file_status(const std::string& path, std::string& out, std::size_t max_bytes) {
+    std::error_code ec;
+    const fs::path p = utf8_path(path);
+    const fs::file_status st = fs::status(p, ec);
+    if (!fs::exists(st)) {
+        // A dangling link or a folder that cannot be searched: there, but not readable.
+        return fs::exists(fs::symlink_status(p, ec)) || ec == std::errc::permission_denied
+                   ? ReadStatus::unreadable
+                   : ReadStatus::missing;
+    }
+    if (!fs::is_regular_file(st)) return ReadStatus::not_regular;
+    const int fd = open_read(path);
+    if (fd < 0) return ReadStatus::unreadable;
     std::string data;
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (ok) out.swap(data);
-    return ok;
+    ReadStatus result = ReadStatus::ok;
+    for (;;) {
+        const std::int64_t n = read_some(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result = ReadStatus::unreadable;
+            break;
+        }
+        if (data.size() + std::size_t(n) > max_bytes) {
+            result = ReadStatus::too_large;
+            break;
+        }
+        data.append(buf, std::size_t(n));
+    }
+    close_fd(fd);
+    if (result == ReadStatus::ok) out.swap(data);
+    return result;
 }
 
-bool write_file_atomic(const std::string& path, const std::string& data) {
-    if (path.empty()) return false;
-    const std::string tmp = path + ".tmp";
-    // A directory (or anything but a regular file) in the target's place
-    // would make the rename fail half-way or replace it; refuse up front.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+std::string describe(ReadStatus s, std::size_t max_bytes) {
+    switch (s) {
+        case ReadStatus::ok: return "was read";
+        case ReadStatus::missing: return "does not exist";
+        case ReadStatus::not_regular: return "is not a regular file";
+        case ReadStatus::unreadable: return "cannot be read";
+        case ReadStatus::too_large: return "is larger than " + std::to_string(max_bytes) + " bytes";
+    }
+    return "cannot be read";
+}
 
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = (std::fflush(f) == 0) && ok;
-#ifdef _WIN32
-    ok = ok && ::_commit(::_fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    // rename() does not replace an existing file here.
-    ok = ok && MoveFileExW(wide(tmp).c_str(), wide(path).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-#else
-    ok = ok && ::fsync(::fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-#endif
+bool write_file_atomic(const std::string& path, const std::string& data, FileAccess access) {
+    if (path.empty()) return false;
+    const std::string target = through_links(path);
+    if (target.empty()) return false;
+    // A folder (or anything but a regular file) in the target's place would
+    // make the rename fail half-way or replace it; refuse up front.
+    std::error_code ec;
+    const fs::file_status st = fs::status(utf8_path(target), ec);
+    const bool existed = fs::exists(st);
+    if (existed && !fs::is_regular_file(st)) return false;
+
+    // A fresh name each time: two copies of the game writing at once never
+    // share a temporary, and nothing planted at a known name is followed.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        tmp = target + fresh_suffix();
+        fd = create_exclusive(tmp, access);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    if (existed && access == FileAccess::shared) keep_mode(fd, target);
+
+    bool ok = true;
+    std::size_t off = 0;
+    while (ok && off < data.size()) {
+        const std::int64_t n = write_some(fd, data.data() + off, data.size() - off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else off += std::size_t(n);
+    }
+    ok = ok && flush_to_disk(fd);
+    ok = (close_fd(fd) == 0) && ok;
+    ok = ok && replace_file(tmp, target);
     if (!ok) {
-        std::remove(tmp.c_str());
+        remove_file(tmp);
         return false;
     }
-#ifndef _WIN32
-    // Make the rename itself survive a power cut; the data already would.
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-#endif
+    flush_folder(folder_of(target));
     persist_saved_files();
     return true;
 }
 
 bool file_exists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(utf8_path(path), ec);
+    return fs::is_regular_file(utf8_path(path), ec);
 }
 
 bool make_dirs(const std::string& path) {
     if (path.empty()) return false;
     std::error_code ec;
-    std::filesystem::create_directories(utf8_path(path), ec);
-    return std::filesystem::is_directory(utf8_path(path), ec);
+    fs::create_directories(utf8_path(path), ec);
+    return fs::is_directory(utf8_path(path), ec);
+}
+
+// ------------------------------------------------------------ folder locks
+
+namespace {
+
+struct HeldLock {
+    LockHandle handle = kNoLock;
+    int count = 0;
+};
+
+std::mutex g_locks_mutex;
+std::map<std::string, HeldLock>& held_locks() {
+    static std::map<std::string, HeldLock> m;
+    return m;
+}
+
+// Another copy holds a folder only for the length of one read-and-rewrite.
+constexpr auto kLockPatience = std::chrono::milliseconds(500);
+
+}  // namespace
+
+FolderLock::FolderLock(const std::string& file_path) {
+    std::error_code ec;
+    std::string folder = path_utf8(fs::weakly_canonical(fs::absolute(utf8_path(folder_of(file_path)), ec), ec));
+    if (folder.empty()) folder = folder_of(file_path);
+    std::lock_guard<std::mutex> guard(g_locks_mutex);
+    auto& locks = held_locks();
+    if (auto it = locks.find(folder); it != locks.end()) {
+        ++it->second.count;
+        key_ = folder;
+        return;
+    }
+    const LockHandle h = open_lock(folder);
+    if (h == kNoLock) return;
+    const auto until = std::chrono::steady_clock::now() + kLockPatience;
+    while (!try_lock(h)) {
+        if (std::chrono::steady_clock::now() >= until) {
+            close_lock(h);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    locks[folder] = HeldLock{h, 1};
+    key_ = folder;
+}
+
+FolderLock::~FolderLock() { release(); }
+
+void FolderLock::release() {
+    if (key_.empty()) return;
+    std::lock_guard<std::mutex> guard(g_locks_mutex);
+    auto& locks = held_locks();
+    auto it = locks.find(key_);
+    if (it != locks.end() && --it->second.count <= 0) {
+        close_lock(it->second.handle);
+        locks.erase(it);
+    }
+    key_.clear();
 }
 
 }  // namespace vt::platform

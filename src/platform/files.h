@@ -1,6 +1,8 @@
 // Small file helpers shared by the settings, the touch layout and the tools.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace vt::platform {
@@ -9,11 +11,40 @@ namespace vt::platform {
 // Falls back to the current directory when the system offers none.
 std::string default_data_dir();
 
-bool read_file(const std::string& path, std::string& out);
-// Replaces the file in one step: the data goes to a temporary beside the
-// target, is flushed to disk, then renamed over it. On any failure the old
-// file stays as it was and the temporary is removed.
-bool write_file_atomic(const std::string& path, const std::string& data);
+// Files the game reads whole are small; anything larger than this is refused
+// unless the caller names a cap of its own.
+inline constexpr std::size_t kMaxReadBytes = std::size_t(64) << 20;
+
+enum class ReadStatus {
+    ok,
+    missing,      // nothing at the path
+    not_regular,  // a folder, a device, a pipe: never opened, it could block or never end
+    unreadable,   // there but cannot be opened or read whole
+    too_large,    // more than the cap
+};
+// Reads a regular file whole; `out` is left as it was unless the answer is ok.
+ReadStatus read_file_status(const std::string& path, std::string& out,
+                            std::size_t max_bytes = kMaxReadBytes);
+// What went wrong, for a message after the file's name ("is not a regular
+// file", "is larger than 1048576 bytes").
+std::string describe(ReadStatus s, std::size_t max_bytes = kMaxReadBytes);
+inline bool read_file(const std::string& path, std::string& out,
+                      std::size_t max_bytes = kMaxReadBytes) {
+    return read_file_status(path, out, max_bytes) == ReadStatus::ok;
+}
+
+enum class FileAccess {
+    shared,   // the folder's usual permissions
+    private_  // readable and writable by the user alone from the first byte
+};
+// Replaces the file in one step: the data goes to a temporary created
+// exclusively (never through a planted link) under a fresh name beside the
+// target, is flushed to disk, then renamed over it. A destination that is a
+// symbolic link is written through to the file it names, so the link stays.
+// On any failure the old file stays as it was and the temporary is removed.
+// An existing file keeps its permissions.
+bool write_file_atomic(const std::string& path, const std::string& data,
+                       FileAccess access = FileAccess::shared);
 bool file_exists(const std::string& path);
 // Where the file system is a copy in memory (the browser's), starts writing
 // it back to lasting storage; elsewhere nothing. write_file_atomic calls it
@@ -21,5 +52,24 @@ bool file_exists(const std::string& path);
 void persist_saved_files();
 // Creates the folder and any missing parents; true if it exists afterwards.
 bool make_dirs(const std::string& path);
+
+// Holds an advisory lock on the folder a file lives in, so that two copies of
+// the game sharing a data folder take turns at each read-and-rewrite instead
+// of writing over each other's changes. Waits at most a moment for the other
+// copy; when the lock cannot be had the access goes ahead without it rather
+// than freezing the game. Nested locks of one folder within the process are
+// counted, never waited on.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& file_path);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    void release();
+    bool held() const { return !key_.empty(); }
+
+private:
+    std::string key_;
+};
 
 }  // namespace vt::platform

@@ -9,6 +9,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iostream>
+#include <mutex>
+#include <set>
 
 #include "platform/chars.h"
 #include "platform/files.h"
@@ -46,6 +49,70 @@ std::string clean_name(const std::string& s) {
     return trim(r);
 }
 
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+
+// Whether every line is one the INI reader keeps: blank, a comment, a section
+// header (optionally followed by a comment) or key=value with a key. Anything
+// else it would skip, and a rewrite would silently drop it.
+bool every_line_understood(const std::string& text) {
+    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        std::size_t b = at, e = end;
+        while (b < e && is_space(text[b])) ++b;
+        while (e > b && is_space(text[e - 1])) --e;
+        at = end + 1;
+        if (b == e || text[b] == ';' || text[b] == '#') continue;
+        if (text[b] == '[') {
+            const std::size_t close = text.find(']', b);
+            if (close == std::string::npos || close >= e) return false;
+            std::size_t r = close + 1;
+            while (r < e && is_space(text[r])) ++r;
+            if (r < e && text[r] != ';' && text[r] != '#') return false;
+            continue;
+        }
+        const std::size_t eq = text.find('=', b);
+        if (eq == std::string::npos || eq >= e || eq == b) return false;
+    }
+    return true;
+}
+
+// The comment lines after the last section or key: the INI reader ties each
+// comment to the entry after it, so these, having none, would be lost.
+std::string trailing_comments(const std::string& text) {
+    std::size_t start = text.size();
+    bool any = false;
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t begin = text.find_last_of("\r\n", end - 1);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        std::size_t b = begin;
+        while (b < end && (is_space(text[b]) || text[b] == '\r' || text[b] == '\n')) ++b;
+        if (b < end) {
+            if (text[b] != ';' && text[b] != '#') break;
+            any = true;
+        }
+        start = begin;
+        end = begin == 0 ? 0 : begin - 1;
+    }
+    if (!any) return "";
+    std::string tail = text.substr(start);
+    while (!tail.empty() && (tail.front() == '\r' || tail.front() == '\n')) tail.erase(0, 1);
+    while (!tail.empty() && (tail.back() == '\r' || tail.back() == '\n' || is_space(tail.back()))) tail.pop_back();
+    return tail;
+}
+
+// One line on standard error per file and run, however often it is opened.
+void warn_once(const std::string& path, const std::string& why) {
+    static std::mutex m;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(m);
+    if (!told.insert(path).second) return;
+    std::cerr << path << ": " << why << "; it is left as it is, the game runs on defaults and saves "
+              << "nothing to it this run\n";
+}
+
 }  // namespace
 
 std::string format_real(double value) {
@@ -56,6 +123,9 @@ std::string format_real(double value) {
         return std::string(buf, r.ptr);
     }
     std::string s = format_double_fixed(value, 6);
+    // From about 1e57 the fixed digits run to hundreds (1e308 has 309); the
+    // shortest exact form reads back the same.
+    if (s.size() > 64) return format_double_shortest(value);
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
@@ -79,10 +149,18 @@ bool parse_real(const std::string& text, double& out) {
     return true;
 }
 
+// Bigger than any file of settings, layout or login the game writes.
+constexpr std::size_t kMaxIniBytes = 1 << 20;
+
 struct IniFile::Impl {
     std::string path;
     CSimpleIniA ini;
     bool dirty = false;
+    // The file is there but could not be read whole or holds what the reader
+    // would drop: it is never written over.
+    bool untouchable = false;
+    std::string tail;  // comments after the last entry, kept through rewrites
+    std::unique_ptr<FolderLock> lock;
 
     Impl() : ini(true, false, false) { ini.SetSpaces(false); }
 };
@@ -102,10 +180,30 @@ IniFile::~IniFile() {
 
 IniFile IniFile::open(const std::string& path) {
     IniFile f;
-    f.impl_->path = path;
+    Impl& m = *f.impl_;
+    m.path = path;
+    // Held until close(), so that another copy of the game on the same data
+    // folder cannot rewrite the file between this read and this write.
+    m.lock = std::make_unique<FolderLock>(path);
     std::string data;
-    if (read_file(path, data)) {
-        if (f.impl_->ini.LoadData(data) < 0) f.impl_->ini.Reset();
+    const ReadStatus st = read_file_status(path, data, kMaxIniBytes);
+    std::string why;
+    if (st == ReadStatus::ok) {
+        if (data.find('\0') != std::string::npos)
+            why = "holds a NUL byte (is it saved as UTF-16?)";
+        else if (!every_line_understood(data))
+            why = "has lines that are no section, key=value or comment";
+        else if (m.ini.LoadData(data) < 0)
+            why = "cannot be understood";
+    } else if (st != ReadStatus::missing) {
+        why = describe(st, kMaxIniBytes);
+    }
+    if (!why.empty()) {
+        m.ini.Reset();
+        m.untouchable = true;
+        warn_once(path, why);
+    } else {
+        m.tail = trailing_comments(data);
     }
     return f;
 }
@@ -150,7 +248,14 @@ void IniFile::write_real(const std::string& section, const std::string& key, dou
 }
 
 bool IniFile::close() {
-    if (!impl_ || !impl_->dirty) return true;
+    if (!impl_) return true;
+    struct Unlock {
+        Impl& m;
+        ~Unlock() { m.lock.reset(); }
+    } unlock{*impl_};
+    if (!impl_->dirty) return true;
+    // What was asked to be written is not on disk: say so.
+    if (impl_->untouchable) return false;
     std::string out;
     if (impl_->ini.Save(out, false) < 0) return false;
     // SimpleIni ends lines with CRLF on Windows; the file stays the same on
@@ -161,11 +266,17 @@ bool IniFile::close() {
     // later line) would open the file with it, and the next open would take
     // it for the file's own mark and drop it from the name.
     if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.insert(0, "\n");
+    if (!impl_->tail.empty()) {
+        if (!out.empty() && out.back() != '\n') out += '\n';
+        out += "\n" + impl_->tail + "\n";
+    }
     if (!write_file_atomic(impl_->path, out)) return false;
     impl_->dirty = false;
     return true;
 }
 
 bool IniFile::dirty() const { return impl_ && impl_->dirty; }
+
+bool IniFile::understood() const { return !impl_ || !impl_->untouchable; }
 
 }  // namespace vt::platform

@@ -21,7 +21,14 @@ namespace vt::platform {
 
 class IniFile {
 public:
-    // A missing or unreadable file opens as an empty one.
+    // A missing file opens as an empty one. So does one that is there but
+    // cannot be read whole (no permission, a folder, over a megabyte) or is
+    // not wholly understood (a NUL byte, UTF-16, a line that is no section,
+    // key=value or comment, which a rewrite would drop): such a file is the
+    // player's all the same, so it is never written over (close() refuses)
+    // and standard error says so once per run, naming the file.
+    // Until close(), the file's folder is locked against other copies of the
+    // game (see FolderLock).
     static IniFile open(const std::string& path);
 
     IniFile(IniFile&&) noexcept;
@@ -57,6 +64,8 @@ public:
     bool close();
 
     bool dirty() const;
+    // False for a file that is there but was refused as described at open().
+    bool understood() const;
 
 private:
     IniFile();

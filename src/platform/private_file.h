@@ -9,7 +9,8 @@ namespace vt::platform {
 // only the user can read from its very first byte. On Windows the per-user
 // application-data folder the game writes to is private already.
 bool write_private_file_atomic(const std::string& path, const std::string& data);
-// Takes away what others were allowed on an existing file.
+// Takes away what others were allowed on an existing file; a symbolic link
+// and the file it names are left as they are.
 void keep_private(const std::string& path);
 
 }  // namespace vt::platform

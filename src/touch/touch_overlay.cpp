@@ -1,5 +1,6 @@
 #include "touch/touch_overlay.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "engine/assets.h"
@@ -161,25 +162,33 @@ void TouchOverlay::load_layout() {
     // A file that never held a layout (only the platform switch, or emptied
     // by hand) keeps the default layout instead of controls of zero size.
     if (ini.section_exists(kSection)) {
-        // Keys missing from a saved layout read as 0.
-        auto rd = [&](const char* key) { return Real(ini.read_real(kSection, key, 0)); };
-        zx = rd("zx");
-        zy = rd("zy");
-        xx = rd("xx");
-        xy = rd("xy");
-        cx = rd("cx");
-        cy = rd("cy");
-        joy_posx = rd("joy_posx");
-        joy_posy = rd("joy_posy");
-        button_scale = rd("button_scale");
-        joy_scale = rd("joy_scale");
-        blending = rd("blending");
-        shiftx = rd("shiftx");
-        shifty = rd("shifty");
-        skinselect = rd("skin");
-        (void)rd("musicoff");
-        shiftlock = rd("shiftlock");
-        debugbutton = rd("debugbutton");
+        // Keys missing from a saved layout read as 0. Values typed by hand
+        // are held to what the editor itself can produce: scales up to
+        // kMaxScale, top-left corners on the canvas or as far off it as a
+        // control of that scale dragged to the canvas edge. A scale of 383
+        // would have asked for a 2 GB picture every frame.
+        auto rd = [&](const char* key, double lo, double hi) {
+            return Real(std::clamp(ini.read_real(kSection, key, 0), lo, hi));
+        };
+        constexpr double kMaxScale = 8, kOff = -240, kW = 960, kH = 540;
+        zx = rd("zx", kOff, kW);
+        zy = rd("zy", kOff, kH);
+        xx = rd("xx", kOff, kW);
+        xy = rd("xy", kOff, kH);
+        cx = rd("cx", kOff, kW);
+        cy = rd("cy", kOff, kH);
+        joy_posx = rd("joy_posx", kOff, kW);
+        joy_posy = rd("joy_posy", kOff, kH);
+        button_scale = rd("button_scale", 0, kMaxScale);
+        joy_scale = rd("joy_scale", 0, kMaxScale);
+        blending = rd("blending", 0, 1);
+        shiftx = rd("shiftx", kOff, kW);
+        shifty = rd("shifty", kOff, kH);
+        constexpr double kAny = 1e9;  // flags and a skin number: any sane number
+        skinselect = rd("skin", -kAny, kAny);
+        (void)rd("musicoff", -kAny, kAny);
+        shiftlock = rd("shiftlock", -kAny, kAny);
+        debugbutton = rd("debugbutton", -kAny, kAny);
     }
     ini.close();
 }
