@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need, only those
 # that are missing. Uses sudo only when not running as root.
+#   install-deps.sh [--tests|--ci]
 set -euo pipefail
 
 packages=(
@@ -10,9 +11,11 @@ packages=(
   libgtest-dev libbenchmark-dev
   python3-numpy python3-scipy vorbis-tools
 )
-if [ "${1:-}" = "--ci" ]; then
-  packages+=(xvfb xauth tiled)
-fi
+# --tests (make test) and --ci: what the windowed smoke test and the Tiled
+# export test run, so that they run rather than skip.
+case "${1:-}" in
+  --ci|--tests) packages+=(xvfb xauth tiled) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

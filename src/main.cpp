@@ -1,5 +1,6 @@
 // Vantorra: start-up, the fixed-step loop, and the headless probe.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "engine/assets.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "level/exit.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
@@ -79,6 +81,25 @@ const char* kUsage =
     "  --scale N           window size as a multiple of 960x540\n"
     "  --touch-controls    show the on-screen joystick and buttons on any system\n";
 
+// A whole number in [lo, hi], all of the text; anything else ends the run
+// with a message naming the option and the value.
+template <typename Int>
+Int whole_arg(const std::string& option, const char* text, Int lo, Int hi) {
+    Int v{};
+    const char* end = text + std::strlen(text);
+    const auto r = std::from_chars(text, end, v);
+    if (r.ec != std::errc() || r.ptr != end || v < lo || v > hi) {
+        std::fprintf(stderr, "vantorra: %s takes a whole number from %s to %s, not '%s'\n", option.c_str(),
+                     std::to_string(lo).c_str(), std::to_string(hi).c_str(), text);
+        std::exit(2);
+    }
+    return v;
+}
+
+// Steps a run may ask for: as many as an input script may hold.
+constexpr std::int64_t kMaxSteps = 1'000'000'000'000;
+constexpr int kMaxScale = 16;
+
 bool parse_args(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -94,17 +115,20 @@ bool parse_args(int argc, char** argv, Options& o) {
         else if (a == "--room") o.room = need("a room name");
         else if (a == "--door") o.door = need("a door letter");
         else if (a == "--map") o.maps.push_back(need("a file"));
-        else if (a == "--steps") o.steps = std::atoll(need("a number"));
+        else if (a == "--steps") o.steps = whole_arg<std::int64_t>(a, need("a number"), 0, kMaxSteps);
         else if (a == "--inputs") o.inputs = need("a file");
         else if (a == "--record") o.record = need("a file");
         else if (a == "--replay") o.replay = need("a file");
-        else if (a == "--seed") { o.seed = std::strtoull(need("a number"), nullptr, 10); o.seed_given = true; }
+        else if (a == "--seed") {
+            o.seed = whole_arg<std::uint64_t>(a, need("a number"), 0, UINT64_MAX);
+            o.seed_given = true;
+        }
         else if (a == "--data-dir") o.data_dir = need("a folder");
         else if (a == "--game-data") o.game_data = need("a folder");
         else if (a == "--trace") o.trace = need("a file");
         else if (a == "--dump") o.dump = need("a file");
         else if (a == "--screenshot") o.screenshot = need("a file");
-        else if (a == "--scale") o.scale = std::max(1, std::atoi(need("a number")));
+        else if (a == "--scale") o.scale = whole_arg<int>(a, need("a number"), 1, kMaxScale);
         else if (a == "--touch-controls") o.touch_controls = true;
         else if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); std::exit(0); }
         else {
@@ -157,6 +181,15 @@ std::string find_game_data(const Options& o, const char* argv0) {
 std::function<std::string()> g_state;
 #endif
 
+// Whether a player sent through door `letter` has a marker to arrive at.
+bool has_arrival(const RoomData& room, const std::string& letter) {
+    const std::string marker = arrival_marker(letter);
+    if (marker.empty()) return false;
+    return std::any_of(room.placements.begin(), room.placements.end(),
+                       [&](const Placement& p) { return p.kind == marker; });
+}
+
+
 int count_non_black(const platform::Image& img) {
     int n = 0;
     for (size_t i = 0; i + 3 < img.rgba.size(); i += 4)
@@ -183,7 +216,10 @@ int main(int argc, char** argv) {
 
     new_run();
     run().data_dir = opt.data_dir.empty() ? platform::default_data_dir() : opt.data_dir;
-    platform::make_dirs(run().data_dir);
+    // The game can go on without saving; the player should know it won't.
+    if (!platform::make_dirs(run().data_dir))
+        std::fprintf(stderr, "vantorra: cannot create the data folder '%s'; nothing will be saved\n",
+                     run().data_dir.c_str());
     set_touch_controls_forced(opt.touch_controls);
 
     platform::PlatformOptions popts;
@@ -235,6 +271,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     install_room_code(w);
+    // A door to a room that does not exist would empty the room it is in.
+    // The game's own rooms must not have one; a modder's map is told, and
+    // its door stays shut.
+    auto exists = [&](const std::string& name) { return w.has_room(name); };
+    const std::vector<std::string> names = w.room_names();
+    bool own_broken = false;
+    for (const auto& name : names) {
+        const RoomData& r = *w.room_data(name);
+        const bool modded = std::find(opt.maps.begin(), opt.maps.end(), r.file) != opt.maps.end();
+        for (const auto& m : exits_to_nowhere(r, exists))
+            std::fprintf(stderr, "vantorra: %s%s\n", m.c_str(), modded ? "; it stays shut" : "");
+        own_broken = own_broken || (!modded && !exits_to_nowhere(r, exists).empty());
+    }
+    if (own_broken) return 1;
 
     Journal journal;
     bool use_journal = false;
@@ -264,6 +314,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string door = opt.door;
+    if (!door.empty() && !has_arrival(*w.room_data(first_room), door)) {
+        std::fprintf(stderr, "vantorra: --door %s: room '%s' has no door %s\n", door.c_str(), first_room.c_str(),
+                     door.c_str());
+        return 2;
+    }
     w.start(first_room, [&] {
         create_controllers();
         if (!door.empty()) {
@@ -374,8 +429,12 @@ int main(int argc, char** argv) {
             w.render();
         }
         platform::Image img;
-        if (!plat->renderer().read_canvas(img) || !save_png(opt.screenshot, img)) {
-            std::fprintf(stderr, "vantorra: cannot take a screenshot\n");
+        if (!plat->renderer().read_canvas(img)) {
+            std::fprintf(stderr, "vantorra: cannot take a screenshot: the canvas cannot be read\n");
+            return 1;
+        }
+        if (!save_png(opt.screenshot, img)) {
+            std::fprintf(stderr, "vantorra: cannot write the screenshot to '%s'\n", opt.screenshot.c_str());
             return 1;
         }
         std::printf("screenshot: %d non-black pixels\n", count_non_black(img));

@@ -139,6 +139,24 @@ TEST_F(EngineTest, StepOrderAlarmsThenStepCollisionEndStepAnimationDraw) {
     EXPECT_EQ(take(), want);
 }
 
+TEST_F(EngineTest, AnimationPastItsLastPictureStartsOverAtZero) {
+    h.add_ascii_room("r", {"...."});
+    h.start("r", false);
+    auto* p = w().spawn_as<Probe>("enginetest_probe", 0, 0, 0);
+    p->set_sprite("spr_player_idle");  // eight pictures
+    struct Case { double from, speed, to; bool ended; };
+    for (auto c : {Case{7.75, 0.275, 0, true}, Case{7.5, 0.5, 0, true}, Case{7.5, 0.45, 7.95, false},
+                   Case{0, 0.35, 0.35, false}}) {
+        p->image_index = c.from;
+        p->image_speed = c.speed;
+        take();
+        h.step();
+        EXPECT_DOUBLE_EQ(p->image_index.v, c.to) << c.from << " + " << c.speed;
+        const auto j = take();
+        EXPECT_EQ(std::count(j.begin(), j.end(), "p:animend"), c.ended ? 1 : 0) << c.from;
+    }
+}
+
 TEST_F(EngineTest, AlarmCountsDownFiresOnceAndMayRearm) {
     h.add_ascii_room("r", {"...."});
     h.start("r", false);

@@ -56,7 +56,7 @@ TEST(FuzzRegressions, DeeplyNestedMapsAreRefusedNotCopiedUntilTheStackRunsOut) {
 TEST(FuzzRegressions, ATileSetThatIsNoFileIsNotReadForever) {
     // Read until memory ran out.
     const std::string err = map_error(R"({"width":1,"height":1,"layers":[],"tilesets":[{"source":"/dev/zero"}]})");
-    EXPECT_EQ(err, "maps/room.tmj: tile set /dev/zero cannot be read");
+    EXPECT_EQ(err, "maps/room.tmj: tile set /dev/zero is not a regular file");
 }
 
 TEST(FuzzRegressions, AKeyNamedWithAByteOrderMarkKeepsItsNameThroughARewrite) {

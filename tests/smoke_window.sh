@@ -11,10 +11,13 @@ set -u
 bin=${1:?usage: smoke_window.sh GAME_BINARY [SOURCE_DIR]}
 src=${2:-}
 
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "xvfb-run is not installed: windowed smoke test skipped"
-    exit 77
-fi
+# 77: ctest reports the test as skipped, not passed.
+for tool in xvfb-run xauth; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed (Debian packages xvfb, xauth): windowed smoke test not run"
+        exit 77
+    fi
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

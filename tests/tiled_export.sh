@@ -10,7 +10,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail=0
-if command -v tiled >/dev/null 2>&1; then
+have_tiled=0
+command -v tiled >/dev/null 2>&1 && have_tiled=1
+if [ $have_tiled -eq 1 ]; then
     export QT_QPA_PLATFORM=offscreen
     for map in "$src"/data/rooms/*.tmj; do
         name=$(basename "$map" .tmj)
@@ -47,5 +49,7 @@ for map in "$src"/data/rooms/*.tmj; do
         fail=1
     fi
 done
-[ $fail -eq 0 ] && echo "every room opens in Tiled and in the game"
-exit $fail
+[ $fail -ne 0 ] && exit 1
+# 77: ctest reports the test as skipped; half of it did not run.
+[ $have_tiled -eq 0 ] && { echo "every room opens in the game; the Tiled half was skipped"; exit 77; }
+echo "every room opens in Tiled and in the game"

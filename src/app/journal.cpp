@@ -131,8 +131,9 @@ bool Journal::parse(const std::string& text, std::string& error) {
 
 bool Journal::load(const std::string& path, std::string& error) {
     std::string text;
-    if (!platform::read_file(path, text)) {
-        error = "cannot read input script '" + path + "'";
+    const platform::ReadStatus st = platform::read_file_status(path, text);
+    if (st != platform::ReadStatus::ok) {
+        error = "input script '" + path + "' " + platform::describe(st);
         return false;
     }
     if (!parse(text, error)) {

@@ -325,8 +325,8 @@ json parse_json(const Ctx& c, const std::string& text, const std::string& what) 
 json read_json_file(const Ctx& c, const std::string& path, const std::string& what) {
     std::string text;
     // A device or a pipe named as a tile set would be read forever.
-    if (!platform::file_exists(path) || !platform::read_file(path, text))
-        fail(c, what + " " + path + " cannot be read");
+    const platform::ReadStatus st = platform::read_file_status(path, text);
+    if (st != platform::ReadStatus::ok) fail(c, what + " " + path + " " + platform::describe(st));
     try {
         return parse_json(c, text, what + " " + path + ": ");
     } catch (const json::exception& e) {
@@ -712,7 +712,11 @@ RoomData parse_tiled_map(const std::string& json_text, const std::string& file_f
 
 RoomData load_tiled_map(const std::string& path) {
     std::string text;
-    if (!platform::read_file(path, text)) throw MapError(path + ": cannot be read");
+    // Far above any room's size; a device or a pipe named as a map would
+    // otherwise be read until memory runs out.
+    constexpr std::size_t kMaxMapBytes = std::size_t(32) << 20;
+    const platform::ReadStatus st = platform::read_file_status(path, text, kMaxMapBytes);
+    if (st != platform::ReadStatus::ok) throw MapError(path + ": " + platform::describe(st, kMaxMapBytes));
     return parse_tiled_map(text, path);
 }
 

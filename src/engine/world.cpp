@@ -788,8 +788,9 @@ void World::advance_animation() {
         if (frames <= 0) continue;
         e->image_index += e->image_speed;
         if (e->image_index >= frames) {
-            e->image_index -= frames;
-            if (e->image_index >= frames) e->image_index = 0;
+            // Past the last picture the animation starts over at 0 exactly;
+            // what overshot is dropped, so every loop lasts as long.
+            e->image_index = 0;
             e->on_animation_end();
         } else if (e->image_index < 0) {
             e->image_index += frames;

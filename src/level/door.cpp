@@ -27,6 +27,7 @@ void Door::on_collision(Entity& other) {
     auto* p = dynamic_cast<Player*>(&other);
     if (p == nullptr) return;
     if (!p->in.key_up || !p->in_state(PlayerState::normal) || w.exists("fadeout")) return;
+    if (!leads_somewhere()) return;
 
     image_index = 1;  // open
     alarm[1] = 15;

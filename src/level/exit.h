@@ -1,6 +1,7 @@
 // What doors and hallways share: where they lead and how they leave.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,9 +10,14 @@
 
 namespace vt {
 
+struct RoomData;
+
+// Where a door or hallway leads when its map says nothing.
+inline constexpr const char* kDefaultTargetRoom = "Init";
+
 class Exit : public Entity {
 public:
-    std::string targetRoom = "Init";
+    std::string targetRoom = kDefaultTargetRoom;
     std::string targetDoor = "A";
 
     // Alarm 1 throws a second cover over the first, so the screen is still
@@ -19,6 +25,19 @@ public:
     void on_alarm(int n) override;
     bool set_property(const std::string& name, const PropValue& v) override;
     void trace_extra(std::vector<std::pair<std::string, std::string>>& out) const override;
+
+protected:
+    // Whether the room it leads to exists; worked out once, at the first
+    // touch. A door to nowhere stays shut rather than empty the room.
+    bool leads_somewhere();
+
+private:
+    int leads_ = -1;  // unknown, 0 or 1
 };
+
+// The doors and hallways of `room` whose target room `exists` does not know,
+// one message each: "room.tmj: door 12 leads to 'Nowhere', which does not exist".
+std::vector<std::string> exits_to_nowhere(const RoomData& room,
+                                          const std::function<bool(const std::string&)>& exists);
 
 }  // namespace vt

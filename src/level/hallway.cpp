@@ -18,6 +18,7 @@ void Hallway::on_collision(Entity& other) {
     if (p == nullptr) return;
     // A dialog is open: the player is reading, not leaving.
     if (p->in_state(PlayerState::frozen)) return;
+    if (!leads_somewhere()) return;
 
     if (!savedpos) {
         savedx = p->x;

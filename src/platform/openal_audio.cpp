@@ -24,6 +24,11 @@ typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
 #include <mutex>
 #include <thread>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "platform/headless_audio.h"
 #include "platform/sound_decoder.h"
 
@@ -381,9 +386,47 @@ struct OpenAlAudio::Impl {
 OpenAlAudio::OpenAlAudio(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 OpenAlAudio::~OpenAlAudio() = default;
 
+namespace {
+
+// Looking for a device, the sound libraries below OpenAL write a line to
+// standard error for every back end they try and fail (nine on a machine
+// without sound), and OpenAL adds its own; the game's one-line notice says
+// all the player needs. Standard error is set aside while they look.
+class QuietStderr {
+public:
+    QuietStderr() {
+#ifndef _WIN32
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+#endif
+    }
+    ~QuietStderr() {
+#ifndef _WIN32
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 std::unique_ptr<OpenAlAudio> OpenAlAudio::open_device(std::string* why) {
     auto impl = std::make_unique<Impl>();
-    impl->device = alcOpenDevice(nullptr);
+    {
+        QuietStderr quiet;
+        impl->device = alcOpenDevice(nullptr);
+    }
     if (!impl->device) {
         if (why) *why = "no output device";
         return nullptr;

@@ -350,6 +350,17 @@ std::unique_ptr<Platform> make_sdl_platform(const PlatformOptions& opts) {
         std::fprintf(stderr, "video: %s\n", SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing; a
+    // windowed run there would play to nobody and end as if all were well.
+    // Such a driver is taken only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        std::fprintf(stderr, "video: no display to open a window on\n");
+        SDL_Quit();
+        return nullptr;
+    }
     // The game plays without a pad when the controller subsystem is missing.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "gamepad: %s\n", SDL_GetError());

@@ -287,6 +287,12 @@ void Player::on_alarm(int n) {
     }
 }
 
+std::string arrival_marker(const std::string& letter) {
+    for (const Arrival& a : kArrivals)
+        if (letter == a.letter) return a.marker.name();
+    return "";
+}
+
 void Player::on_room_start() {
     World& w = world();
 

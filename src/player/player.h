@@ -95,6 +95,9 @@ public:
 
 // The one player, or nullptr.
 Player* the_player();
+// The kind of the marker a player arriving through door `letter` stands at;
+// empty for a letter no arrival knows.
+std::string arrival_marker(const std::string& letter);
 
 // Runs the handler of the player's current state.
 void stateswitch(Player& p);
