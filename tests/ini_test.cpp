@@ -1,6 +1,8 @@
 #include "platform/ini.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -237,4 +239,34 @@ TEST_F(IniTest, HugeNumbersAreWrittenAsNumbersTheReaderTakes) {
         EXPECT_EQ(back, v) << s;
         for (char c : s) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || std::strchr("-+.e", c)) << s;
     }
+}
+
+// Two copies of the game on one data folder, each recording its own keys:
+// every rewrite starts from the other's last one, so none is lost.
+TEST_F(IniTest, TwoProcessesRewritingOneFileLoseNothing) {
+    put("[Music]\nVolume=0.5\n");
+    constexpr int kEach = 150;
+    auto record = [&](const char* who) {
+        for (int i = 0; i < kEach; ++i) {
+            auto ini = IniFile::open(path_);
+            ini.write_real("Trophies", std::string(who) + std::to_string(i), 1);
+            if (!ini.close()) return false;
+        }
+        return true;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(record("b") ? 0 : 1);
+    const bool mine = record("a");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(mine);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto ini = IniFile::open(path_);
+    EXPECT_EQ(ini.read_real("Music", "Volume", 0), 0.5);
+    int missing = 0;
+    for (const char* who : {"a", "b"})
+        for (int i = 0; i < kEach; ++i) missing += ini.read_real("Trophies", who + std::to_string(i), 0) != 1;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "no temporary left behind";
 }

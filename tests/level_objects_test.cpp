@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "level/collecthud.h"
 #include "level/debris.h"
 #include "level/door.h"
+#include "level/exit.h"
 #include "level/fade.h"
 #include "level/fadeout.h"
 #include "level/hallway.h"
@@ -155,9 +157,12 @@ TEST(Door, RefusesInButcher1OutsideNormalAndDuringAFade) {
         const char* room;
         std::function<void(Game&)> before;  // runs after the player has settled
         bool crouching;
+        const char* to = "b";
     };
     const std::vector<Case> cases = {
         {"butcher_1's doors are shut", "butcher_1", [](Game&) {}, false},
+        // Leaving would empty this room and drop the player into the void.
+        {"a door to a room that does not exist stays shut", "a", [](Game&) {}, false, "Nowhere"},
         {"crouching is not standing", "a", [](Game& g) {
              g.h.hold({kDown});
              g.h.step(3);
@@ -174,7 +179,7 @@ TEST(Door, RefusesInButcher1OutsideNormalAndDuringAFade) {
         Game g;
         g.h.add_ascii_room(c.room, kFlat);
         g.h.add_ascii_room("b", kFlatB);
-        target(g.put(c.room, "door", kDoorAtPlayer, kDoorY), "b", "B");
+        target(g.put(c.room, "door", kDoorAtPlayer, kDoorY), c.to, "B");
         g.start(c.room);
         g.settle();
         c.before(g);
@@ -251,6 +256,42 @@ TEST(Hallway, SprintingPlayerIsHeldAtFirstContactForTheEighteenStepsToTheRoomCha
     ASSERT_EQ(f.size(), 2u);
     EXPECT_NEAR(f[0]->fdalpha.v, 1.8, 1e-9);
     EXPECT_NEAR(f[1]->fdalpha.v, 1.6, 1e-9);
+}
+
+TEST(Hallway, AHallwayToARoomThatDoesNotExistLetsThePlayerRunOn) {
+    Game g;
+    g.h.add_ascii_room("a", kFlat);
+    target(g.put("a", "hallway", 400, 0, 32, 160), "Nowhere", "B");
+    g.start("a");
+    g.settle();
+    g.h.hold({kRight});
+    g.h.step(120);
+    EXPECT_FALSE(g.h.world().find_as<Hallway>("hallway")->savedpos);
+    EXPECT_GT(g.p->x, 440) << "ran through the hallway, not held at it";
+    EXPECT_EQ(g.count("fadeout"), 0);
+    EXPECT_EQ(g.h.world().room(), "a");
+}
+
+TEST(Exits, ThoseToRoomsThatDoNotExistAreNamedAtLoad) {
+    RoomData r;
+    r.file = "rooms/mod.tmj";
+    auto exit = [&](const char* kind, int id, const char* to) {
+        Placement p;
+        p.kind = kind;
+        p.id = id;
+        if (to) p.props.push_back({"targetRoom", PropValue::string(to)});
+        r.placements.push_back(p);
+    };
+    exit("door", 3, "b");
+    exit("hallway", 4, "Nowhere");
+    exit("door", 5, nullptr);  // leads to Init
+    exit("wall", 6, "Nowhere");
+    const std::set<std::string> known = {"b", "Init"};
+    auto exists = [&](const std::string& n) { return known.count(n) > 0; };
+    EXPECT_EQ(exits_to_nowhere(r, exists),
+              std::vector<std::string>{"rooms/mod.tmj: hallway 4 leads to 'Nowhere', which does not exist"});
+    const std::set<std::string> only_b = {"b"};
+    EXPECT_EQ(exits_to_nowhere(r, [&](const std::string& n) { return only_b.count(n) > 0; }).size(), 2u);
 }
 
 TEST(Hallway, FrozenPlayerIsNeitherHeldNorSentOn) {

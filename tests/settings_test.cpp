@@ -181,6 +181,22 @@ TEST_F(SettingsTest, VolumesRoundTripThroughTheAudioScreen) {
     EXPECT_EQ(s[4], (std::pair<std::string, Keys>{"SFX", {{"Volume", "1"}}}));
 }
 
+TEST_F(SettingsTest, VolumesBeyondTheirRangeReadAsItsEnds) {
+    struct Case { const char* music; const char* sfx; double want_music, want_sfx; };
+    for (const Case& c : {Case{"1e60", "-3", 1, 0}, Case{"1e308", "0.7", 1, 0.7}, Case{"-1e300", "2", 0, 1}}) {
+        put(std::string("[Music]\nVolume=") + c.music + "\n[SFX]\nVolume=" + c.sfx + "\n");
+        settings_read_volumes();
+        EXPECT_EQ(run().musicvolume, c.want_music) << c.music;
+        EXPECT_EQ(run().menuvolume, c.want_music) << c.music;
+        EXPECT_EQ(run().sfxvolume, c.want_sfx) << c.sfx;
+        // What the audio screen then writes is a plain number again.
+        settings_write_volumes();
+        const Sections s = parse_ini_text(text());
+        ASSERT_EQ(s.size(), 2u);
+        EXPECT_EQ(s[0].second[0].second, c.want_music == 1 ? "1" : "0");
+    }
+}
+
 TEST_F(SettingsTest, KeyConfigurationWritesTheSevenKeyboardBindingsOnly) {
     put("[KeyPress]\nShoot=67\n[Options]\nFullscreen=0\n");
     RunState& r = run();

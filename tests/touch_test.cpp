@@ -304,6 +304,23 @@ TEST_F(TouchTest, SavedFileMissingKeysReadZeroAndSkinAboveFourteenBecomesTwo) {
     EXPECT_EQ(ov->skinselect, 2);
 }
 
+TEST_F(TouchTest, HandTypedLayoutValuesAreHeldToWhatTheEditorCanMake) {
+    // A scale of 383 asked the software renderer for 2 GB every frame.
+    write_ini("[CONFIG]\nzx=1e308\nzy=-1e308\nxx=-300\nxy=600\njoy_posx=-10\njoy_posy=539\n"
+              "button_scale=383\njoy_scale=-2\nblending=7\nshiftx=959\nshifty=-240\nskin=1e300\n");
+    start();
+    ASSERT_NE(ov, nullptr);
+    struct Case { const char* key; Real got; double want; };
+    for (const Case& c : {Case{"zx", ov->zx, 960}, Case{"zy", ov->zy, -240}, Case{"xx", ov->xx, -240},
+                          Case{"xy", ov->xy, 540}, Case{"joy_posx", ov->joy_posx, -10},
+                          Case{"joy_posy", ov->joy_posy, 539}, Case{"button_scale", ov->button_scale, 8},
+                          Case{"joy_scale", ov->joy_scale, 0}, Case{"blending", ov->blending, 1},
+                          Case{"shiftx", ov->shiftx, 959}, Case{"shifty", ov->shifty, -240}})
+        EXPECT_EQ(c.got, c.want) << c.key;
+    EXPECT_LE(ov->skinselect, 1e9);
+    h.step();
+}
+
 TEST_F(TouchTest, SavedLayoutComesBackOnTheNextRun) {
     write_ini(
         "[CONFIG]\nzx=500\nzy=100\nxx=600\nxy=120\ncx=1\ncy=2\njoy_posx=300\njoy_posy=200\n"
