@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.rfind("line ", 0) != 0) vt::fuzz::broken("an error that names no line");
         return 0;
     }
-    const long total = j.total_steps();
+    const std::int64_t total = j.total_steps();
     if (total < 0) vt::fuzz::broken("negative length");
     vt::platform::InputState in;
     for (int i = 0; i < 64 && !j.finished(); ++i) {
