@@ -220,6 +220,9 @@ int main(int argc, char** argv) {
     if (!platform::make_dirs(run().data_dir))
         std::fprintf(stderr, "vantorra: cannot create the data folder '%s'; nothing will be saved\n",
                      run().data_dir.c_str());
+    else if (!platform::folder_writable(run().data_dir))
+        std::fprintf(stderr, "vantorra: cannot write to the data folder '%s'; nothing will be saved\n",
+                     run().data_dir.c_str());
     set_touch_controls_forced(opt.touch_controls);
 
     platform::PlatformOptions popts;

@@ -57,6 +57,11 @@ expect 0 "mod.tmj: door 7 leads to 'Nowhere', which does not exist; it stays shu
 # Played on, but told: nothing will be saved; the screenshot could not be written.
 expect 0 "cannot create the data folder '/proc/vantorra/save'; nothing will be saved" \
     "$game" --headless --game-data "$src/data" --data-dir /proc/vantorra/save --steps 1
+if [ "$(id -u)" -ne 0 ]; then  # permissions do not stop root
+    mkdir -p "$work/locked" && chmod 555 "$work/locked"
+    expect 0 "cannot write to the data folder '$work/locked'; nothing will be saved" \
+        "$game" --headless --game-data "$src/data" --data-dir "$work/locked" --steps 1
+fi
 expect 1 "cannot write the screenshot to '/proc/vantorra.png'" "${h[@]}" --steps 1 --screenshot /proc/vantorra.png
 
 # A windowed run with no display opens nothing and says so.

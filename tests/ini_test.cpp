@@ -215,6 +215,18 @@ TEST_F(IniTest, AFileThatCannotBeReadWholeIsNeverOverwritten) {
     EXPECT_TRUE(fine.close());
 }
 
+TEST_F(IniTest, AFileTheUserMayNotReadIsNeverOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    put("[Trophies]\nhalloween=1\n");
+    fs::permissions(path_, fs::perms::none);
+    auto ini = IniFile::open(path_);
+    EXPECT_FALSE(ini.understood());
+    ini.write_real("Music", "Volume", 0.5);
+    EXPECT_FALSE(ini.close());
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(text(), "[Trophies]\nhalloween=1\n");
+}
+
 TEST_F(IniTest, CommentsAtTheEndSurviveRewrites) {
     put("[Music]\nVolume=0.5\n; keep the music low\n;   at night\n\n");
     for (double v : {0.9, 0.2}) {

@@ -266,6 +266,14 @@ bool make_dirs(const std::string& path) {
     return fs::is_directory(utf8_path(path), ec);
 }
 
+bool folder_writable(const std::string& path) {
+#ifdef _WIN32
+    return ::_waccess(wide(path).c_str(), 2) == 0;
+#else
+    return ::access(path.c_str(), W_OK | X_OK) == 0;
+#endif
+}
+
 // ------------------------------------------------------------ folder locks
 
 namespace {

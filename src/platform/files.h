@@ -52,6 +52,8 @@ bool file_exists(const std::string& path);
 void persist_saved_files();
 // Creates the folder and any missing parents; true if it exists afterwards.
 bool make_dirs(const std::string& path);
+// Whether this user may create files in the folder.
+bool folder_writable(const std::string& path);
 
 // Holds an advisory lock on the folder a file lives in, so that two copies of
 // the game sharing a data folder take turns at each read-and-rewrite instead
