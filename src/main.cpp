@@ -274,20 +274,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     install_room_code(w);
-    // A door to a room that does not exist would empty the room it is in.
-    // The game's own rooms must not have one; a modder's map is told, and
-    // its door stays shut.
-    auto exists = [&](const std::string& name) { return w.has_room(name); };
-    const std::vector<std::string> names = w.room_names();
-    bool own_broken = false;
-    for (const auto& name : names) {
-        const RoomData& r = *w.room_data(name);
-        const bool modded = std::find(opt.maps.begin(), opt.maps.end(), r.file) != opt.maps.end();
-        for (const auto& m : exits_to_nowhere(r, exists))
-            std::fprintf(stderr, "vantorra: %s%s\n", m.c_str(), modded ? "; it stays shut" : "");
-        own_broken = own_broken || (!modded && !exits_to_nowhere(r, exists).empty());
-    }
-    if (own_broken) return 1;
+    if (!check_exit_targets(w, opt.maps)) return 1;
 
     Journal journal;
     bool use_journal = false;

@@ -1,5 +1,8 @@
 #include "level/exit.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/room.h"
 #include "engine/world.h"
 
@@ -48,6 +51,20 @@ bool Exit::set_property(const std::string& name, const PropValue& v) {
 void Exit::trace_extra(std::vector<std::pair<std::string, std::string>>& out) const {
     out.emplace_back("targetRoom", targetRoom);
     out.emplace_back("targetDoor", targetDoor);
+}
+
+bool check_exit_targets(const World& w, const std::vector<std::string>& mod_files) {
+    auto exists = [&](const std::string& name) { return w.has_room(name); };
+    bool own_ok = true;
+    for (const std::string& name : w.room_names()) {
+        const RoomData& r = *w.room_data(name);
+        const bool modded = std::find(mod_files.begin(), mod_files.end(), r.file) != mod_files.end();
+        const std::vector<std::string> bad = exits_to_nowhere(r, exists);
+        for (const std::string& m : bad)
+            std::fprintf(stderr, "vantorra: %s%s\n", m.c_str(), modded ? "; it stays shut" : "");
+        if (!modded && !bad.empty()) own_ok = false;
+    }
+    return own_ok;
 }
 
 }  // namespace vt

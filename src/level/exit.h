@@ -35,6 +35,14 @@ private:
     int leads_ = -1;  // unknown, 0 or 1
 };
 
+class World;
+
+// Once every map is loaded: names each door and hallway that leads to a room
+// that does not exist on standard error. A modder's map (one read from
+// `mod_files`) may keep it, shut; false when one of the game's own rooms has
+// one.
+bool check_exit_targets(const World& w, const std::vector<std::string>& mod_files);
+
 // The doors and hallways of `room` whose target room `exists` does not know,
 // one message each: "room.tmj: door 12 leads to 'Nowhere', which does not exist".
 std::vector<std::string> exits_to_nowhere(const RoomData& room,
