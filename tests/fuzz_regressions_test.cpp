@@ -53,6 +53,18 @@ TEST(FuzzRegressions, DeeplyNestedMapsAreRefusedNotCopiedUntilTheStackRunsOut) {
     EXPECT_EQ(map_error(R"({"width":1,"height":1,"layers":[)" + groups + "]}"), "");
 }
 
+TEST(FuzzRegressions, AnObjectIdNoIntegerHoldsIsNamedWithoutConvertingIt) {
+    // The message naming the object converted 1e106 to a long long.
+    struct Case { const char* id; const char* named; };
+    for (const auto& c : {Case{"1e106", "object ?"}, Case{"-1e300", "object ?"}, Case{"2.5", "object ?"},
+                          Case{"18446744073709551615", "object 18446744073709551615"}, Case{"-7", "object -7"},
+                          Case{"3.0", "object 3"}}) {
+        const std::string err = map_error(std::string(R"({"width":1,"height":1,"layers":[{"type":"objectgroup",)") +
+                                          R"("name":"I","objects":[{"id":)" + c.id + R"(,"x":"bad"}]}]})");
+        EXPECT_NE(err.find(c.named), std::string::npos) << c.id << ": " << err;
+    }
+}
+
 TEST(FuzzRegressions, ATileSetThatIsNoFileIsNotReadForever) {
     // Read until memory ran out.
     const std::string err = map_error(R"({"width":1,"height":1,"layers":[],"tilesets":[{"source":"/dev/zero"}]})");

@@ -102,9 +102,22 @@ struct Ctx {
 
 std::string where(const std::string& layer) { return "layer '" + layer + "': "; }
 
+// An object's id as written, for messages; "?" for none, or for one that no
+// integer holds (1e106 cannot even be converted).
+std::string id_text(const json& o) {
+    auto it = o.find("id");
+    if (it == o.end()) return "?";
+    if (it->is_number_unsigned()) return std::to_string(it->get<std::uint64_t>());
+    if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>());
+    if (it->is_number_float()) {
+        const double d = it->get<double>();
+        if (std::fabs(d) < 1e15 && d == std::floor(d)) return std::to_string(static_cast<std::int64_t>(d));
+    }
+    return "?";
+}
+
 std::string obj_where(const std::string& layer, const json& o) {
-    std::string id = o.contains("id") && o["id"].is_number() ? std::to_string(o["id"].get<long long>()) : "?";
-    return "layer '" + layer + "', object " + id + ": ";
+    return "layer '" + layer + "', object " + id_text(o) + ": ";
 }
 
 // Optional members: absent or null gives the default, a wrong type is an error.
