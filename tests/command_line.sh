@@ -36,13 +36,6 @@ expect 2 "--seed takes a whole number" "${h[@]}" --seed x --steps 1
 expect 2 "--door Q: room 'PP_2' has no door Q" "${h[@]}" --room PP_2 --door Q --steps 1
 expect 0 "" "${h[@]}" --room PP_2 --door B --steps 2 --seed 18446744073709551615
 
-# Endless or blocking files are refused by kind, not read until memory runs out.
-mkfifo "$work/fifo"
-expect 1 "input script '/dev/zero' is not a regular file" "${h[@]}" --inputs /dev/zero --steps 1
-expect 1 "/dev/zero: is not a regular file" "${h[@]}" --map /dev/zero --steps 1
-expect 1 "$work/fifo: is not a regular file" "${h[@]}" --map "$work/fifo" --steps 1
-expect 1 "input script '$work/fifo' is not a regular file" "${h[@]}" --inputs "$work/fifo" --steps 1
-
 # A modder's door to nowhere is named and stays shut; the game plays on.
 cat > "$work/mod.tmj" <<'MAP'
 {"type": "map", "orientation": "orthogonal", "width": 8, "height": 4, "tilewidth": 32, "tileheight": 32,
@@ -53,6 +46,22 @@ cat > "$work/mod.tmj" <<'MAP'
 MAP
 expect 0 "mod.tmj: door 7 leads to 'Nowhere', which does not exist; it stays shut" \
     "${h[@]}" --map "$work/mod.tmj" --room mod_room --steps 2
+
+# What follows names devices, pipes and folders of this machine; the Windows
+# build, run here through its Wine wrapper, has none of them.
+case "$game" in
+    *-wine) [ $fail -ne 0 ] && exit 1
+            # 77: ctest reports the test as skipped; half of it did not run.
+            echo "every bad option was named and refused; the file checks were skipped"
+            exit 77 ;;
+esac
+
+# Endless or blocking files are refused by kind, not read until memory runs out.
+mkfifo "$work/fifo"
+expect 1 "input script '/dev/zero' is not a regular file" "${h[@]}" --inputs /dev/zero --steps 1
+expect 1 "/dev/zero: is not a regular file" "${h[@]}" --map /dev/zero --steps 1
+expect 1 "$work/fifo: is not a regular file" "${h[@]}" --map "$work/fifo" --steps 1
+expect 1 "input script '$work/fifo' is not a regular file" "${h[@]}" --inputs "$work/fifo" --steps 1
 
 # Played on, but told: nothing will be saved; the screenshot could not be written.
 expect 0 "cannot create the data folder '/proc/vantorra/save'; nothing will be saved" \

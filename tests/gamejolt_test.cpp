@@ -337,6 +337,7 @@ TEST_F(GameJoltClientTest, ACacheOthersCouldReadIsMadeTheUsersAlone) {
         EXPECT_FALSE(fresh.logged_in());
     }
 
+#ifndef _WIN32
     // A link planted at the cache's name: its target keeps its mode.
     const std::string elsewhere = cache() + ".elsewhere";
     std::ofstream(elsewhere) << R"({"username":"cook","user_token":"tok123"})";
@@ -349,6 +350,7 @@ TEST_F(GameJoltClientTest, ACacheOthersCouldReadIsMadeTheUsersAlone) {
     EXPECT_EQ(file_mode(elsewhere), 0644);
     fs::remove(cache());
     fs::remove(elsewhere);
+#endif
 
     // Far more than two names: refused without reading it all.
     std::ofstream(cache()) << R"({"username":"cook","user_token":")" << std::string(200000, 't') << R"("})";

@@ -1,8 +1,10 @@
 #include "platform/ini.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -139,7 +141,7 @@ TEST_F(IniTest, FailedWriteKeepsTheOldFileAndReportsFailure) {
     auto ini = IniFile::open(path_);
     ini.write_real("Music", "Volume", 0.9);
     {
-        vt::test::FileSizeLimit full_disk(4);
+        vt::test::FailingWrites full_disk(path_);
         EXPECT_FALSE(ini.close());
     }
     EXPECT_EQ(text(), "[Music]\nVolume=0.5\n");
@@ -216,6 +218,9 @@ TEST_F(IniTest, AFileThatCannotBeReadWholeIsNeverOverwritten) {
 }
 
 TEST_F(IniTest, AFileTheUserMayNotReadIsNeverOverwritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no POSIX permissions";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     put("[Trophies]\nhalloween=1\n");
     fs::permissions(path_, fs::perms::none);
@@ -225,6 +230,7 @@ TEST_F(IniTest, AFileTheUserMayNotReadIsNeverOverwritten) {
     EXPECT_FALSE(ini.close());
     fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(text(), "[Trophies]\nhalloween=1\n");
+#endif
 }
 
 TEST_F(IniTest, CommentsAtTheEndSurviveRewrites) {
@@ -256,6 +262,9 @@ TEST_F(IniTest, HugeNumbersAreWrittenAsNumbersTheReaderTakes) {
 // Two copies of the game on one data folder, each recording its own keys:
 // every rewrite starts from the other's last one, so none is lost.
 TEST_F(IniTest, TwoProcessesRewritingOneFileLoseNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork";
+#else
     put("[Music]\nVolume=0.5\n");
     constexpr int kEach = 150;
     auto record = [&](const char* who) {
@@ -281,4 +290,5 @@ TEST_F(IniTest, TwoProcessesRewritingOneFileLoseNothing) {
         for (int i = 0; i < kEach; ++i) missing += ini.read_real("Trophies", who + std::to_string(i), 0) != 1;
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "no temporary left behind";
+#endif
 }

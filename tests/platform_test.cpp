@@ -320,7 +320,7 @@ TEST_F(AtomicWrite, FailuresLeaveTheOldFileAndNoTemporary) {
 
     // The disk is full.
     {
-        vt::test::FileSizeLimit full_disk(2);
+        vt::test::FailingWrites full_disk(f);
         EXPECT_FALSE(write_file_atomic(f, "new"));
     }
     std::string got;
@@ -346,6 +346,7 @@ TEST_F(AtomicWrite, FailuresLeaveTheOldFileAndNoTemporary) {
 }
 
 TEST_F(AtomicWrite, PlantedLinksAreNeitherFollowedNorReplaced) {
+    if (!kPosixFileModes) GTEST_SKIP() << "links need privileges here";
     const std::string f = path("save.ini"), victim = path("victim");
     ASSERT_TRUE(write_file_atomic(victim, "victim's"));
     // A link at the name the temporary once had is not written through.
@@ -380,22 +381,23 @@ TEST_F(AtomicWrite, PlantedLinksAreNeitherFollowedNorReplaced) {
 TEST_F(AtomicWrite, OnlyRegularFilesAreReadAndOnlyUpToTheirCap) {
     struct Case { const char* what; std::string path; std::size_t cap; ReadStatus want; };
     ASSERT_TRUE(write_file_atomic(path("ten"), "0123456789"));
+    std::vector<Case> cases = {Case{"fits", path("ten"), 10, ReadStatus::ok},
+                               Case{"one byte over", path("ten"), 9, ReadStatus::too_large},
+                               Case{"missing", path("none"), 10, ReadStatus::missing},
+                               Case{"folder", path_utf8(dir), 10, ReadStatus::not_regular}};
+#ifndef _WIN32
     fs::create_symlink("gone", path("dangling"));
-    for (const auto& c : {Case{"fits", path("ten"), 10, ReadStatus::ok},
-                          Case{"one byte over", path("ten"), 9, ReadStatus::too_large},
-                          Case{"missing", path("none"), 10, ReadStatus::missing},
-                          Case{"dangling link", path("dangling"), 10, ReadStatus::unreadable},
-                          Case{"folder", dir.string(), 10, ReadStatus::not_regular},
-                          Case{"endless device", "/dev/zero", 10, ReadStatus::not_regular}}) {
+    cases.push_back({"dangling link", path("dangling"), 10, ReadStatus::unreadable});
+    cases.push_back({"endless device", "/dev/zero", 10, ReadStatus::not_regular});
+    // A pipe nobody writes to would block the open itself.
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    cases.push_back({"pipe", path("fifo"), 10, ReadStatus::not_regular});
+#endif
+    for (const auto& c : cases) {
         std::string out = "kept";
         EXPECT_EQ(read_file_status(c.path, out, c.cap), c.want) << c.what;
         EXPECT_EQ(out, c.want == ReadStatus::ok ? "0123456789" : "kept") << c.what;
     }
-    // A pipe nobody writes to would block the open itself.
-    const std::string fifo = path("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string out;
-    EXPECT_EQ(read_file_status(fifo, out), ReadStatus::not_regular);
     EXPECT_EQ(describe(ReadStatus::too_large, 9), "is larger than 9 bytes");
 }
 

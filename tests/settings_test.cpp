@@ -259,7 +259,7 @@ TEST_F(SettingsTest, ATrophyIsRecordedOnce) {
 TEST_F(SettingsTest, AFailedTrophyWriteIsNotReportedAsRecorded) {
     put("[Options]\nFullscreen=0\n");
     {
-        test::FileSizeLimit full_disk(4);  // the replacement cannot be written
+        test::FailingWrites full_disk(file());  // the replacement cannot be written
         EXPECT_FALSE(settings_record_trophy("tutorial1"));
     }
     EXPECT_EQ(text(), "[Options]\nFullscreen=0\n");
