@@ -304,6 +304,42 @@ TEST_F(EngineTest, DeactivatedEntitiesDoNothingAndAreNotFound) {
     EXPECT_EQ(w().count("enginetest_probe"), 1);
 }
 
+// A menu that keeps the room asleep asks again at every step, while things
+// are spawned and woken in between: each time, exactly the kept ones (and
+// nothing that woke since) stay awake.
+TEST_F(EngineTest, PuttingTheRoomBackToSleepCatchesWhatWokeSinceTheLastTime) {
+    h.add_ascii_room("r", {"...."});
+    h.start("r", false);
+    auto* a = w().spawn_as<Probe>("enginetest_probe", 0, 0, 0);
+    auto* b = w().spawn_as<ProbeChild>("enginetest_child", 0, 0, 0);
+    auto* keep = w().spawn_as<Keeper>("enginetest_keeper", 0, 0, 0);
+    auto* target = w().spawn("enginetest_target", 0, 0, 0);
+    auto awake = [&](Entity* e) { return e->active(); };
+
+    w().deactivate_all_except({keep});
+    EXPECT_TRUE(awake(keep));
+    EXPECT_FALSE(awake(a) || awake(b) || awake(target));
+
+    w().activate("enginetest_probe");  // wakes the child kind too
+    Entity* spawned = w().spawn("enginetest_target", 0, 0, 0);
+    w().set_active(target, true);
+    w().remove(b);
+    EXPECT_TRUE(awake(a) && awake(spawned) && awake(target));
+
+    w().deactivate_all_except({a});  // the keeper is no longer kept
+    EXPECT_TRUE(awake(a));
+    EXPECT_FALSE(awake(keep) || awake(spawned) || awake(target));
+    h.step();  // frees the removed child
+
+    w().deactivate_all_except({keep, a});
+    EXPECT_TRUE(awake(keep) && awake(a));
+    EXPECT_FALSE(awake(spawned) || awake(target));
+    w().activate_all();
+    EXPECT_TRUE(awake(keep) && awake(a) && awake(spawned) && awake(target));
+    w().deactivate_all_except({});
+    EXPECT_FALSE(awake(keep) || awake(a) || awake(spawned) || awake(target));
+}
+
 TEST_F(EngineTest, DrawOrderHighestDepthFirst) {
     h.add_ascii_room("r", {"...."});
     h.start("r", false);

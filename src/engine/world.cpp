@@ -245,6 +245,7 @@ void World::leave_room() {
         if (e->removed_ || e->persistent) continue;
         e->removed_ = true;
         dirty_ = true;
+        note_change(*e->kind);
         index_erase(e.get());
         e->on_cleanup();
     }
@@ -402,6 +403,7 @@ void World::add_entity(std::unique_ptr<Entity> up, const KindInfo& k, Real x, Re
     if (!k.scenery) dynamic_.push_back(e);
     by_kind_[static_cast<size_t>(k.index)].push_back(e);
     by_id_[e->id] = e;
+    woke(e);
     index_insert(e);
 }
 
@@ -432,6 +434,7 @@ void World::remove(Entity* e, bool run_destroy) {
     e->removed_ = true;
     index_erase(e);
     dirty_ = true;
+    note_change(*e->kind);
     if (run_destroy) e->on_destroy();
     e->on_cleanup();
 }
@@ -451,6 +454,7 @@ void World::sweep() {
     auto gone = [](Entity* e) { return e->removed_; };
     for (auto& list : by_kind_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
     dynamic_.erase(std::remove_if(dynamic_.begin(), dynamic_.end(), gone), dynamic_.end());
+    woken_.erase(std::remove_if(woken_.begin(), woken_.end(), gone), woken_.end());
     drawn_scenery_.erase(std::remove_if(drawn_scenery_.begin(), drawn_scenery_.end(), gone),
                          drawn_scenery_.end());
     for (auto& e : entities_) {
@@ -526,16 +530,66 @@ void World::for_each_entity(const std::function<void(Entity&)>& fn) {
 }
 
 void World::deactivate_all_except(const std::vector<Entity*>& keep) {
-    for (auto& e : entities_) {
-        if (e->removed_) continue;
-        e->active_ = std::find(keep.begin(), keep.end(), e.get()) != keep.end();
+    ++census_all_;
+    auto kept = [&](const Entity* e) { return std::find(keep.begin(), keep.end(), e) != keep.end(); };
+    if (!asleep_) {
+        for (auto& e : entities_) {
+            if (e->removed_) continue;
+            e->active_ = kept(e.get());
+        }
+    } else {
+        // A screen that keeps the room asleep asks again at every step: only
+        // what has woken since the last time needs putting back to sleep.
+        for (Entity* e : woken_)
+            if (!e->removed_) e->active_ = kept(e);
+        for (Entity* e : keep)
+            if (e && !e->removed_) e->active_ = true;
     }
+    asleep_ = true;
+    woken_.clear();
+    for (Entity* e : keep)
+        if (e && !e->removed_) woken_.push_back(e);
 }
 void World::activate_all() {
+    ++census_all_;
+    asleep_ = false;
+    woken_.clear();
     for (auto& e : entities_) e->active_ = true;
 }
+void World::woke(Entity* e) {
+    note_change(*e->kind);
+    if (asleep_) woken_.push_back(e);
+}
 void World::set_active(Entity* e, bool on) {
-    if (e) e->active_ = on;
+    if (!e || e->active_ == on) return;
+    e->active_ = on;
+    if (on) woke(e);
+    else note_change(*e->kind);
+}
+void World::activate(KindRef kind) {
+    int ki = kind.index();
+    if (ki < 0) return;
+    for (int d : KindRegistry::get().at(ki).self_and_descendants)
+        for (Entity* e : kind_list(d))
+            if (!e->removed_ && !e->active_) {
+                e->active_ = true;
+                woke(e);
+            }
+}
+
+void World::note_change(const KindInfo& k) {
+    const auto i = static_cast<std::size_t>(k.index);
+    if (i >= census_.size()) census_.resize(static_cast<std::size_t>(KindRegistry::get().count()), 0);
+    ++census_[i];
+}
+
+std::uint64_t World::census(KindRef kind) const {
+    std::uint64_t n = census_all_;
+    const int ki = kind.index();
+    if (ki < 0) return n;
+    for (int d : KindRegistry::get().at(ki).self_and_descendants)
+        if (static_cast<std::size_t>(d) < census_.size()) n += census_[static_cast<std::size_t>(d)];
+    return n;
 }
 
 // ---------------------------------------------------------------- spatial index
@@ -559,6 +613,7 @@ void World::index_erase(Entity* e) {
 void World::index_update(Entity* e) {
     if (!e->kind || e->removed_) return;
     if (e->kind->scenery) {
+        note_change(*e->kind);
         // Visible scenery is drawn from its own list, so invisible solids cost
         // the draw pass nothing.
         auto it = std::find(drawn_scenery_.begin(), drawn_scenery_.end(), e);

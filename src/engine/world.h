@@ -139,6 +139,9 @@ public:
     void deactivate_all_except(const std::vector<Entity*>& keep);
     void activate_all();
     void set_active(Entity* e, bool on);
+    // Wakes every entity of the kind (specialised kinds included); costs as
+    // much as there are entities of that kind, not as the room holds.
+    void activate(KindRef kind);
 
     // ---- overlap queries (collision masks, inclusive pixel boxes) ----
     // Entities without a mask never overlap. `self` is never found.
@@ -192,6 +195,11 @@ public:
     void refresh_index();
     // Re-files a scenery entity that code has moved, rescaled, shown or hidden.
     void moved(Entity* e) { index_update(e); }
+    // Changes whenever an entity of the kind (or of a kind specialising it)
+    // is created or removed or changes activity, or such a scenery entity is
+    // re-filed: a drawing that keeps what it found among the scenery stays
+    // valid while this holds still.
+    std::uint64_t census(KindRef kind) const;
 
 private:
     friend class Entity;
@@ -246,6 +254,14 @@ private:
     std::vector<std::unique_ptr<Grid>> grids_;       // per indexed kind
     bool dirty_ = false;
     uint64_t next_seq_ = 1;
+    std::vector<std::uint64_t> census_;  // per exact kind
+    std::uint64_t census_all_ = 0;       // activity of everyone at once
+    void note_change(const KindInfo& k);
+    // While the room sleeps behind a menu (deactivate_all_except), every
+    // entity that may be awake is in woken_.
+    bool asleep_ = false;
+    std::vector<Entity*> woken_;
+    void woke(Entity* e);
     Id next_id_ = 1;
     uint64_t steps_ = 0;
     uint64_t room_steps_ = 0;

@@ -19,9 +19,10 @@ inline constexpr int kArrowDown = 40;
 // Alpha of the entries that are not highlighted.
 inline constexpr double kDimmed = 0.5;
 
-// Reactivates every entity of the kind (specialised kinds included). A
-// deactivated entity is invisible to the ordinary queries, so this walks the
-// whole population.
+// Reactivates every entity of the kind (specialised kinds included), found
+// through the kind's own list: deactivated entities are invisible to the
+// ordinary queries, and a walk over the whole population would make a paused
+// step cost as much as the room is big.
 void reactivate(KindRef kind);
 
 // The keyboard key went down this step.
