@@ -199,6 +199,12 @@ int main(int argc, char** argv) {
     }
 
     std::string data = find_game_data(opt, argv[0]);
+    try {
+        KindRegistry::get().finalize();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vantorra: %s\n", e.what());
+        return 1;
+    }
     // The rooms are read beside the pictures: neither needs the other.
     std::error_code ec;
     std::vector<fs::path> room_files;
@@ -234,6 +240,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
     }
+    bool kinds_known = true;
+    for (const std::string& name : w.room_names()) {
+        for (const std::string& line : unknown_kinds(*w.room_data(name))) {
+            std::fprintf(stderr, "vantorra: %s\n", line.c_str());
+            kinds_known = false;
+        }
+    }
+    if (!kinds_known) return 1;
     install_room_code(w);
 
     Journal journal;

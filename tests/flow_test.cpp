@@ -144,11 +144,11 @@ TEST_F(FlowTest, ResetRemovesFollowersAndCopesWithNone) {
     add_rooms({"butcher_3"});
     h.start("butcher_3");
     reset();  // no follower anywhere: nothing to do, nothing fails
-    if (!KindRegistry::get().find("followerparent")) GTEST_SKIP() << "no follower kind yet";
-    h.world().spawn("followerparent", 10, 10);
-    ASSERT_TRUE(h.world().exists("followerparent"));
+    if (!KindRegistry::get().find(kFollowerParent.name())) GTEST_SKIP() << "no follower kind yet";
+    h.world().spawn(kFollowerParent, 10, 10);
+    ASSERT_TRUE(h.world().exists(kFollowerParent));
     reset();
-    EXPECT_FALSE(h.world().exists("followerparent"));
+    EXPECT_FALSE(h.world().exists(kFollowerParent));
 }
 
 TEST(RoomLetters, DropEveryNonLetter) {
@@ -261,15 +261,15 @@ TEST_F(FlowTest, StartUpCreatesEachControllerOnceCameraFirstThenMovesOnToTheDisc
     EXPECT_EQ(created, order);
 
     std::vector<Id> ids;
-    for (const auto& k : order) ids.push_back(w.find(k.c_str())->id);
+    for (const auto& k : order) ids.push_back(w.find(KindRef::named(k))->id);
 
     h.step();
     EXPECT_EQ(w.room(), "Disclaimer");
     // The same controllers came along; asking again creates no second set.
     create_controllers();
     for (size_t i = 0; i < order.size(); ++i) {
-        EXPECT_EQ(w.count(order[i].c_str()), 1) << order[i];
-        EXPECT_EQ(w.find(order[i].c_str())->id, ids[i]) << order[i];
+        EXPECT_EQ(w.count(KindRef::named(order[i])), 1) << order[i];
+        EXPECT_EQ(w.find(KindRef::named(order[i]))->id, ids[i]) << order[i];
     }
 }
 
@@ -277,8 +277,8 @@ TEST_F(FlowTest, ASecondSpeedrunTimerLeavesTheRunningClockAlone) {
     add_rooms({"PP_1"});
     h.start("PP_1");
     run().tutorial_seconds = 42;
-    h.world().spawn("tutorialtimer", 0, 0);
-    EXPECT_EQ(h.world().count("tutorialtimer"), 1);
+    h.world().spawn(kTutorialTimer, 0, 0);
+    EXPECT_EQ(h.world().count(kTutorialTimer), 1);
     EXPECT_EQ(run().tutorial_seconds, 42);
 }
 
@@ -293,7 +293,7 @@ TEST(ShippedRooms, StartUpPassesToTheDisclaimerAndTheTemplateStandsThePlayerOnIt
     h.world().goto_room("level_template");
     h.step();
     ASSERT_EQ(h.world().room(), "level_template");
-    const Entity* marker = h.world().find("doorA");
+    const Entity* marker = h.world().find(kDoorA);
     ASSERT_NE(marker, nullptr);
     Player* p = the_player();
     const Real x0 = marker->x + 16, y0 = marker->y - 62;

@@ -95,9 +95,9 @@ protected:
 
 TEST_F(TrophiesTest, TheRegistryIsThereFromStartUp) {
     start("PP_5");
-    EXPECT_EQ(h().world().count("trophies"), 1);
+    EXPECT_EQ(h().world().count(kTrophies), 1);
     enter("butcher_1");
-    EXPECT_EQ(h().world().count("trophies"), 1);
+    EXPECT_EQ(h().world().count(kTrophies), 1);
 }
 
 TEST_F(TrophiesTest, FallingOutOfPP3TwiceSendsTwoAwardsAndRecordsOnce) {
@@ -203,7 +203,7 @@ TEST_F(TrophiesTest, AFailingServiceChangesNothingAndShowsNothing) {
     enter("butcher_1");
     settle();
     EXPECT_EQ(settings_read_trophy("tutorial2"), 1);
-    EXPECT_EQ(h().world().count("async_dialog"), 0);
+    EXPECT_EQ(h().world().count(kAsyncDialog), 0);
 }
 
 }  // namespace

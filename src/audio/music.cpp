@@ -9,7 +9,7 @@
 
 namespace vt {
 
-static KindDef<Music> music_kind{"music", {.visible = false, .persistent = true}};
+static KindDef<Music> music_kind{kMusic, {.visible = false, .persistent = true}};
 
 namespace {
 
@@ -129,6 +129,6 @@ void Music::on_step() {
     if (!audio.is_playing(pause_track)) fdoff = audio.track_position(rs.backgroundmusic);
 }
 
-Music* the_music() { return world().find_as<Music>("music"); }
+Music* the_music() { return world().find_as<Music>(kMusic); }
 
 }  // namespace vt

@@ -14,9 +14,6 @@
 namespace vt {
 namespace {
 
-constexpr KindRef kPlayer = "player";
-constexpr KindRef kHideCrate = "hidecrate";
-constexpr KindRef kMonsterWall = "monsterwall";
 
 const char* const kFootsteps = "sfx_frankfootsteps";
 
@@ -44,10 +41,10 @@ constexpr Real kSpotRange = 380;
 
 // Until a handler picks one of its pictures it stands there, as in the
 // butcher_4 scene before it walks off.
-KindDef<Frankwurst> frankwurst_kind{"frankwurst", {.sprite = "spr_frankwurst_idle",
+KindDef<Frankwurst> frankwurst_kind{kFrankwurst, {.sprite = "spr_frankwurst_idle",
                                                    .mask = "spr_player_mask",
                                                    .depth = kDepth.v,
-                                                   .collides = {"hidecrate"}}};
+                                                   .collides = {kHideCrate}}};
 
 using Handler = void (*)(Frankwurst&);
 constexpr std::array<Handler, 5> kHandlers = {
@@ -161,7 +158,7 @@ void Frankwurst::on_collision(Entity& other) {
     // The swing smashes a crate from its third picture on.
     if (!other.is(kHideCrate) || sprite_index != spr_attack || image_index.floor_int() <= 1) return;
     World& w = world();
-    if (auto* remains = dynamic_cast<BaddieDead*>(w.spawn("baddiedead", x, y))) {
+    if (auto* remains = dynamic_cast<BaddieDead*>(w.spawn(kBaddieDead, x, y))) {
         remains->sprite_index = other.sprite_index;
         remains->image_index = 0;
         remains->hsp = 0;
@@ -276,7 +273,7 @@ void attack(Frankwurst& f) {
     World& w = world();
     f.hsp = 0;
     if (f.image_index.floor_int() > 1 && swing_of(f) == nullptr) {
-        if (auto* box = w.spawn_as<ForkHitbox>("forkhitbox", f.x, f.y, 2)) {
+        if (auto* box = w.spawn_as<ForkHitbox>(kForkHitbox, f.x, f.y, 2)) {
             box->baddieID = f.id;
             box->vuder = 1;
             box->sprite_index = f.spr_hitmask;

@@ -13,7 +13,7 @@
 
 namespace vt {
 
-static KindDef<Camera> camera_kind{"camera", {.persistent = true}};
+static KindDef<Camera> camera_kind{kCamera, {.persistent = true}};
 
 namespace {
 
@@ -162,7 +162,7 @@ void Camera::on_draw_gui() {
 
     if (fixed_view_room(room)) return;
 
-    if (Minimap* map = w.find_as<Minimap>("minimap")) map->draw_panel();
+    if (Minimap* map = w.find_as<Minimap>(kMinimap)) map->draw_panel();
 
     Assets& as = w.assets();
     const RunState& rs = run();
@@ -184,6 +184,6 @@ void Camera::on_draw_gui() {
     d.set_halign(HAlign::Left);
 }
 
-Camera* the_camera() { return world().find_as<Camera>("camera"); }
+Camera* the_camera() { return world().find_as<Camera>(kCamera); }
 
 }  // namespace vt

@@ -10,7 +10,7 @@
 namespace vt {
 namespace {
 
-KindDef<DialogBox> dialogbox_kind{"dialogbox", {.depth = -9}};
+KindDef<DialogBox> dialogbox_kind{kDialogBox, {.depth = -9}};
 
 constexpr Real kHidden = 540;  // below the overlay canvas
 

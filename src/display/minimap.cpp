@@ -7,7 +7,7 @@
 namespace vt {
 namespace {
 
-KindDef<Minimap> minimap_kind{"minimap"};
+KindDef<Minimap> minimap_kind{kMinimap};
 
 constexpr int kTerrainColor = 4210752;
 
@@ -46,10 +46,10 @@ void Minimap::setup() {
                                                     : round((platform::kCanvasW - width) / 2);
         y = kBelowPlateTop;
     }
-    objects_to_draw = {{"wall", kTerrainColor},
-                       {"slope", kTerrainColor},
-                       {"platform", kTerrainColor},
-                       {"player", c_red}};
+    objects_to_draw = {{kWall, kTerrainColor},
+                       {kSlope, kTerrainColor},
+                       {kPlatform, kTerrainColor},
+                       {kPlayer, c_red}};
     background_color = 8421504;
     gathered_ = false;
 }

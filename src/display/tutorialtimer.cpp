@@ -9,7 +9,7 @@
 namespace vt {
 namespace {
 
-KindDef<TutorialTimer> tutorialtimer_kind{"tutorialtimer", {.depth = -9, .persistent = true}};
+KindDef<TutorialTimer> tutorialtimer_kind{kTutorialTimer, {.depth = -9, .persistent = true}};
 
 constexpr int kTickAlarm = 0, kGlitchAlarm = 1, kHideAlarm = 2, kLetterAlarm = 3;
 constexpr Real kStepsPerSecond = 60;
@@ -42,7 +42,7 @@ std::string clock_steps_text(Real steps) { return ":" + two_digits(steps); }
 
 void TutorialTimer::on_create() {
     // Only one clock may run: a second timer leaves before touching it.
-    for (Entity* e : world().all_of("tutorialtimer")) {
+    for (Entity* e : world().all_of(kTutorialTimer)) {
         if (e != this) {
             world().remove(this);
             return;
@@ -136,6 +136,6 @@ void TutorialTimer::on_draw_gui() {
     d.text_ext(935, 520, clock_steps_text(rs.tutorial_milliseconds), 0.5, 0.5, 0, color, 1);
 }
 
-TutorialTimer* the_tutorialtimer() { return world().find_as<TutorialTimer>("tutorialtimer"); }
+TutorialTimer* the_tutorialtimer() { return world().find_as<TutorialTimer>(kTutorialTimer); }
 
 }  // namespace vt

@@ -39,7 +39,7 @@ void hurtPlayer(const Entity& source) {
     }
     take_hit(*p, source);
     World& w = world();
-    for (int i = 0; i < 3; ++i) w.spawn("star", p->x, p->y);
+    for (int i = 0; i < 3; ++i) w.spawn(kStar, p->x, p->y);
 }
 
 void hurtSpike(const Entity& source) {

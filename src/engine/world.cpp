@@ -30,6 +30,18 @@ World& world() {
 }
 bool has_world() { return g_current != nullptr; }
 
+std::vector<std::string> unknown_kinds(const RoomData& room) {
+    std::vector<std::string> out;
+    const auto& reg = KindRegistry::get();
+    for (const Placement& p : room.placements) {
+        const KindInfo* k = reg.find(p.kind);
+        if (k && k->factory) continue;
+        out.push_back((room.file.empty() ? room.name : room.file) + ": object " + std::to_string(p.id) +
+                      " is of kind '" + p.kind + "', which nothing registers");
+    }
+    return out;
+}
+
 struct World::Grid {
     std::unordered_map<int64_t, std::vector<Entity*>> cells;
     void insert(Entity* e, const BBox& b) {

@@ -275,4 +275,9 @@ private:
 World& world();
 bool has_world();
 
+// One line for each object of the room whose kind no file registers
+// ("FILE: object 12 is of kind 'wal', which nothing registers"); empty when
+// every kind is known. Start-up refuses a map that has any.
+std::vector<std::string> unknown_kinds(const RoomData& room);
+
 }  // namespace vt

@@ -10,7 +10,7 @@
 
 namespace vt {
 
-static KindDef<Disclaimer> disclaimer_kind{"disclaimer"};
+static KindDef<Disclaimer> disclaimer_kind{kDisclaimer};
 
 namespace {
 

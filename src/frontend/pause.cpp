@@ -14,7 +14,7 @@ namespace vt {
 
 // Drawn above the heads-up display, the clock and dialog boxes, below the
 // options screen that it opens.
-static KindDef<Pause> pause_kind{"pause", {.depth = -10, .persistent = true}};
+static KindDef<Pause> pause_kind{kPause, {.depth = -10, .persistent = true}};
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr double kEntryY[kEntries] = {150, 200, 250, 300, 350};
 constexpr int kResume = 0;
 constexpr int kRestart = 1;
 constexpr int kBackToTutorial = 2;
-constexpr int kOptions = 3;
+constexpr int kOptionsEntry = 3;
 constexpr int kExit = 4;
 
 // Steps after a menu choice during which the menu cannot open again.
@@ -48,7 +48,7 @@ bool walking_into_door() {
 
 }  // namespace
 
-Pause* the_pause() { return world().find_as<Pause>("pause"); }
+Pause* the_pause() { return world().find_as<Pause>(kPause); }
 
 std::array<Real*, 5> Pause::entry_y() { return {&opt1y, &opt2y, &opt3y, &opt4y, &opt5y}; }
 
@@ -71,7 +71,7 @@ void Pause::open() {
 
 void Pause::freeze_world() {
     world().deactivate_all_except({this});
-    reactivate("music");
+    reactivate(kMusic);
 }
 
 void Pause::perform(int entry) {
@@ -101,8 +101,8 @@ void Pause::perform(int entry) {
             w.activate_all();
             reset();
             break;
-        case kOptions:
-            w.spawn("options", x, y, -6);
+        case kOptionsEntry:
+            w.spawn(kOptions, x, y, -6);
             pausecooldown = kCooldown;
             break;
         case kExit:
@@ -135,18 +135,18 @@ void Pause::on_step() {
         for (Real* y : entry_y()) *y = lerp(*y, kHiddenY, kSlide);
         if (bgalpha > 0) bgalpha -= 0.1;
         else bgalpha = 0;
-        if (input.key_start && w.room() != "Titlescreen" && !w.exists("fadeout") &&
+        if (input.key_start && w.room() != "Titlescreen" && !w.exists(kFadeOut) &&
             !walking_into_door() && pausecooldown <= 0)
             open();
     }
 
-    if (pause && selectable == 1 && !w.exists("options")) {
+    if (pause && selectable == 1 && !w.exists(kOptions)) {
         if (key_pressed_now(kArrowUp) && select != 0) select -= 1;
         if (key_pressed_now(kArrowDown) && select != kEntries - 1) select += 1;
         if (input.key_jump) perform(to_int(select));
     }
 
-    reactivate("touch_overlay");
+    reactivate(kTouchOverlay);
 }
 
 void Pause::on_alarm(int n) {
@@ -155,7 +155,7 @@ void Pause::on_alarm(int n) {
 
 void Pause::on_draw_gui() {
     World& w = world();
-    if (w.exists("options")) return;
+    if (w.exists(kOptions)) return;
     // Off the canvas there is nothing to see; skipping keeps the trace clean.
     if (bgalpha > 0) {
         if (const Sprite* bg = w.assets().sprite("bg_pause"))

@@ -13,10 +13,10 @@ namespace {
 
 constexpr const char* kKeyPress = "KeyPress";
 constexpr const char* kControllerPress = "ControllerPress";
-constexpr const char* kOptions = "Options";
+constexpr const char* kOptionsSection = "Options";
 constexpr const char* kFullscreen = "Fullscreen";
 constexpr const char* kSpeedrunTimer = "Speedrun Timer";
-constexpr const char* kTrophies = "Trophies";
+constexpr const char* kTrophiesSection = "Trophies";
 constexpr const char* kVolume = "Volume";
 
 constexpr double kMusicVolume = 0.6;
@@ -108,20 +108,20 @@ void settings_load() {
     r.key_jumpC = pad("Jump");
     r.key_shootC = pad("Shoot");
 
-    if (!ini.section_exists(kOptions)) {
-        ini.write_real(kOptions, kFullscreen, 0);
-        ini.write_real(kOptions, kSpeedrunTimer, 0);
+    if (!ini.section_exists(kOptionsSection)) {
+        ini.write_real(kOptionsSection, kFullscreen, 0);
+        ini.write_real(kOptionsSection, kSpeedrunTimer, 0);
     }
-    r.fullscreen = ini.read_real(kOptions, kFullscreen, 0);
-    r.speedruntimer = ini.read_real(kOptions, kSpeedrunTimer, 0);
+    r.fullscreen = ini.read_real(kOptionsSection, kFullscreen, 0);
+    r.speedruntimer = ini.read_real(kOptionsSection, kSpeedrunTimer, 0);
 
-    r.trophies_tut1 = ini.read_real(kTrophies, "tutorial1", 0);
-    r.trophies_tut2 = ini.read_real(kTrophies, "tutorial2", 0);
-    r.trophies_tut3 = ini.read_real(kTrophies, "tutorial3", 0);
-    r.trophies_vuder1 = ini.read_real(kTrophies, "vuder1", 0);
-    r.trophies_vuder2 = ini.read_real(kTrophies, "vuder2", 0);
-    r.trophies_halloween = ini.read_real(kTrophies, "halloween", 0);
-    r.trophies_secret = ini.read_real(kTrophies, "secret", 0);
+    r.trophies_tut1 = ini.read_real(kTrophiesSection, "tutorial1", 0);
+    r.trophies_tut2 = ini.read_real(kTrophiesSection, "tutorial2", 0);
+    r.trophies_tut3 = ini.read_real(kTrophiesSection, "tutorial3", 0);
+    r.trophies_vuder1 = ini.read_real(kTrophiesSection, "vuder1", 0);
+    r.trophies_vuder2 = ini.read_real(kTrophiesSection, "vuder2", 0);
+    r.trophies_halloween = ini.read_real(kTrophiesSection, "halloween", 0);
+    r.trophies_secret = ini.read_real(kTrophiesSection, "secret", 0);
 
     close_settings(ini);
 
@@ -155,14 +155,14 @@ JumpCodes settings_read_jump_codes() {
 
 double settings_read_speedrun_timer() {
     IniFile ini = open_settings();
-    double v = ini.read_real(kOptions, kSpeedrunTimer, 0);
+    double v = ini.read_real(kOptionsSection, kSpeedrunTimer, 0);
     close_settings(ini);
     return v;
 }
 
 void settings_write_speedrun_timer(double on) {
     IniFile ini = open_settings();
-    ini.write_real(kOptions, kSpeedrunTimer, on);
+    ini.write_real(kOptionsSection, kSpeedrunTimer, on);
     close_settings(ini);
 }
 
@@ -181,7 +181,7 @@ void settings_write_key_bindings() {
 
 double settings_read_trophy(const std::string& key) {
     IniFile ini = open_settings();
-    double v = ini.read_real(kTrophies, key, 0);
+    double v = ini.read_real(kTrophiesSection, key, 0);
     close_settings(ini);
     return v;
 }
@@ -189,8 +189,8 @@ double settings_read_trophy(const std::string& key) {
 bool settings_record_trophy(const std::string& key) {
     if (key.empty()) return false;
     IniFile ini = open_settings();
-    if (truthy(ini.read_real(kTrophies, key, 0))) return false;
-    ini.write_real(kTrophies, key, 1);
+    if (truthy(ini.read_real(kTrophiesSection, key, 0))) return false;
+    ini.write_real(kTrophiesSection, key, 1);
     // A record that never reached the disk must not be reported as added.
     return close_settings(ini);
 }

@@ -7,7 +7,7 @@
 namespace vt {
 namespace {
 
-KindDef<Door> door_kind{"door", {.sprite = "spr_door", .depth = 6, .collides = {"player"}}};
+KindDef<Door> door_kind{kDoor, {.sprite = "spr_door", .depth = 6, .collides = {kPlayer}}};
 
 // The player walks to the middle of the door picture.
 constexpr double kDoorCentre = 42;
@@ -26,7 +26,7 @@ void Door::on_collision(Entity& other) {
     if (w.room() == "butcher_1") return;
     auto* p = dynamic_cast<Player*>(&other);
     if (p == nullptr) return;
-    if (!p->in.key_up || !p->in_state(PlayerState::normal) || w.exists("fadeout")) return;
+    if (!p->in.key_up || !p->in_state(PlayerState::normal) || w.exists(kFadeOut)) return;
 
     image_index = 1;  // open
     alarm[1] = 15;
@@ -36,7 +36,7 @@ void Door::on_collision(Entity& other) {
     else if (p->x > centre) p->xscale = -1;
 
     p->targetDoor = targetDoor;
-    w.spawn("fadeout", x, y);
+    w.spawn(kFadeOut, x, y);
 
     p->doorID = id;
     p->state = PlayerState::doorin;

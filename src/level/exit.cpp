@@ -6,7 +6,7 @@ namespace vt {
 
 void Exit::on_alarm(int n) {
     if (n == 1) {
-        world().spawn("fadeout", x, y);
+        world().spawn(kFadeOut, x, y);
         alarm[0] = 15;
     } else if (n == 0) {
         world().goto_room(targetRoom);

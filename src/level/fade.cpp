@@ -6,7 +6,7 @@
 namespace vt {
 namespace {
 
-KindDef<Fade> fade_kind{"fade", {.sprite = "spr_fade", .depth = -99}};
+KindDef<Fade> fade_kind{kFade, {.sprite = "spr_fade", .depth = -99}};
 
 constexpr const char* kFirstTutorialRoom = "PP_1";
 

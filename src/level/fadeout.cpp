@@ -9,7 +9,7 @@
 namespace vt {
 namespace {
 
-KindDef<Fadeout> fadeout_kind{"fadeout", {.depth = -1000000, .persistent = true}};
+KindDef<Fadeout> fadeout_kind{kFadeOut, {.depth = -1000000, .persistent = true}};
 
 constexpr const char* kThanksRoom = "halloween_demoend";
 constexpr const char* kSecretRoom = "tutorialskip_1";

@@ -7,7 +7,7 @@
 namespace vt {
 namespace {
 
-KindDef<HpPickup> hppickup_kind{"hppickup", {.sprite = "spr_hppickup", .collides = {"player"}}};
+KindDef<HpPickup> hppickup_kind{kHpPickup, {.sprite = "spr_hppickup", .collides = {kPlayer}}};
 
 constexpr Real kMaxHealth = 8;
 
@@ -24,7 +24,7 @@ void HpPickup::on_collision(Entity& other) {
 void HpPickup::on_destroy() {
     RunState& r = run();
     if (recorded(r.saveroom, id)) return;
-    world().spawn("plusnumber", x, y);
+    world().spawn(kPlusNumber, x, y);
     r.saveroom.push_back(id);
 }
 

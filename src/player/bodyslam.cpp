@@ -47,7 +47,7 @@ void bodyslamfall(Player& p) {
         }
         const Entity* current = w.find_by_id(p.bodyslamefID);
         if (p.vsp > 12 && (current == nullptr || !current->alive())) {
-            if (auto* fx = w.spawn_as<BodySlamEffect>("bodyslameffect", p.x, p.y, -7)) {
+            if (auto* fx = w.spawn_as<BodySlamEffect>(kBodySlamEffect, p.x, p.y, -7)) {
                 fx->playerID = p.id;
                 p.bodyslamefID = fx->id;
             }
@@ -56,7 +56,7 @@ void bodyslamfall(Player& p) {
     }
 
     // A block underneath is broken instead of ending the fall.
-    if (p.onground && !w.place_meeting(p, p.x, p.y + p.vsp + 6, "destroyables")) {
+    if (p.onground && !w.place_meeting(p, p.x, p.y + p.vsp + 6, kDestroyables)) {
         soundeffect("sfx_groundpoundland");
         p.state = PlayerState::bodyslamland;
         p.show(p.spr_bodyslamland);

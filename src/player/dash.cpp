@@ -12,17 +12,17 @@ constexpr Real kSprintTopSpeed = 10;
 // splatting or clinging.
 bool wall_splat_applies(Player& p) {
     World& w = world();
-    if (!p.onground || w.place_meeting(p, p.x + p.hsp, p.y, "destroyables")) return false;
-    return w.place_meeting(p, p.x + sign(p.hsp), p.y, "wall") ||
-           (w.place_meeting(p, p.x + p.hsp, p.y, "wall") && !slope(p) &&
+    if (!p.onground || w.place_meeting(p, p.x + p.hsp, p.y, kDestroyables)) return false;
+    return w.place_meeting(p, p.x + sign(p.hsp), p.y, kWall) ||
+           (w.place_meeting(p, p.x + p.hsp, p.y, kWall) && !slope(p) &&
             solid_slope(p, p.x + sign(p.hsp), p.y));
 }
 
 bool wall_cling_applies(Player& p) {
     World& w = world();
-    const bool facing_wall = (p.xscale == 1 && w.place_meeting(p, p.x + 1, p.y, "wall")) ||
-                             (p.xscale == -1 && w.place_meeting(p, p.x - 1, p.y, "wall"));
-    return facing_wall && !w.place_meeting(p, p.x + p.hsp, p.y, "destroyables") && !slope(p) &&
+    const bool facing_wall = (p.xscale == 1 && w.place_meeting(p, p.x + 1, p.y, kWall)) ||
+                             (p.xscale == -1 && w.place_meeting(p, p.x - 1, p.y, kWall));
+    return facing_wall && !w.place_meeting(p, p.x + p.hsp, p.y, kDestroyables) && !slope(p) &&
            !p.onground;
 }
 
@@ -42,7 +42,7 @@ void wall_cling(Player& p) {
 }
 
 bool wants_ladder(Player& p) {
-    return world().place_meeting(p, p.x, p.y, "ladder") && p.in.key_up;
+    return world().place_meeting(p, p.x, p.y, kLadder) && p.in.key_up;
 }
 
 void crouch_out_of_sprint(Player& p) {
@@ -228,7 +228,7 @@ void dashskid(Player& p) {
         p.show(p.spr_idle);
     }
 
-    if (w.place_meeting(p, p.x + p.hsp, p.y, "wall") && !slope(p)) {
+    if (w.place_meeting(p, p.x + p.hsp, p.y, kWall) && !slope(p)) {
         p.state = PlayerState::normal;
         p.movespeed = 0;
         p.show(p.spr_idle);
@@ -261,7 +261,7 @@ void walljump(Player& p) {
         soundeffect("sfx_jump");
     }
 
-    if (!w.place_meeting(p, p.x + 1, p.y, "wall") && !w.place_meeting(p, p.x - 1, p.y, "wall")) {
+    if (!w.place_meeting(p, p.x + 1, p.y, kWall) && !w.place_meeting(p, p.x - 1, p.y, kWall)) {
         p.state = PlayerState::jump;
         p.show(p.spr_fall);
         p.xscale = -p.xscale;

@@ -33,9 +33,9 @@ void dead(Player& p) {
         p.vsp = 0;
     }
 
-    const bool wall_behind = (p.xscale == 1 && w.place_meeting(p, p.x - 1, p.y, "wall")) ||
-                             (p.xscale == -1 && w.place_meeting(p, p.x + 1, p.y, "wall"));
-    if (wall_behind || w.place_meeting(p, p.x + p.hsp, p.y, "hallway")) p.xscale = -p.xscale;
+    const bool wall_behind = (p.xscale == 1 && w.place_meeting(p, p.x - 1, p.y, kWall)) ||
+                             (p.xscale == -1 && w.place_meeting(p, p.x + 1, p.y, kWall));
+    if (wall_behind || w.place_meeting(p, p.x + p.hsp, p.y, kHallway)) p.xscale = -p.xscale;
 
     if (p.onground) {
         if (p.movespeed > 0) {

@@ -101,12 +101,12 @@ void jump(Player& p) {
     if (p.in.key_attack2) slap_start(p);
 
     if (!p.wall_jumping) {
-        const bool facing_wall = (p.xscale == 1 && w.place_meeting(p, p.x + 1, p.y, "wall")) ||
-                                 (p.xscale == -1 && w.place_meeting(p, p.x - 1, p.y, "wall"));
+        const bool facing_wall = (p.xscale == 1 && w.place_meeting(p, p.x + 1, p.y, kWall)) ||
+                                 (p.xscale == -1 && w.place_meeting(p, p.x - 1, p.y, kWall));
         if (facing_wall) {
             p.walljumptimer -= 1;
             if (p.walljumptimer <= 0 && p.vsp > 0 &&
-                !w.place_meeting(p, p.x + p.hsp, p.y, "destroyables") && !slope(p) &&
+                !w.place_meeting(p, p.x + p.hsp, p.y, kDestroyables) && !slope(p) &&
                 !p.onground) {
                 p.state = PlayerState::walljump;
                 p.show(sprite_named("spr_player_walljump"));

@@ -15,11 +15,11 @@
 namespace vt {
 namespace {
 
-KindDef<Player> player_kind{"player", {.sprite = "spr_player_idle",
+KindDef<Player> player_kind{kPlayer, {.sprite = "spr_player_idle",
                                        .mask = "spr_player_mask",
                                        .depth = -6,
                                        .persistent = true}};
-KindDef<Player1> player1_kind{"player1", {.parent = "player",
+KindDef<Player1> player1_kind{kPlayer1, {.parent = kPlayer,
                                           .sprite = "spr_player_idle",
                                           .mask = "spr_player_mask",
                                           .depth = -6,
@@ -67,11 +67,11 @@ struct Arrival {
 };
 // There is no marker for "E".
 const std::array<Arrival, 5> kArrivals = {{
-    {"A", "doorA"},
-    {"B", "doorB"},
-    {"C", "doorC"},
-    {"D", "doorD"},
-    {"F", "doorF"},
+    {"A", kDoorA},
+    {"B", kDoorB},
+    {"C", kDoorC},
+    {"D", kDoorD},
+    {"F", kDoorF},
 }};
 
 // The player's own gravity per state.
@@ -97,7 +97,7 @@ void hold_last_frame(Entity& e) { e.image_index = e.image_number() - 1; }
 
 Player* the_player() {
     if (!has_world()) return nullptr;
-    return world().find_as<Player>("player");
+    return world().find_as<Player>(kPlayer);
 }
 
 void stateswitch(Player& p) {
@@ -221,7 +221,7 @@ void Player::on_step() {
 
     if (uparrow) uparrow_ind += 0.25;
 
-    if (w.place_meeting(*this, x, y, "door") || w.place_meeting(*this, x, y, "tutorialsign")) {
+    if (w.place_meeting(*this, x, y, kDoor) || w.place_meeting(*this, x, y, kTutorialSign)) {
         if (room != "butcher_1") uparrow = in_state(PlayerState::normal);
     } else {
         uparrow = false;
@@ -299,14 +299,14 @@ void Player::on_room_start() {
         break;
     }
 
-    if (w.exists("followerparent")) {
-        w.for_each("followerparent", [this](Entity& f) {
+    if (w.exists(kFollowerParent)) {
+        w.for_each(kFollowerParent, [this](Entity& f) {
             f.x = x;
             f.y = y;
         });
     }
 
-    if (in_state(PlayerState::doorin) && w.place_meeting(*this, x, y, "door")) {
+    if (in_state(PlayerState::doorin) && w.place_meeting(*this, x, y, kDoor)) {
         back_to_normal(*this);
     }
     if ((in_state(PlayerState::doorin) || in_state(PlayerState::frozen)) &&

@@ -63,7 +63,7 @@ void slap(Player& p) {
 
     ladder_grab(p);
 
-    if (!w.exists("walkcloud") && p.move != 0 && p.onground) w.spawn("walkcloud", p.x, p.y + 8, -3);
+    if (!w.exists(kWalkCloud) && p.move != 0 && p.onground) w.spawn(kWalkCloud, p.x, p.y + 8, -3);
 }
 
 }  // namespace vt::states

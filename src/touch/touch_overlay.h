@@ -20,7 +20,7 @@ namespace touch_code {
 inline constexpr int kJump = 90;     // Z
 inline constexpr int kAttack = 88;   // X
 inline constexpr int kDash = 16;     // Shift
-inline constexpr int kPause = 27;    // Escape
+inline constexpr int kPauseKey = 27;    // Escape
 inline constexpr int kLeft = 37;
 inline constexpr int kUp = 38;
 inline constexpr int kRight = 39;

@@ -27,8 +27,7 @@ void create_controllers() {
     World& w = world();
     // The camera loads the settings and sets the bindings and flags that the
     // player's creation reads at once, so it must come first.
-    for (const char* kind : {"camera", "player1", "music", "pause", "tutorialtimer", "trophies",
-                             "touch_overlay"}) {
+    for (KindRef kind : {kCamera, kPlayer1, kMusic, kPause, kTutorialTimer, kTrophies, kTouchOverlay}) {
         if (!w.exists(kind)) w.spawn(kind, 0, 0);
     }
 }
@@ -67,14 +66,14 @@ void reset() {
     rs.saveroom.clear();
     rs.enemyroom.clear();
 
-    w.for_each("music", [](Entity& e) {
+    w.for_each(kMusic, [](Entity& e) {
         if (auto* m = dynamic_cast<Music*>(&e)) {
             m->musPitch = 1;
             m->musSlowdown = 0;
         }
     });
 
-    w.for_each("player", [](Entity& e) {
+    w.for_each(kPlayer, [](Entity& e) {
         if (auto* p = dynamic_cast<Player*>(&e)) {
             p->state = PlayerState::normal;
             p->targetDoor = "A";
@@ -87,7 +86,7 @@ void reset() {
         }
     });
 
-    w.for_each("tutorialtimer", [](Entity& e) {
+    w.for_each(kTutorialTimer, [](Entity& e) {
         if (auto* t = dynamic_cast<TutorialTimer*>(&e)) {
             t->stop = 0;
             t->off = 0;
@@ -107,7 +106,7 @@ void reset() {
     rs.collect = 0;
     rs.p1_hp = 8;
 
-    if (w.exists("followerparent")) w.remove_all("followerparent");
+    if (w.exists(kFollowerParent)) w.remove_all(kFollowerParent);
 
     stop_all_sounds();
 
