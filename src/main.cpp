@@ -30,6 +30,7 @@
 #include "player/player.h"
 #include "touch/touch_overlay.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 #ifdef _WIN32
@@ -272,7 +273,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string first_room = opt.room.empty() ? "Init" : opt.room;
+    std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
     if (!w.has_room(first_room)) {
         std::fprintf(stderr, "vantorra: no room named '%s'\n", first_room.c_str());
         return 1;

@@ -3,6 +3,7 @@
 #include "chaser/frankwurst.h"
 #include "engine/world.h"
 #include "player/player.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -23,7 +24,7 @@ void ChaseTrigger::on_collision(Entity& other) {
     auto* p = dynamic_cast<Player*>(&other);
     if (p == nullptr) return;
     World& w = world();
-    if (w.room() == "butcher_12") {
+    if (room_rules().chaser_hidden) {
         w.for_each(kFrankwurst, [](Entity& e) {
             auto& f = static_cast<Frankwurst&>(e);
             f.show(f.spr_chase);

@@ -9,6 +9,7 @@
 #include "enemies/killeffects.h"
 #include "engine/world.h"
 #include "player/player.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -137,7 +138,7 @@ void Frankwurst::butcher_4_scene() {
 }
 
 void Frankwurst::on_step() {
-    if (world().room() == "butcher_4") butcher_4_scene();
+    if (room_rules().chaser_scene) butcher_4_scene();
 
     const int s = to_int(state);
     if (s >= 0 && s < static_cast<int>(kHandlers.size())) kHandlers[static_cast<size_t>(s)](*this);
@@ -168,7 +169,7 @@ void Frankwurst::on_collision(Entity& other) {
 }
 
 void Frankwurst::on_outside_view() {
-    if (cutscene && !alarmed && world().room() == "butcher_4") {
+    if (cutscene && !alarmed && room_rules().chaser_scene) {
         set_slowdown(0);
         world().remove(this);
     }
@@ -176,7 +177,7 @@ void Frankwurst::on_outside_view() {
 
 void Frankwurst::on_outside_room() {
     // It drops back in from above the top-left corner.
-    if (world().room() == "butcher_7") {
+    if (room_rules().chaser_drops_in) {
         x = 112;
         y = -92;
     }
@@ -190,7 +191,7 @@ namespace chaser_states {
 
 void dormant(Frankwurst& f) {
     f.hsp = 0;
-    if (world().room() == "butcher_4") return;
+    if (room_rules().chaser_scene) return;
     if (f.sprite_index != f.spr_activate && f.sprite_index != f.spr_chase) {
         f.sprite_index = f.spr_deactivated;
     } else if (at_last_frame(f)) {
@@ -211,7 +212,7 @@ void chase(Frankwurst& f) {
     f.attackcooldown -= 1;
     // The speed decided in one step moves it in the next.
     f.hsp = f.image_xscale * -f.movespeed;
-    f.movespeed = w.room() == "butcher_12" ? kChaseSpeedFast : kChaseSpeed;
+    f.movespeed = room_rules().chaser_fast ? kChaseSpeedFast : kChaseSpeed;
 
     Player* p = the_player();
     if (p == nullptr) {

@@ -4,6 +4,7 @@
 
 #include "engine/world.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -104,16 +105,16 @@ void TutorialTimer::on_alarm(int n) {
 }
 
 void TutorialTimer::on_room_start() {
-    const std::string& room = world().room();
-    if (room == "PP_1" || room == "butcher_1") {
+    const RoomClock clock = room_rules().clock;
+    if (clock == RoomClock::start) {
         // One clock covers both levels: going on into the butcher shop keeps it.
         if (started == 0) {
             alarm[kTickAlarm] = kStepsPerSecond;
             started = 1;
         }
-    } else if (room == "halloween_demoend") {
+    } else if (clock == RoomClock::stop) {
         stop = 1;
-    } else if (room == "tutorialskip_1") {
+    } else if (clock == RoomClock::glitch) {
         alarm[kGlitchAlarm] = 25;
         alarm[kLetterAlarm] = 25;
         alarm[kHideAlarm] = 50;

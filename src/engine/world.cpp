@@ -64,6 +64,8 @@ struct World::Grid {
 World::World(platform::Platform& platform, Assets& assets)
     : platform_(platform), assets_(assets), draw_(&platform.renderer()) {
     draw_.set_assets(&assets_);
+    static std::uint64_t worlds = 0;
+    serial_ = ++worlds;
     KindRegistry::get().finalize();
     by_kind_.resize(static_cast<size_t>(KindRegistry::get().count()));
     grids_.resize(by_kind_.size());
@@ -281,6 +283,7 @@ void World::enter_room(std::string name_arg) {
     const RoomData& rd = it->second;
     assets_.room_entered(rd, draw_.frame(), [this](const std::string& n) { return room_data(n); });
     room_name_ = name;
+    ++room_entries_;
     room_w_ = rd.width;
     room_h_ = rd.height;
     view_.x = 0;

@@ -167,6 +167,10 @@ public:
     void run_logic();    // the step without drawing (benchmarks)
     void render();       // draws the current state
     uint64_t steps() const { return steps_; }
+    // Counts room entries; with serial() it tells code that caches what it
+    // decided for a room when a room (or a world) has changed.
+    std::uint64_t room_entries() const { return room_entries_; }
+    std::uint64_t serial() const { return serial_; }
     uint64_t room_steps() const { return room_steps_; }
     bool in_step() const { return in_step_; }
     bool wants_quit() const { return quit_; }
@@ -256,6 +260,8 @@ private:
     uint64_t next_seq_ = 1;
     std::vector<std::uint64_t> census_;  // per exact kind
     std::uint64_t census_all_ = 0;       // activity of everyone at once
+    std::uint64_t room_entries_ = 0;
+    std::uint64_t serial_ = 0;
     void note_change(const KindInfo& k);
     // While the room sleeps behind a menu (deactivate_all_except), every
     // entity that may be awake is in woken_.

@@ -8,6 +8,7 @@
 #include "frontend/menu.h"
 #include "frontend/pause.h"
 #include "frontend/settings.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -122,7 +123,7 @@ void OptionsScreen::run_credits() {
 }
 
 void OptionsScreen::on_step() {
-    if (world().room() == "Titlescreen") keep_title_asleep();
+    if (room_rules().title) keep_title_asleep();
     if (!sub_screen_open() && !browse()) return;
     reactivate(kTouchOverlay);
     if (touch_edit_mode > 0) touch_edit_frames += 1;

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 
 namespace vt {
 
@@ -35,11 +36,6 @@ constexpr int kExit = 4;
 constexpr int kCooldown = 25;
 // Steps before the first pause of a run takes input.
 constexpr int kFirstPauseWait = 50;
-
-// Rooms where the menu neither animates nor opens.
-bool still_room(const std::string& r) {
-    return r == "Init" || r == "Disclaimer" || r == "halloween_demoend" || r == "tutorialskip_1";
-}
 
 bool walking_into_door() {
     const Player* p = the_player();
@@ -84,18 +80,15 @@ void Pause::perform(int entry) {
             break;
         case kRestart: {
             pause = 0;
-            const std::string& room = w.room();
-            const std::string family = room_letters(room);
-            if (family == "PP") w.goto_room("PP_1");
-            if (family == "butcher") w.goto_room("butcher_1");
-            if (room == "afterdemo_playground") w.goto_room("Titlescreen");
+            const std::string& to = room_rules().restart_room;
+            if (!to.empty()) w.goto_room(to);
             pausecooldown = kCooldown;
             w.activate_all();
             reset();
             break;
         }
         case kBackToTutorial:
-            w.goto_room("PP_1");
+            w.goto_room(kRoomTutorialStart);
             pause = 0;
             pausecooldown = kCooldown;
             w.activate_all();
@@ -106,7 +99,7 @@ void Pause::perform(int entry) {
             pausecooldown = kCooldown;
             break;
         case kExit:
-            w.goto_room("Titlescreen");
+            w.goto_room(kRoomTitle);
             pause = 0;
             pausecooldown = kCooldown;
             w.activate_all();
@@ -131,11 +124,11 @@ void Pause::on_step() {
         }
         if (bgalpha < 1) bgalpha += 0.2;
         else bgalpha = 1;
-    } else if (!still_room(w.room())) {
+    } else if (!room_rules().still) {
         for (Real* y : entry_y()) *y = lerp(*y, kHiddenY, kSlide);
         if (bgalpha > 0) bgalpha -= 0.1;
         else bgalpha = 0;
-        if (input.key_start && w.room() != "Titlescreen" && !w.exists(kFadeOut) &&
+        if (input.key_start && !room_rules().pause_refused && !w.exists(kFadeOut) &&
             !walking_into_door() && pausecooldown <= 0)
             open();
     }

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "platform/platform.h"
 #include "frontend/menu.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -153,7 +154,7 @@ void PressStart::on_alarm(int n) {
             break;
         }
         case 3:
-            w.goto_room("PP_1");
+            w.goto_room(kRoomTutorialStart);
             if (Camera* c = the_camera()) {
                 c->state = 0;
                 c->lockinplace = 0;

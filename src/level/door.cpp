@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "engine/world.h"
 #include "player/player.h"
+#include "world/rooms.h"
 
 namespace vt {
 namespace {
@@ -23,7 +24,7 @@ void Door::on_collision(Entity& other) {
     World& w = world();
     // The butcher level's first room keeps its doors shut: the way back into
     // the tutorial is closed once the chase begins.
-    if (w.room() == "butcher_1") return;
+    if (room_rules().doors_shut) return;
     auto* p = dynamic_cast<Player*>(&other);
     if (p == nullptr) return;
     if (!p->in.key_up || !p->in_state(PlayerState::normal) || w.exists(kFadeOut)) return;

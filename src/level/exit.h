@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/entity.h"
+#include "world/rooms.h"
 
 namespace vt {
 
 class Exit : public Entity {
 public:
-    std::string targetRoom = "Init";
+    std::string targetRoom = kRoomInit;
     std::string targetDoor = "A";
 
     // Alarm 1 throws a second cover over the first, so the screen is still

@@ -7,6 +7,7 @@
 #include "frontend/pressstart.h"
 #include "online/dialogs.h"
 #include "online/gamejolt.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -200,7 +201,7 @@ void GameJoltUser::on_cleanup() {
 
 void ensure_login_button() {
     World& w = world();
-    if (w.room() != "Titlescreen" || w.exists(kGameJoltLogIn)) return;
+    if (!room_rules().title || w.exists(kGameJoltLogIn)) return;
     w.spawn(kGameJoltLogIn, kButtonX, kButtonParkedY);
 }
 

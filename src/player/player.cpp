@@ -10,6 +10,7 @@
 #include "frontend/pause.h"
 #include "online/trophies.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -49,17 +50,6 @@ constexpr std::array<StateHandler, kPlayerStateCount> kStateHandlers = {
     states::dead,          // 17
     states::doorin,        // 18
 };
-
-// Rooms of the front end and the two end screens hold the player out of sight.
-bool parked_room(const std::string& room) {
-    return room == "Titlescreen" || room == "Init" || room == "Disclaimer" ||
-           room == "halloween_demoend" || room == "tutorialskip_1";
-}
-
-bool fallout_exempt_room(const std::string& room) {
-    return room == "Init" || room == "Titlescreen" || room == "Disclaimer" ||
-           room == "tutorialskip_1";
-}
 
 struct Arrival {
     const char* letter;
@@ -151,7 +141,7 @@ void playersounds(Player& p) {
     const Pause* menu = the_pause();
     const bool paused = menu != nullptr && static_cast<bool>(menu->pause);
     if (p.in_state(PlayerState::dash) && p.sprite_index != p.spr_sprintstart && !paused &&
-        world().room() != "tutorialskip_1") {
+        !room_rules().quiet_dash) {
         if (p.onground) {
             if (!sound_playing("sfx_dash")) play_sound("sfx_dash", 1, false);
         } else {
@@ -208,9 +198,9 @@ void Player::on_create() {
 
 void Player::on_step() {
     World& w = world();
-    const std::string& room = w.room();
 
-    if (!parked_room(room)) {
+    const RoomRules& rules = room_rules();
+    if (!rules.parked) {
         stateswitch(*this);
     } else {
         hsp = 0;
@@ -222,7 +212,7 @@ void Player::on_step() {
     if (uparrow) uparrow_ind += 0.25;
 
     if (w.place_meeting(*this, x, y, kDoor) || w.place_meeting(*this, x, y, kTutorialSign)) {
-        if (room != "butcher_1") uparrow = in_state(PlayerState::normal);
+        if (!rules.doors_shut) uparrow = in_state(PlayerState::normal);
     } else {
         uparrow = false;
     }
@@ -246,14 +236,14 @@ void Player::on_step() {
         stand_mask();
     }
 
-    if ((y > w.room_height() + 450 || y < -800) && !fallout_exempt_room(room) &&
+    if ((y > w.room_height() + 450 || y < -800) && !rules.fallout_exempt &&
         !in_state(PlayerState::climbbackup)) {
         state = PlayerState::climbbackup;
         image_alpha = 0;
         climby = 540;
         x = roomstartx;
         y = roomstarty;
-        if (room == "PP_3") trophy_push(0, "tutorial1");
+        for (const auto& [number, key] : rules.fallout_trophies) trophy_push(number, key);
     }
 
     if (run().p1_hp <= 0 && !in_state(PlayerState::dead)) {
@@ -272,7 +262,7 @@ void Player::on_alarm(int n) {
             inv_frames = 0;
             break;
         case 1:
-            world().goto_room("butcher_1");
+            world().goto_room(kRoomButcherStart);
             targetDoor = "A";
             reset();
             break;
@@ -310,7 +300,7 @@ void Player::on_room_start() {
         back_to_normal(*this);
     }
     if ((in_state(PlayerState::doorin) || in_state(PlayerState::frozen)) &&
-        w.room() == "afterdemo_playground") {
+        room_rules().frees_player) {
         back_to_normal(*this);
     }
 
