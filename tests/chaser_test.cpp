@@ -160,7 +160,7 @@ TEST_F(ChaserTest, HisSwingHurtsEvenASlammingPlayer) {
     bool slamming_when_hit = false;
     pose([&](Player& pl) {
         if (pl.in_state(PlayerState::hurt)) return;
-        pl.state = PlayerState::bodyslamland;
+        pl.enter(PlayerState::bodyslamland);
         pl.x = 80;
         pl.y = kOnFloor;
         pl.vsp = 0;

@@ -56,13 +56,13 @@ TEST_F(DamageTest, WhatEachRoutineSpares) {
     const Entity& src = source_at(-30);
     for (const Case& c : cases) {
         for (bool spike : {false, true}) {
-            p->state = c.state;
+            p->enter(c.state);
             p->inv_frames = c.invulnerable;
             run().p1_hp = 8;
             if (spike) hurtSpike(src);
             else hurtPlayer(src);
             const bool hurt = spike ? c.by_spike : c.by_enemy;
-            EXPECT_EQ(in(PlayerState::hurt), hurt) << "state " << c.state << (spike ? " spike" : " enemy");
+            EXPECT_EQ(in(PlayerState::hurt), hurt) << "state " << static_cast<int>(c.state) << (spike ? " spike" : " enemy");
             EXPECT_EQ(run().p1_hp, hurt ? 7 : 8);
         }
     }
@@ -160,7 +160,7 @@ struct ReachCase {
 };
 
 void PrintTo(const ReachCase& c, std::ostream* os) {
-    *os << "state " << c.state << " frame " << c.frame << " gap " << c.gap;
+    *os << "state " << static_cast<int>(c.state) << " frame " << c.frame << " gap " << c.gap;
 }
 
 class ReachTest : public DamageTest, public ::testing::WithParamInterface<ReachCase> {};
@@ -171,7 +171,7 @@ TEST_P(ReachTest, AttacksKillWithinTheirReach) {
     settle();
     const Real slime_x = 400, slime_y = p->y;
     pose([=](Player& pl) {
-        pl.state = c.state;
+        pl.enter(c.state);
         if (c.state == PlayerState::slap) pl.sprite_index = pl.spr_slap1;
         pl.image_index = c.frame;
         pl.x = slime_x - 38 - c.gap;
@@ -250,7 +250,7 @@ TEST_F(DamageTest, AKnightKilledInAStepNoLongerHurtsInThatStep) {
     int steps = 0;
     // Far away, then in one step deep inside the fork's reach, dash-attacking.
     pose([&](Player& pl) {
-        pl.state = PlayerState::dashattack;
+        pl.enter(PlayerState::dashattack);
         pl.x = ++steps == 1 ? 100 : 400 - 37;
         pl.y = floor_y;
         pl.hsp = 0;
@@ -282,7 +282,7 @@ TEST_P(SpikeTest, ASpikeHurtsOnTouchFromAnySideEvenASlammingPlayer) {
     start(kFloor, "butcher_3");
     settle();
     pose([=](Player& pl) {
-        pl.state = c.state;
+        pl.enter(c.state);
         pl.inv_frames = c.invulnerable;
         pl.x = c.x;
         pl.y = c.y;

@@ -59,7 +59,7 @@ TEST_F(FlowTest, ResetRestoresEveryRunValueInPlace) {
     m->musPitch = 0.5;
     m->musSlowdown = 1;
     Player* p = the_player();
-    p->state = PlayerState::dash;
+    p->enter(PlayerState::dash);
     p->targetDoor = "C";
     p->inv_frames = 1;
     p->alarm[0] = 40;
@@ -83,7 +83,7 @@ TEST_F(FlowTest, ResetRestoresEveryRunValueInPlace) {
     EXPECT_EQ(rs.tutorial_milliseconds, 0);
     EXPECT_EQ(m->musPitch, 1);
     EXPECT_EQ(m->musSlowdown, 0);  // released, not back to normal: the director finishes it
-    EXPECT_EQ(p->state, PlayerState::normal);
+    EXPECT_TRUE(p->in_state(PlayerState::normal)) << p->state.v;
     EXPECT_EQ(p->targetDoor, "A");
     EXPECT_EQ(p->inv_frames, 0);
     EXPECT_EQ(p->alarm[0], -1);
@@ -109,8 +109,7 @@ TEST_F(FlowTest, ADeathRestartBeginsUnhurtThoughTheBodyLayOnSpikes) {
     // The body lies on the spikes, its restart two steps away.
     Player* p = the_player();
     p->y = 46;
-    p->state = PlayerState::dead;
-    p->show(sprite_named("spr_player_deathground"));
+    p->enter(PlayerState::dead, sprite_named("spr_player_deathground"));
     p->movespeed = 0;
     p->inv_frames = 1;
     p->alarm[1] = 2;
@@ -119,7 +118,7 @@ TEST_F(FlowTest, ADeathRestartBeginsUnhurtThoughTheBodyLayOnSpikes) {
 
     ASSERT_EQ(h.world().room(), "butcher_1");
     EXPECT_EQ(run().p1_hp, 8);
-    EXPECT_EQ(p->state, PlayerState::normal);
+    EXPECT_TRUE(p->in_state(PlayerState::normal)) << p->state.v;
     EXPECT_EQ(p->inv_frames, 0);
 }
 
@@ -310,7 +309,7 @@ TEST(ShippedRooms, StartUpPassesToTheDisclaimerAndTheTemplateStandsThePlayerOnIt
     h.step(30);
     EXPECT_TRUE(p->onground);
     EXPECT_EQ(p->y, y0 + 96);
-    EXPECT_EQ(p->state, PlayerState::normal);
+    EXPECT_TRUE(p->in_state(PlayerState::normal)) << p->state.v;
 }
 
 }  // namespace

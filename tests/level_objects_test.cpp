@@ -259,14 +259,14 @@ TEST(Hallway, FrozenPlayerIsNeitherHeldNorSentOn) {
     g.h.add_ascii_room("b", kFlatB);
     target(g.put("a", "hallway", 48, 0, 64, 192), "b", "B");
     g.start("a");
-    g.p->state = PlayerState::frozen;
+    g.p->enter(PlayerState::frozen);
     g.h.step(40);
     auto* hall = g.h.world().find_as<Hallway>(kHallway);
     EXPECT_FALSE(hall->savedpos);
     EXPECT_EQ(g.count(kFadeOut), 0);
     EXPECT_EQ(g.p->y, kRestY) << "fell and landed as usual";
 
-    g.p->state = PlayerState::normal;
+    g.p->enter(PlayerState::normal);
     g.h.step();
     EXPECT_TRUE(hall->savedpos);
     EXPECT_EQ(g.count(kFadeOut), 1);
@@ -415,7 +415,7 @@ TEST(Blocks, ReachOfEachStateOneBlockPerProbePerStep) {
         ASSERT_EQ(g.p->y, kRestY);
         const int before = g.count(kDestroyables);
         ASSERT_EQ(before, static_cast<int>(c.blocks.size())) << "walking in did not break them";
-        g.p->state = c.state;
+        g.p->enter(c.state);
         g.p->vsp = c.vsp;
         collide_destructibles(*g.p);
         EXPECT_EQ(before - g.count(kDestroyables), c.broken);

@@ -243,8 +243,7 @@ TEST_F(PauseTest, ExitLevelWhileTheBodyAwaitsItsRestartStaysOnTheTitle) {
     start_in("butcher_7");
     Player* p = the_player();
     run().p1_hp = 0;
-    p->state = PlayerState::dead;
-    p->show(sprite_named("spr_player_deathground"));
+    p->enter(PlayerState::dead, sprite_named("spr_player_deathground"));
     p->alarm[1] = 60;
     pause_ready();
     choose(4);

@@ -158,7 +158,7 @@ TEST_F(GroundTest, FallingAgainstAWallClingsOnTheFifthStepTouchingIt) {
     p->y = 40;
     p->vsp = 1;
     p->onground = false;
-    p->state = PlayerState::jump;
+    p->enter(PlayerState::jump);
     p->sprite_index = p->spr_fall;
 
     int pressing = 0;
@@ -186,7 +186,7 @@ TEST_F(GroundTest, AfterAHitThePlayerIsHalfTransparentForEightyStepsFromLanding)
     start(kFlat);
     settle();
     // What the damage routines do.
-    p->state = PlayerState::hurt;
+    p->enter(PlayerState::hurt);
     p->vsp = -6;
     p->hsp = 5;
     p->inv_frames = 1;

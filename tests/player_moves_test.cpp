@@ -473,7 +473,7 @@ TEST_F(MovesTest, HeldStatesEndOnArrivalInThePlayground) {
     settle();
     for (const PlayerState held : {PlayerState::doorin, PlayerState::frozen}) {
         SCOPED_TRACE(static_cast<int>(held));
-        p->state = held;
+        p->enter(held);
         enter("butcher_5");
         EXPECT_TRUE(in(held)) << "no door here to end it";
         enter("afterdemo_playground");

@@ -105,10 +105,10 @@ TEST_F(TrophiesTest, FallingOutOfPP3TwiceSendsTwoAwardsAndRecordsOnce) {
     for (int fall = 0; fall < 2; ++fall) {
         Player* p = the_player();
         ASSERT_NE(p, nullptr);
-        p->state = PlayerState::normal;
+        p->enter(PlayerState::normal);
         p->y = h().world().room_height() + 500;
         h().step();
-        ASSERT_EQ(p->state, PlayerState::climbbackup);
+        ASSERT_TRUE(p->in_state(PlayerState::climbbackup)) << p->state.v;
     }
     settle();
     EXPECT_EQ(awarded(), (std::vector<std::string>{"100000", "100000"}));

@@ -78,7 +78,7 @@ void TutorialSign::on_collision(Entity& other) {
         box->text_width = text_width;
         box->text[0] = string_wrap(box->text[0], box->text_width);
     }
-    p->state = PlayerState::frozen;
+    p->enter(PlayerState::frozen);
 }
 
 bool TutorialSign::set_property(const std::string& name, const PropValue& v) {

@@ -24,8 +24,7 @@ void take_hit(Player& p, const Entity& source) {
     if (room_rules().family != kFamilyTutorial) run().p1_hp -= 1;
     p.vsp = kKnockUp;
     p.hsp = kKnockBack * sign(p.x - source.x);
-    p.state = PlayerState::hurt;
-    p.show(p.spr_hurt);
+    p.enter(PlayerState::hurt, p.spr_hurt);
     p.inv_frames = 1;
 }
 

@@ -7,14 +7,15 @@
 #include "engine/draw.h"
 #include "engine/entity.h"
 #include "engine/real.h"
+#include "player/tuning.h"
 
 namespace vt {
 
 // The menus read the arrow keys themselves, whatever the bindings say.
-inline constexpr int kArrowLeft = 37;
-inline constexpr int kArrowUp = 38;
-inline constexpr int kArrowRight = 39;
-inline constexpr int kArrowDown = 40;
+inline constexpr int kArrowLeft = key::kLeft;
+inline constexpr int kArrowUp = key::kUp;
+inline constexpr int kArrowRight = key::kRight;
+inline constexpr int kArrowDown = key::kDown;
 
 // Alpha of the entries that are not highlighted.
 inline constexpr double kDimmed = 0.5;

@@ -30,16 +30,20 @@ struct Binding {
 // Default sections in file order: the eight primary bindings, then the eight
 // secondary ones that only ever hold their defaults.
 constexpr Binding kKeyDefaults[16] = {
-    {"Up", 38},  {"Down", 40},  {"Left", 37},  {"Right", 39},
-    {"Jump", 90}, {"Attack", 88}, {"Dash", 16}, {"Shoot", 67},
-    {"Up2", 87}, {"Down2", 83}, {"Left2", 65}, {"Right2", 68},
-    {"Jump2", 81}, {"Attack2", 84}, {"Dash2", 82}, {"Shoot2", 69},
+    {"Up", binding::kUp},       {"Down", binding::kDown},       {"Left", binding::kLeft},
+    {"Right", binding::kRight}, {"Jump", binding::kJump},       {"Attack", binding::kAttack},
+    {"Dash", binding::kDash},   {"Shoot", binding::kShoot},     {"Up2", binding::kUp2},
+    {"Down2", binding::kDown2}, {"Left2", binding::kLeft2},     {"Right2", binding::kRight2},
+    {"Jump2", binding::kJump2}, {"Attack2", binding::kAttack2}, {"Dash2", binding::kDash2},
+    {"Shoot2", binding::kShoot2},
 };
 constexpr Binding kPadDefaults[16] = {
-    {"Up", 32781},   {"Down", 32782},   {"Left", 32783},   {"Right", 32784},
-    {"Jump", 32769}, {"Attack", 32771}, {"Dash", 32774},   {"Shoot", 32770},
-    {"Up2", 32781},  {"Down2", 32782},  {"Left2", 32783},  {"Right2", 32784},
-    {"Jump2", 32769}, {"Attack2", 32771}, {"Dash2", 32774}, {"Shoot2", 32770},
+    {"Up", binding::kUpPad},       {"Down", binding::kDownPad},     {"Left", binding::kLeftPad},
+    {"Right", binding::kRightPad}, {"Jump", binding::kJumpPad},     {"Attack", binding::kAttackPad},
+    {"Dash", binding::kDashPad},   {"Shoot", binding::kShootPad},   {"Up2", binding::kUpPad},
+    {"Down2", binding::kDownPad},  {"Left2", binding::kLeftPad},    {"Right2", binding::kRightPad},
+    {"Jump2", binding::kJumpPad},  {"Attack2", binding::kAttackPad}, {"Dash2", binding::kDashPad},
+    {"Shoot2", binding::kShootPad},
 };
 
 int default_of(const Binding (&table)[16], const char* key) {

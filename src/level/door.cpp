@@ -40,8 +40,7 @@ void Door::on_collision(Entity& other) {
     w.spawn(kFadeOut, x, y);
 
     p->doorID = id;
-    p->state = PlayerState::doorin;
-    p->show(sprite_named("spr_player_doorin"));
+    p->enter(PlayerState::doorin, sprite_named("spr_player_doorin"));
     soundeffect("sfx_enterdoor");
 }
 

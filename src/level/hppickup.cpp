@@ -9,14 +9,13 @@ namespace {
 
 KindDef<HpPickup> hppickup_kind{kHpPickup, {.sprite = "spr_hppickup", .collides = {kPlayer}}};
 
-constexpr Real kMaxHealth = 8;
 
 }  // namespace
 
 void HpPickup::on_collision(Entity& other) {
     if (dynamic_cast<Player*>(&other) == nullptr) return;
     RunState& r = run();
-    if (r.p1_hp < kMaxHealth) r.p1_hp += 1;
+    if (r.p1_hp < kFullHealth) r.p1_hp += 1;
     // Used up even at full health.
     world().remove(this);
 }

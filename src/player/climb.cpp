@@ -8,7 +8,7 @@ void ladder_grab(Player& p) {
     if (!p.in.key_up) return;
     Entity* ladder = world().instance_place(p, p.x, p.y, kLadder);
     if (ladder == nullptr) return;
-    p.state = PlayerState::climb;
+    p.enter(PlayerState::climb);
     p.stairsID = ladder->id;
     if (ladder->is(kStairs)) p.on_stairs = 1;
 }
@@ -66,8 +66,7 @@ void climb(Player& p) {
     }
 
     if (p.in.key_jump) {
-        p.state = PlayerState::jump;
-        p.show(p.spr_jump);
+        p.enter(PlayerState::jump, p.spr_jump);
         p.movespeed = 4;
         p.vsp = -5;
         leave_ladder(p);
@@ -76,13 +75,11 @@ void climb(Player& p) {
     if (!w.place_meeting(p, p.x, p.y, kLadder)) {
         if (p.on_stairs == 0) {
             // Off the top or bottom of a ladder with a little hop.
-            p.state = PlayerState::jump;
-            p.show(p.spr_jump);
+            p.enter(PlayerState::jump, p.spr_jump);
             p.movespeed = 0;
             p.vsp = -5;
         } else if (p.on_stairs == 1) {
-            p.state = PlayerState::normal;
-            p.show(p.spr_idle);
+            p.enter(PlayerState::normal, p.spr_idle);
             p.movespeed = 0;
             p.vsp = 0;
         }
@@ -90,8 +87,7 @@ void climb(Player& p) {
     }
 
     if (p.in.key_down && p.onground && !w.place_meeting(p, p.x, p.y, kPlatform)) {
-        p.state = PlayerState::normal;
-        p.show(p.spr_idle);
+        p.enter(PlayerState::normal, p.spr_idle);
         leave_ladder(p);
     }
 }
@@ -106,8 +102,7 @@ void climbbackup(Player& p) {
     p.climbindex += 0.3;
 
     if (p.climby <= p.y) {
-        p.state = PlayerState::normal;
-        p.show(p.spr_idle);
+        p.enter(PlayerState::normal, p.spr_idle);
         p.image_alpha = 1;
         p.climbindex = 0;
     }

@@ -2,6 +2,7 @@
 // run restarts 150 steps after it first lands (alarm 1).
 #include "engine/world.h"
 #include "player/player.h"
+#include "player/tuning.h"
 
 namespace vt::states {
 
@@ -22,7 +23,7 @@ void dead(Player& p) {
 
     if (p.sprite_index == start && at_last_frame(p)) {
         p.show(airstart);
-        p.vsp = -11;
+        p.vsp = kJumpSpeed;
         p.movespeed = 6;
     }
     if (p.sprite_index == airstart && at_last_frame(p)) p.show(air);

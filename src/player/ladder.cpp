@@ -16,7 +16,7 @@ public:
             w.place_meeting(*p, p->x, p->y + 1, kPlatform)) {
             p->y += 5;
             p->y = floor(p->y);
-            p->state = PlayerState::climb;
+            p->enter(PlayerState::climb);
             p->stairsID = id;
         }
     }

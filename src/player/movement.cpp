@@ -53,7 +53,7 @@ void slap_sprite(Player& p) {
 }
 
 void slap_start(Player& p) {
-    p.state = PlayerState::slap;
+    p.enter(PlayerState::slap);
     slap_sprite(p);
     p.slaphand = -p.slaphand;
     p.image_index = 0;

@@ -73,8 +73,7 @@ Real gravity_for(const Player& p) {
 
 void back_to_normal(Player& p) {
     p.doorID = kNone;
-    p.state = PlayerState::normal;
-    p.show(p.spr_idle);
+    p.enter(PlayerState::normal, p.spr_idle);
 }
 
 }  // namespace
@@ -158,7 +157,7 @@ void Player::on_create() {
     mask_crouch = sprite_named("spr_player_crouchmask");
     mask_index = mask_stand;
 
-    state = PlayerState::normal;
+    enter(PlayerState::normal);
     hsp = 0;
     vsp = 0;
     grav = 0.5;
@@ -189,7 +188,7 @@ void Player::on_create() {
 
     RunState& r = run();
     r.collect = 0;
-    r.p1_hp = 8;
+    r.p1_hp = kFullHealth;
     r.saveroom.clear();
     r.enemyroom.clear();
     r.following_list.clear();
@@ -238,7 +237,7 @@ void Player::on_step() {
 
     if ((y > w.room_height() + 450 || y < -800) && !rules.fallout_exempt &&
         !in_state(PlayerState::climbbackup)) {
-        state = PlayerState::climbbackup;
+        enter(PlayerState::climbbackup);
         image_alpha = 0;
         climby = 540;
         x = roomstartx;
@@ -247,8 +246,7 @@ void Player::on_step() {
     }
 
     if (run().p1_hp <= 0 && !in_state(PlayerState::dead)) {
-        state = PlayerState::dead;
-        show(sprite_named("spr_player_deathstart"));
+        enter(PlayerState::dead, sprite_named("spr_player_deathstart"));
     }
 
     playersounds(*this);

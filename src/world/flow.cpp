@@ -54,7 +54,7 @@ void reset() {
 
     w.for_each(kPlayer, [](Entity& e) {
         if (auto* p = dynamic_cast<Player*>(&e)) {
-            p->state = PlayerState::normal;
+            p->enter(PlayerState::normal);
             p->targetDoor = "A";
             p->inv_frames = 0;
             p->alarm[0] = -1;
@@ -83,7 +83,7 @@ void reset() {
     rs.hide_notif = 0;
 
     rs.collect = 0;
-    rs.p1_hp = 8;
+    rs.p1_hp = kFullHealth;
 
     if (w.exists(kFollowerParent)) w.remove_all(kFollowerParent);
 
