@@ -187,7 +187,6 @@ private:
     uint64_t seq_ = 0;  // creation order
     BBox grid_box_{};
     bool in_grid_ = false;
-    float grid_key_[6] = {};
 };
 
 struct KindInfo {

@@ -7,6 +7,11 @@
 // animation (frames advance, animation-end runs), outside-room/-view checks,
 // then the world is drawn from the highest depth to the lowest and the
 // overlay above it. A room change requested during a step happens after it.
+//
+// The code follows the seams: rooms and entry (world.cpp), the population
+// (world_population.cpp), the spatial index and overlap queries
+// (world_index.cpp, world_grid.h), the step (world_step.cpp), the draw list
+// (world_draw.cpp) and the tile-chunk baking (tile_chunks.cpp).
 #pragma once
 
 #include <functional>
