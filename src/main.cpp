@@ -287,8 +287,8 @@ int main(int argc, char** argv) {
     });
     // From the start the game shows its disclaimer and then the title: the
     // title's large pictures are decoded while the disclaimer is read.
-    if (first_room == "Init")
-        if (const RoomData* title = w.room_data("Titlescreen")) assets.room_requested(*title);
+    if (first_room == kRoomInit)
+        if (const RoomData* title = w.room_data(kRoomTitle)) assets.room_requested(*title);
 
     auto& in = plat->input();
     // A headless screenshot needs only the last frame: earlier steps still
