@@ -32,7 +32,7 @@ public:
     }
 };
 
-KindDef<BenchBody> benchbody_kind{"benchbody", {.mask = "spr_benchbody"}};
+KindDef<BenchBody> benchbody_kind{KindRef::named("benchbody"), {.mask = "spr_benchbody"}};
 
 struct Scene {
     Assets assets;
@@ -88,7 +88,7 @@ struct Scene {
         put("benchbody", 100, kFloor - kFeet - 20, 0, 0, false);
         world->add_room(r);
         world->start("bench", nullptr);
-        body = world->find_as<BenchBody>("benchbody");
+        body = world->find_as<BenchBody>(KindRef::named("benchbody"));
     }
 };
 

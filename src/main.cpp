@@ -32,6 +32,7 @@
 #include "player/player.h"
 #include "touch/touch_overlay.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 #ifdef _WIN32
@@ -238,6 +239,12 @@ int main(int argc, char** argv) {
     }
 
     std::string data = find_game_data(opt, argv[0]);
+    try {
+        KindRegistry::get().finalize();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vantorra: %s\n", e.what());
+        return 1;
+    }
     // The rooms are read beside the pictures: neither needs the other.
     std::error_code ec;
     std::vector<fs::path> room_files;
@@ -273,6 +280,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
     }
+    bool kinds_known = true;
+    for (const std::string& name : w.room_names()) {
+        for (const std::string& line : unknown_kinds(*w.room_data(name))) {
+            std::fprintf(stderr, "vantorra: %s\n", line.c_str());
+            kinds_known = false;
+        }
+    }
+    if (!kinds_known) return 1;
     install_room_code(w);
     if (!check_exit_targets(w, opt.maps)) return 1;
 
@@ -298,7 +313,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string first_room = opt.room.empty() ? "Init" : opt.room;
+    std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
     if (!w.has_room(first_room)) {
         std::fprintf(stderr, "vantorra: no room named '%s'\n", first_room.c_str());
         return 1;
@@ -317,8 +332,8 @@ int main(int argc, char** argv) {
     });
     // From the start the game shows its disclaimer and then the title: the
     // title's large pictures are decoded while the disclaimer is read.
-    if (first_room == "Init")
-        if (const RoomData* title = w.room_data("Titlescreen")) assets.room_requested(*title);
+    if (first_room == kRoomInit)
+        if (const RoomData* title = w.room_data(kRoomTitle)) assets.room_requested(*title);
 
     auto& in = plat->input();
     // A headless screenshot needs only the last frame: earlier steps still

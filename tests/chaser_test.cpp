@@ -44,7 +44,7 @@ protected:
         h.start(name);
         p = the_player();
         if (settled) settle();
-        f = first<Frankwurst>("frankwurst");
+        f = first<Frankwurst>(kFrankwurst);
         sounds();
     }
 
@@ -75,8 +75,8 @@ TEST_P(WakeTest, OnlyASprintSlapOrDashAttackInTheTriggerWakesHim) {
 
     if (c.with != 0) h.hold({c.key, c.with});
     else h.hold({c.key});
-    step_until([&] { return count("alarm") == 0; }, 40);
-    EXPECT_EQ(count("alarm") == 0, c.wakes);
+    step_until([&] { return count(kAlarm) == 0; }, 40);
+    EXPECT_EQ(count(kAlarm) == 0, c.wakes);
     EXPECT_EQ(run().vuder_spotted, c.wakes ? 1 : 0);
     if (c.wakes) {
         EXPECT_EQ(sprite_of(f), "spr_frankwurst_activate");
@@ -129,14 +129,14 @@ TEST_F(ChaserTest, HeStopsBesideThePlayerSwingsAndWaitsFiftyStepsToSwingAgain) {
 
     int with_hitbox = 0;
     ASSERT_TRUE(step_until([&] {
-        if (count("forkhitbox") > 0) {
+        if (count(kForkHitbox) > 0) {
             ++with_hitbox;
             EXPECT_TRUE(in(ChaserState::attack));
         }
         return in(ChaserState::chase);
     }, 60));
     EXPECT_EQ(with_hitbox, 12) << "from the third picture of six to the last";
-    EXPECT_EQ(count("forkhitbox"), 0);
+    EXPECT_EQ(count(kForkHitbox), 0);
     EXPECT_EQ(run().vuder_attacked, 1) << "recorded even though nothing was lost";
     EXPECT_EQ(run().p1_hp, 8);
 
@@ -160,7 +160,7 @@ TEST_F(ChaserTest, HisSwingHurtsEvenASlammingPlayer) {
     bool slamming_when_hit = false;
     pose([&](Player& pl) {
         if (pl.in_state(PlayerState::hurt)) return;
-        pl.state = PlayerState::bodyslamland;
+        pl.enter(PlayerState::bodyslamland);
         pl.x = 80;
         pl.y = kOnFloor;
         pl.vsp = 0;
@@ -170,7 +170,7 @@ TEST_F(ChaserTest, HisSwingHurtsEvenASlammingPlayer) {
     EXPECT_TRUE(slamming_when_hit);
     EXPECT_EQ(run().p1_hp, 7);
     EXPECT_EQ(run().vuder_attacked, 1);
-    EXPECT_EQ(count("star"), 0) << "the harsh routine throws no stars";
+    EXPECT_EQ(count(kStar), 0) << "the harsh routine throws no stars";
 }
 
 struct FootstepCase {
@@ -264,12 +264,12 @@ TEST_F(ChaserTest, TheButcher4SceneEndsWithHimWalkingOffForTheRun) {
     EXPECT_EQ(f->x - before, 5);
     EXPECT_EQ(f->image_xscale, -1) << "facing right";
 
-    ASSERT_TRUE(step_until([&] { return count("frankwurst") == 0; }, 200));
+    ASSERT_TRUE(step_until([&] { return count(kFrankwurst) == 0; }, 200));
     EXPECT_EQ(the_music()->musSlowdown, 0);
 
     enter("butcher_3");
     enter("butcher_4");
-    EXPECT_EQ(count("frankwurst"), 0);
+    EXPECT_EQ(count(kFrankwurst), 0);
 }
 
 TEST_F(ChaserTest, ComingTooCloseInTheButcher4SceneStartsTheChase) {
@@ -281,7 +281,7 @@ TEST_F(ChaserTest, ComingTooCloseInTheButcher4SceneStartsTheChase) {
     EXPECT_EQ(the_music()->musSlowdown, 0);
     EXPECT_EQ(music(), "mus_frankchase");
     h.step(220);
-    EXPECT_EQ(count("frankwurst"), 1);
+    EXPECT_EQ(count(kFrankwurst), 1);
     EXPECT_FALSE(in(ChaserState::walkout));
 }
 
@@ -318,7 +318,7 @@ TEST_F(ChaserTest, AMarkerMovesASleepingButcherOnceAndCanTakeHimForTheRun) {
 
     EXPECT_EQ(f->x, 600);
     EXPECT_TRUE(in(ChaserState::approach));
-    EXPECT_TRUE(first<FrankPosChange>("frankposchange")->activated);
+    EXPECT_TRUE(first<FrankPosChange>(kFrankPosChange)->activated);
     EXPECT_TRUE(recorded(run().saveroom, f->id));
     f->x = 1000;
     f->y = kOnFloor;
@@ -327,7 +327,7 @@ TEST_F(ChaserTest, AMarkerMovesASleepingButcherOnceAndCanTakeHimForTheRun) {
 
     enter("butcher_6");
     enter("butcher_7");
-    EXPECT_EQ(count("frankwurst"), 0);
+    EXPECT_EQ(count(kFrankwurst), 0);
 }
 
 TEST_F(ChaserTest, AMarkerLeavesAChasingButcherAlone) {
@@ -339,7 +339,7 @@ TEST_F(ChaserTest, AMarkerLeavesAChasingButcherAlone) {
     begin("butcher_7", false);
     h.step(3);
     EXPECT_TRUE(in(ChaserState::chase));
-    EXPECT_FALSE(first<FrankPosChange>("frankposchange")->activated);
+    EXPECT_FALSE(first<FrankPosChange>(kFrankPosChange)->activated);
     EXPECT_TRUE(run().saveroom.empty());
 }
 
@@ -352,7 +352,7 @@ TEST_F(ChaserTest, InButcher12HeIsHiddenUntilAnyTouchAndThenRunsFaster) {
     EXPECT_TRUE(in(ChaserState::dormant));
 
     h.hold({kRight});
-    ASSERT_TRUE(step_until([&] { return count("alarm") == 0; }, 100));
+    ASSERT_TRUE(step_until([&] { return count(kAlarm) == 0; }, 100));
     EXPECT_TRUE(f->visible);
     EXPECT_TRUE(in(ChaserState::chase));
     EXPECT_EQ(run().vuder_spotted, 0);
@@ -374,7 +374,7 @@ TEST_F(ChaserTest, TheCrateAlertSoundsOncePerRun) {
     h.start("butcher_9");
     p = the_player();
     h.step();
-    auto crates = h.world().all_of("hidecrate");
+    auto crates = h.world().all_of(kHideCrate);
     ASSERT_EQ(crates.size(), 2u);
     auto* near = dynamic_cast<HideCrate*>(crates[0]);
     EXPECT_EQ(near->hide, 1);
@@ -392,7 +392,7 @@ TEST_F(ChaserTest, TheCrateAlertSoundsOncePerRun) {
     enter("butcher_10");
     h.step(5);
     EXPECT_FALSE(has(sounds(), "sfx_hidingalarm"));
-    EXPECT_EQ(first<HideCrate>("hidecrate")->hide, 0);
+    EXPECT_EQ(first<HideCrate>(kHideCrate)->hide, 0);
 
     reset();
     enter("butcher_9");
@@ -407,12 +407,12 @@ TEST_F(ChaserTest, HisSwingSmashesTheCrateAndHurtsThePlayerInIt) {
     begin("butcher_9", false);
     h.step();
     EXPECT_EQ(f->depth, -5);
-    auto* crate = first<HideCrate>("hidecrate");
+    auto* crate = first<HideCrate>(kHideCrate);
     const Sprite* crate_look = crate->sprite_index;
-    ASSERT_TRUE(step_until([&] { return count("hidecrate") == 0; }, 200));
+    ASSERT_TRUE(step_until([&] { return count(kHideCrate) == 0; }, 200));
     EXPECT_TRUE(in(ChaserState::attack));
     EXPECT_GT(f->image_index.floor_int(), 1);
-    auto* remains = first<BaddieDead>("baddiedead");
+    auto* remains = first<BaddieDead>(kBaddieDead);
     ASSERT_NE(remains, nullptr);
     EXPECT_EQ(remains->sprite_index, crate_look);
     EXPECT_EQ(remains->hsp, 0);
@@ -441,7 +441,7 @@ TEST_F(ChaserTest, TheEyeTurnsTowardThePlayer) {
     };
     const std::vector<Case> cases = {{-100, 0, 0}, {0, 100, 90}, {100, 0, 180}, {0, -100, 270}};
     std::vector<Entity*> eyes;
-    for (const Case& c : cases) eyes.push_back(spawn("frankeye", p->x + c.dx, p->y + c.dy));
+    for (const Case& c : cases) eyes.push_back(spawn(kFrankEye, p->x + c.dx, p->y + c.dy));
     h.step();
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_NEAR(eyes[i]->image_angle.v, cases[i].angle, 1.5) << i;

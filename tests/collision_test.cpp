@@ -48,9 +48,9 @@ public:
     }
 };
 
-KindDef<Walker> testbody_kind{"collisiontest_body", {.mask = "spr_testbody"}};
+KindDef<Walker> testbody_kind{"collisiontest_body"_kind, {.mask = "spr_testbody"}};
 // Stands in for a breakable block: kinds specialising wall must block too.
-KindDef<Entity> testblock_kind{"collisiontest_block", {.parent = "wall", .sprite = "spr_wall"}};
+KindDef<Entity> testblock_kind{"collisiontest_block"_kind, {.parent = kWall, .sprite = "spr_wall"}};
 
 // The body's mask is the player's: 28 x 64 px about the origin, so
 // left = x - 14, right = x + 13, top = y - 14, bottom = y + 49.
@@ -109,7 +109,7 @@ protected:
     Walker* start_body(Variant v, double x, double y, double grav = 0.5) {
         h().add_object("t", "collisiontest_body", x, y);
         h().start("t", false);
-        auto* b = h().world().find_as<Walker>("collisiontest_body");
+        auto* b = h().world().find_as<Walker>("collisiontest_body"_kind);
         if (b == nullptr) {
             ADD_FAILURE() << "no test body";
             return nullptr;
@@ -120,8 +120,8 @@ protected:
         b->hsp = 0;
         return b;
     }
-    bool overlaps(const Walker& b, Real px, Real py, const char* kind) {
-        return h().world().place_meeting(b, px, py, KindRef(kind));
+    bool overlaps(const Walker& b, Real px, Real py, KindRef kind) {
+        return h().world().place_meeting(b, px, py, kind);
     }
 };
 
@@ -178,7 +178,7 @@ TEST_F(CollisionTest, FallingAtTheCapStopsDirectlyOnTheFloor) {
         b->vsp = c.speed;
         for (int steps = 0; steps < 100; ++steps) {
             h().step();
-            ASSERT_FALSE(overlaps(*b, b->x, b->y, "wall"));
+            ASSERT_FALSE(overlaps(*b, b->x, b->y, kWall));
             if (b->onground) break;
         }
         ASSERT_TRUE(b->onground);
@@ -378,7 +378,7 @@ TEST_F(CollisionTest, SlopesAreClimbedFromTheirLowEdgeAndDescended) {
         for (int i = 0; i < 100; ++i) {
             h().step();
             if (b->y == Real(192 - kFeet)) was_on_top = true;
-            ASSERT_FALSE(overlaps(*b, b->x, b->y, "wall"));
+            ASSERT_FALSE(overlaps(*b, b->x, b->y, kWall));
         }
         EXPECT_TRUE(was_on_top);
         EXPECT_FALSE(b->was_blocked);
@@ -455,9 +455,9 @@ TEST_F(CollisionTest, SlopeAndUprightSideProbes) {
     b->y = 209 - 49;
     EXPECT_TRUE(slope(*b));
     EXPECT_FALSE(check_slope_player(*b));
-    EXPECT_FALSE(check_slope(*b, "slope"));
-    EXPECT_TRUE(check_slope_at(*b, b->x, b->y + 1, "slope"));
-    EXPECT_FALSE(check_slope(*b, "monsterslope"));
+    EXPECT_FALSE(check_slope(*b, kSlope));
+    EXPECT_TRUE(check_slope_at(*b, b->x, b->y + 1, kSlope));
+    EXPECT_FALSE(check_slope(*b, kMonsterSlope));
     EXPECT_FALSE(solid_player(*b, b->x, b->y));
     EXPECT_TRUE(solid_player(*b, b->x, b->y + 1));
 

@@ -251,7 +251,7 @@ protected:
         ASSERT_NE(p, nullptr);
         settle();
     }
-    DialogBox* box() { return h.world().find_as<DialogBox>("dialogbox"); }
+    DialogBox* box() { return h.world().find_as<DialogBox>(kDialogBox); }
     // Runs one step and returns the dialog text it drew ("" when none).
     std::string frame() {
         h.world().draw().take_texts();
@@ -282,7 +282,7 @@ TEST_F(SignTest, HoldingUpOpensOneBoxAndFreezesThePlayer) {
     EXPECT_EQ(box()->page(), string_wrap("Welcome to the tutorial!", 800))
         << "the sign's default text, not the box's";
     h.step(20);
-    EXPECT_EQ(count("dialogbox"), 1) << "no second box while frozen";
+    EXPECT_EQ(count(kDialogBox), 1) << "no second box while frozen";
     EXPECT_LT(box()->dialogbox_y, 540);
 }
 
@@ -350,10 +350,10 @@ TEST_F(SignTest, StillHoldingUpWhenReleasedOpensTheBoxAgainAtOnce) {
     h.hold({kUp});
     h.step(4);
     ASSERT_TRUE(in(PlayerState::frozen));
-    ASSERT_EQ(count("dialogbox"), 1);
+    ASSERT_EQ(count(kDialogBox), 1);
     h.step();
     EXPECT_TRUE(in(PlayerState::frozen)) << "released and caught again in one step";
-    EXPECT_EQ(count("dialogbox"), 2) << "the old box still slides out under the new one";
+    EXPECT_EQ(count(kDialogBox), 2) << "the old box still slides out under the new one";
 }
 
 TEST_F(SignTest, TemplateNamesTheKeysBoundWhenTheRoomIsEntered) {
@@ -364,7 +364,7 @@ TEST_F(SignTest, TemplateNamesTheKeysBoundWhenTheRoomIsEntered) {
     const std::string expected = "Press [" + keyname(90) + "] to jump! Hold [" + keyname(40) +
                                  "] to crouch! " + keyname(38) + " " + keyname(88) + " " +
                                  keyname(16) + " {other}";
-    auto* s = h.world().find_as<TutorialSign>("tutorialsign");
+    auto* s = h.world().find_as<TutorialSign>(kTutorialSign);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->text[0], expected);
 
@@ -372,7 +372,7 @@ TEST_F(SignTest, TemplateNamesTheKeysBoundWhenTheRoomIsEntered) {
     EXPECT_EQ(s->text[0], expected) << "a built sign keeps the old name";
     enter("PP_3");
     enter("PP_2");
-    s = h.world().find_as<TutorialSign>("tutorialsign");
+    s = h.world().find_as<TutorialSign>(kTutorialSign);
     const std::string rebound = "Press [" + keyname(65) + "]";
     EXPECT_EQ(s->text[0].substr(0, rebound.size()), rebound);
 
@@ -411,7 +411,7 @@ TEST_F(SignTest, LeavingTheRoomUnderAnOpenBoxDoesNotKeepThePlayerHeld) {
     h.release_all();
     ASSERT_TRUE(in(PlayerState::frozen));
     enter("PP_3");
-    EXPECT_EQ(count("dialogbox"), 0);
+    EXPECT_EQ(count(kDialogBox), 0);
     EXPECT_TRUE(in(PlayerState::normal));
 }
 

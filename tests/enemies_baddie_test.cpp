@@ -16,7 +16,7 @@ namespace {
 
 class BaddieTest : public EnemyFixture {
 protected:
-    Baddie* enemy(const char* kind = "baddie") { return first<Baddie>(kind); }
+    Baddie* enemy(KindRef kind = kBaddie) { return first<Baddie>(kind); }
 };
 
 // A floor with the player at the far left; column 12 (x = 384) on is where
@@ -93,7 +93,7 @@ TEST_F(BaddieTest, OliveFlyFliesAgainstItsFacingOverGapsAndTurnsAtWallsAndHallwa
     h.add_object("flyroom", "hallway", 600, 0, 40, 224);
     h.add_object("flyroom", "olivefly", 400, 100);
     h.start("flyroom");
-    Baddie* fly = enemy("olivefly");
+    Baddie* fly = enemy(kOliveFly);
     ASSERT_NE(fly, nullptr);
     h.step(2);
     EXPECT_EQ(fly->x, 398) << "facing 1 it flies left";
@@ -115,7 +115,7 @@ TEST_F(BaddieTest, AWalkerInTheAirTurnsEveryStepAndDropsStraightDown) {
     start({"....................", "..A.................", "....................",
            "....................", "....................", "....................",
            "####################"});
-    Baddie* b = spawn<Baddie>("forknight", 400, 0);
+    Baddie* b = spawn<Baddie>(kForkKnight, 400, 0);
     ASSERT_NE(b, nullptr);
     Real facing = b->xscale;
     for (int i = 0; i < 12; ++i) {
@@ -173,29 +173,29 @@ TEST_P(KillTest, AKillThrowsItsEffectsOnceAndStaysDeadOnRevisit) {
     h.world().remove(b);
     const int gibs = c.worth_points ? 2 : 0;
     EXPECT_EQ(run().collect, c.worth_points ? 50 : 0) << "the points come at once";
-    EXPECT_EQ(count("enemygibs"), gibs);
-    EXPECT_EQ(count("star"), 2);
-    EXPECT_EQ(count("bangeffect"), 1);
-    ASSERT_EQ(count("baddiedead"), 1);
-    EXPECT_EQ(sprite_of(first("baddiedead")), c.corpse);
-    EXPECT_EQ(first("bangeffect")->depth, -5);
+    EXPECT_EQ(count(kEnemyGibs), gibs);
+    EXPECT_EQ(count(kStar), 2);
+    EXPECT_EQ(count(kBangEffect), 1);
+    ASSERT_EQ(count(kBaddieDead), 1);
+    EXPECT_EQ(sprite_of(first(kBaddieDead)), c.corpse);
+    EXPECT_EQ(first(kBangEffect)->depth, -5);
     const auto heard = sounds();
     EXPECT_TRUE(has(heard, "sfx_kill") || has(heard, "sfx_kill2"));
     EXPECT_TRUE(recorded(run().enemyroom, who));
     h.step();
-    EXPECT_EQ(count("baddiehitbox"), 0) << "the hitboxes go with their enemy";
+    EXPECT_EQ(count(kBaddieHitbox), 0) << "the hitboxes go with their enemy";
 
     enter("butcher_2");
     enter("butcher_3");
-    EXPECT_EQ(count("baddie"), 0);
-    EXPECT_EQ(count("star") + count("enemygibs") + count("baddiedead"), 0);
+    EXPECT_EQ(count(kBaddie), 0);
+    EXPECT_EQ(count(kStar) + count(kEnemyGibs) + count(kBaddieDead), 0);
     EXPECT_EQ(run().collect, c.worth_points ? 50 : 0);
     EXPECT_TRUE(sounds().empty());
 
     reset();
     enter("butcher_2");
     enter("butcher_3");
-    EXPECT_EQ(count("baddie"), 1) << "a new run brings it back";
+    EXPECT_EQ(count(kBaddie), 1) << "a new run brings it back";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,9 +217,9 @@ TEST_F(BaddieTest, TheCorpseFliesAwayFromThePlayerAndFacesIt) {
         Real facing;
     };
     for (const Case c : {Case{100, 1, -1}, Case{-60, -1, 1}, Case{0, 0, 1}}) {
-        Baddie* b = spawn<Baddie>("tutorialslime", p->x + c.dx, p->y);
+        Baddie* b = spawn<Baddie>(kTutorialSlime, p->x + c.dx, p->y);
         h.world().remove(b);
-        auto* corpse = first<BaddieDead>("baddiedead");
+        auto* corpse = first<BaddieDead>(kBaddieDead);
         ASSERT_NE(corpse, nullptr);
         EXPECT_EQ(sign(corpse->hsp), c.hsp_sign) << c.dx.v;
         if (c.hsp_sign != 0) EXPECT_GE(abs(corpse->hsp), 8);
@@ -236,8 +236,8 @@ TEST_F(BaddieTest, TheCorpseFlashesBrieflyAndFallsThroughTheFloor) {
            "....................", "....................", "....................",
            "####################"});
     settle();
-    h.world().remove(spawn("forknight", p->x + 100, p->y));
-    auto* corpse = first<BaddieDead>("baddiedead");
+    h.world().remove(spawn(kForkKnight, p->x + 100, p->y));
+    auto* corpse = first<BaddieDead>(kBaddieDead);
     h.step(2);
     EXPECT_TRUE(static_cast<bool>(corpse->flash));
     h.step(2);
@@ -265,17 +265,17 @@ TEST_F(BaddieTest, EachKindCarriesItsHitboxesFromItsFirstStep) {
         fresh.add_object("r", c.kind, 500, 46).xscale = -1;
         fresh.start("r");
         World& w = fresh.world();
-        auto* b = w.find_as<Baddie>("baddie");
+        auto* b = w.find_as<Baddie>(kBaddie);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->xscale, -1) << "mirrored in the room, it faces left";
-        EXPECT_EQ(w.count("baddiehitbox") + w.count("forkhitbox"), 0);
+        EXPECT_EQ(w.count(kBaddieHitbox) + w.count(kForkHitbox), 0);
         fresh.step();
-        auto* kill = w.find_as<BaddieHitbox>("baddiehitbox");
+        auto* kill = w.find_as<BaddieHitbox>(kBaddieHitbox);
         ASSERT_NE(kill, nullptr) << c.kind;
         EXPECT_EQ(kill->baddieID, b->id);
         EXPECT_EQ(kill->sprite_index, b->sprite_index);
         EXPECT_EQ(kill->image_xscale, -1) << "it turns with the enemy";
-        auto* fork = w.find_as<ForkHitbox>("forkhitbox");
+        auto* fork = w.find_as<ForkHitbox>(kForkHitbox);
         if (c.fork == nullptr) {
             EXPECT_EQ(fork, nullptr) << c.kind;
             continue;
@@ -299,17 +299,17 @@ TEST_F(BaddieTest, ACardboardCutoutIsShapedAndDiesAsTheCutout) {
     cut.props.push_back({"deadspr", PropValue::string("spr_frankcutout")});
     h.start("butcher_2");
     h.step();
-    EXPECT_EQ(sprite_of(first("baddiehitbox")), "spr_frankcutout");
-    EXPECT_EQ(sprite_of(first("forkhitbox")), "spr_forkhitbox");
+    EXPECT_EQ(sprite_of(first(kBaddieHitbox)), "spr_frankcutout");
+    EXPECT_EQ(sprite_of(first(kForkHitbox)), "spr_forkhitbox");
     h.world().remove(enemy());
-    EXPECT_EQ(sprite_of(first("baddiedead")), "spr_frankcutout");
+    EXPECT_EQ(sprite_of(first(kBaddieDead)), "spr_frankcutout");
     EXPECT_EQ(run().collect, 50) << "it is still a fork knight";
 }
 
 TEST_F(BaddieTest, AnEnemySpawnedFlashingStopsFlashingWithinThreeSteps) {
     start({"..A.................", "....................", "....................",
            "####################"});
-    auto* knight = h.world().spawn_as<Baddie>("tutorialknight", 480, 125, 2);
+    auto* knight = h.world().spawn_as<Baddie>(kTutorialKnight, 480, 125, 2);
     knight->flash = 1;
     EXPECT_EQ(knight->depth, -2) << "its creation puts it at the enemy depth";
     h.step(2);
@@ -321,15 +321,15 @@ TEST_F(BaddieTest, AnEnemySpawnedFlashingStopsFlashingWithinThreeSteps) {
 TEST_F(BaddieTest, GibsAndStarsGoOnceOutsideTheRoomAndTheBangAtItsEnd) {
     start({"..A.................", "....................", "....................",
            "####################"});
-    h.world().remove(spawn("forknight", 300, 46));
-    ASSERT_EQ(count("enemygibs"), 2);
+    h.world().remove(spawn(kForkKnight, 300, 46));
+    ASSERT_EQ(count(kEnemyGibs), 2);
     h.step(23);
-    EXPECT_EQ(count("bangeffect"), 1);
+    EXPECT_EQ(count(kBangEffect), 1);
     h.step(3);
-    EXPECT_EQ(count("bangeffect"), 0) << "five pictures at 0.2";
+    EXPECT_EQ(count(kBangEffect), 0) << "five pictures at 0.2";
     h.step(200);
-    EXPECT_EQ(count("enemygibs") + count("star"), 0);
-    EXPECT_EQ(count("baddiedead"), 1);
+    EXPECT_EQ(count(kEnemyGibs) + count(kStar), 0);
+    EXPECT_EQ(count(kBaddieDead), 1);
 }
 
 }  // namespace

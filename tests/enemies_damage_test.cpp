@@ -56,13 +56,13 @@ TEST_F(DamageTest, WhatEachRoutineSpares) {
     const Entity& src = source_at(-30);
     for (const Case& c : cases) {
         for (bool spike : {false, true}) {
-            p->state = c.state;
+            p->enter(c.state);
             p->inv_frames = c.invulnerable;
             run().p1_hp = 8;
             if (spike) hurtSpike(src);
             else hurtPlayer(src);
             const bool hurt = spike ? c.by_spike : c.by_enemy;
-            EXPECT_EQ(in(PlayerState::hurt), hurt) << "state " << c.state << (spike ? " spike" : " enemy");
+            EXPECT_EQ(in(PlayerState::hurt), hurt) << "state " << static_cast<int>(c.state) << (spike ? " spike" : " enemy");
             EXPECT_EQ(run().p1_hp, hurt ? 7 : 8);
         }
     }
@@ -97,7 +97,7 @@ TEST_P(KnockTest, AHitKnocksAwayFromTheSourceAndCostsHealthOutsideTheTutorial) {
     EXPECT_EQ(p->image_index, 0);
     EXPECT_TRUE(static_cast<bool>(p->inv_frames));
     EXPECT_EQ(run().p1_hp, c.hp);
-    EXPECT_EQ(count("star"), c.stars);
+    EXPECT_EQ(count(kStar), c.stars);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, KnockTest,
@@ -132,11 +132,11 @@ TEST_P(ContactTest, TouchingAnEnemyHurtsOnlyThroughAHurtingHitbox) {
     const ContactCase c = GetParam();
     start(kFloor, c.room);
     settle();
-    spawn(c.kind, p->x, p->y);
+    spawn(KindRef::named(c.kind), p->x, p->y);
     h.step(2);
     EXPECT_EQ(in(PlayerState::hurt), c.hurts) << c.kind;
     EXPECT_EQ(run().p1_hp, c.hp);
-    EXPECT_EQ(count("star"), c.hurts ? 3 : 0);
+    EXPECT_EQ(count(kStar), c.hurts ? 3 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ContactTest,
@@ -160,7 +160,7 @@ struct ReachCase {
 };
 
 void PrintTo(const ReachCase& c, std::ostream* os) {
-    *os << "state " << c.state << " frame " << c.frame << " gap " << c.gap;
+    *os << "state " << static_cast<int>(c.state) << " frame " << c.frame << " gap " << c.gap;
 }
 
 class ReachTest : public DamageTest, public ::testing::WithParamInterface<ReachCase> {};
@@ -171,7 +171,7 @@ TEST_P(ReachTest, AttacksKillWithinTheirReach) {
     settle();
     const Real slime_x = 400, slime_y = p->y;
     pose([=](Player& pl) {
-        pl.state = c.state;
+        pl.enter(c.state);
         if (c.state == PlayerState::slap) pl.sprite_index = pl.spr_slap1;
         pl.image_index = c.frame;
         pl.x = slime_x - 38 - c.gap;
@@ -179,17 +179,17 @@ TEST_P(ReachTest, AttacksKillWithinTheirReach) {
         pl.hsp = 0;
         pl.vsp = 0;
     });
-    spawn("tutorialslime", slime_x, slime_y);
+    spawn(kTutorialSlime, slime_x, slime_y);
     bool killed = false;
     for (int i = 0; i < 3 && !killed; ++i) {
         h.step();
-        killed = count("tutorialslime") == 0;
+        killed = count(kTutorialSlime) == 0;
     }
     EXPECT_EQ(killed, c.kills);
     if (!killed) return;
     EXPECT_TRUE(static_cast<bool>(p->flash)) << "the killer flashes";
     EXPECT_EQ(the_camera()->shake, 15);
-    EXPECT_EQ(count("baddiedead"), 1);
+    EXPECT_EQ(count(kBaddieDead), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,10 +211,10 @@ TEST_F(DamageTest, ASlapBesideAnEnemyKillsIt) {
     start(kFloor, "butcher_3");
     settle();
     // Walking into the player: a slime has nothing that hurts.
-    spawn<Baddie>("cheeseslime", p->x + 40, p->y)->xscale = -1;
+    spawn<Baddie>(kCheeseSlime, p->x + 40, p->y)->xscale = -1;
     press({kAttack});
     h.release_all();
-    ASSERT_TRUE(step_until([&] { return count("cheeseslime") == 0; }, 30));
+    ASSERT_TRUE(step_until([&] { return count(kCheeseSlime) == 0; }, 30));
     EXPECT_EQ(run().collect, 50);
 }
 
@@ -230,12 +230,12 @@ TEST_F(DamageTest, ABodySlamKillsAKnightWithoutItsForkHurting) {
     h.step(2);
     ASSERT_TRUE(in(PlayerState::bodyslamstart));
     h.release_all();
-    spawn("tutorialknight", p->x, 256 - 50);
+    spawn(kTutorialKnight, p->x, 256 - 50);
     bool hurt = false;
     const bool killed = step_until(
         [&] {
             hurt = hurt || in(PlayerState::hurt);
-            return count("tutorialknight") == 0;
+            return count(kTutorialKnight) == 0;
         },
         120);
     EXPECT_TRUE(killed);
@@ -250,17 +250,17 @@ TEST_F(DamageTest, AKnightKilledInAStepNoLongerHurtsInThatStep) {
     int steps = 0;
     // Far away, then in one step deep inside the fork's reach, dash-attacking.
     pose([&](Player& pl) {
-        pl.state = PlayerState::dashattack;
+        pl.enter(PlayerState::dashattack);
         pl.x = ++steps == 1 ? 100 : 400 - 37;
         pl.y = floor_y;
         pl.hsp = 0;
         pl.vsp = 0;
     });
-    spawn<Baddie>("forknight", 400, floor_y)->xscale = -1;
+    spawn<Baddie>(kForkKnight, 400, floor_y)->xscale = -1;
     h.step(2);
-    EXPECT_EQ(count("forknight"), 0);
+    EXPECT_EQ(count(kForkKnight), 0);
     EXPECT_EQ(run().p1_hp, 8);
-    EXPECT_EQ(count("star"), 2) << "the kill's stars only";
+    EXPECT_EQ(count(kStar), 2) << "the kill's stars only";
 }
 
 // A spike cell at (400, 64); the player's mask spans x - 14 .. x + 13 and
@@ -282,18 +282,18 @@ TEST_P(SpikeTest, ASpikeHurtsOnTouchFromAnySideEvenASlammingPlayer) {
     start(kFloor, "butcher_3");
     settle();
     pose([=](Player& pl) {
-        pl.state = c.state;
+        pl.enter(c.state);
         pl.inv_frames = c.invulnerable;
         pl.x = c.x;
         pl.y = c.y;
         pl.hsp = 0;
         pl.vsp = 0;
     });
-    spawn("spike", 400, 64);
+    spawn(kSpike, 400, 64);
     h.step();
     EXPECT_EQ(in(PlayerState::hurt), c.hurts) << c.where;
     EXPECT_EQ(run().p1_hp, c.hurts ? 7 : 8) << "one step hurts at most once";
-    EXPECT_EQ(count("star"), 0) << "the touch is the harsh routine";
+    EXPECT_EQ(count(kStar), 0) << "the touch is the harsh routine";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -316,7 +316,7 @@ TEST_F(DamageTest, AStretchedSpikeCoversEveryCell) {
     h.add_object("butcher_3", "spike", 320, 160, 128, 32);
     h.start("butcher_3");
     p = the_player();
-    auto* s = first("spike");
+    auto* s = first(kSpike);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->image_xscale, 4);
     // Over the fourth cell, one pixel into it.

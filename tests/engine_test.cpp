@@ -51,10 +51,10 @@ struct ProbeChild : Probe {
 struct Keeper : Probe {};
 struct Target : Entity {};
 
-KindDef<Probe> k_probe{"enginetest_probe", {.sprite = "spr_wall", .collides = {"enginetest_target"}}};
-KindDef<ProbeChild> k_child{"enginetest_child", {.parent = "enginetest_probe", .sprite = "spr_wall"}};
-KindDef<Keeper> k_keeper{"enginetest_keeper", {.sprite = "spr_wall", .persistent = true}};
-KindDef<Target> k_target{"enginetest_target", {.sprite = "spr_wall", .indexed = true}};
+KindDef<Probe> k_probe{"enginetest_probe"_kind, {.sprite = "spr_wall", .collides = {"enginetest_target"_kind}}};
+KindDef<ProbeChild> k_child{"enginetest_child"_kind, {.parent = "enginetest_probe"_kind, .sprite = "spr_wall"}};
+KindDef<Keeper> k_keeper{"enginetest_keeper"_kind, {.sprite = "spr_wall", .persistent = true}};
+KindDef<Target> k_target{"enginetest_target"_kind, {.sprite = "spr_wall", .indexed = true}};
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -129,7 +129,7 @@ TEST_F(EngineTest, StepOrderAlarmsThenStepCollisionEndStepAnimationDraw) {
     h.add_ascii_room("r", {"....", "...."});
     h.add_object("r", "enginetest_target", 0, 0);
     h.start("r", false);
-    auto* p = w().spawn_as<Probe>("enginetest_probe", 0, 0, 0);
+    auto* p = w().spawn_as<Probe>("enginetest_probe"_kind, 0, 0, 0);
     p->alarm[3] = 1;
     p->image_speed = 1;  // spr_wall has one frame: wraps every step
     take();
@@ -142,7 +142,7 @@ TEST_F(EngineTest, StepOrderAlarmsThenStepCollisionEndStepAnimationDraw) {
 TEST_F(EngineTest, AnimationPastItsLastPictureStartsOverAtZero) {
     h.add_ascii_room("r", {"...."});
     h.start("r", false);
-    auto* p = w().spawn_as<Probe>("enginetest_probe", 0, 0, 0);
+    auto* p = w().spawn_as<Probe>("enginetest_probe"_kind, 0, 0, 0);
     p->set_sprite("spr_player_idle");  // eight pictures
     struct Case { double from, speed, to; bool ended; };
     for (auto c : {Case{7.75, 0.275, 0, true}, Case{7.5, 0.5, 0, true}, Case{7.5, 0.45, 7.95, false},
@@ -164,8 +164,8 @@ TEST_F(EngineTest, AlarmCountsDownFiresOnceAndMayRearm) {
         int fired = 0;
         void on_alarm(int n) override { if (n == 0 && ++fired < 3) alarm[0] = 2; }
     };
-    static KindDef<Rearm> k{"enginetest_rearm", {}};
-    auto* e = w().spawn_as<Rearm>("enginetest_rearm", 0, 0, 0);
+    static KindDef<Rearm> k{"enginetest_rearm"_kind, {}};
+    auto* e = w().spawn_as<Rearm>("enginetest_rearm"_kind, 0, 0, 0);
     e->alarm[0] = 3;
     std::vector<int> fired_at;
     for (int s = 1; s <= 12; ++s) {
@@ -186,37 +186,37 @@ TEST_F(EngineTest, AlarmCountsDownFiresOnceAndMayRearm) {
 TEST_F(EngineTest, KindsSpecialiseForQueriesCountsAndRemoval) {
     h.add_ascii_room("r", {"...."});
     h.start("r", false);
-    auto* parent = w().spawn("enginetest_probe", 0, 0);
-    auto* child = w().spawn_as<ProbeChild>("enginetest_child", 0, 0, 0);
-    EXPECT_EQ(w().count("enginetest_probe"), 2);
-    EXPECT_EQ(w().count("enginetest_child"), 1);
-    EXPECT_TRUE(child->is("enginetest_probe"));
-    EXPECT_FALSE(parent->is("enginetest_child"));
-    EXPECT_EQ(w().find("enginetest_probe", 1), child);
+    auto* parent = w().spawn("enginetest_probe"_kind, 0, 0);
+    auto* child = w().spawn_as<ProbeChild>("enginetest_child"_kind, 0, 0, 0);
+    EXPECT_EQ(w().count("enginetest_probe"_kind), 2);
+    EXPECT_EQ(w().count("enginetest_child"_kind), 1);
+    EXPECT_TRUE(child->is("enginetest_probe"_kind));
+    EXPECT_FALSE(parent->is("enginetest_child"_kind));
+    EXPECT_EQ(w().find("enginetest_probe"_kind, 1), child);
     take();
     h.step();
     auto j = take();
     // The child's handler runs its parent's.
     EXPECT_NE(std::find(j.begin(), j.end(), "p:childstep"), j.end());
     EXPECT_EQ(std::count(j.begin(), j.end(), "p:step"), 2);
-    w().remove_all("enginetest_probe");
-    EXPECT_FALSE(w().exists("enginetest_probe"));
-    EXPECT_EQ(w().count("nosuchkind"), 0);
-    EXPECT_FALSE(w().exists("nosuchkind"));
+    w().remove_all("enginetest_probe"_kind);
+    EXPECT_FALSE(w().exists("enginetest_probe"_kind));
+    EXPECT_EQ(w().count("nosuchkind"_kind), 0);
+    EXPECT_FALSE(w().exists("nosuchkind"_kind));
 }
 
 TEST_F(EngineTest, SpawnRunsCreateAtOnceAndRemovalRunsDestroyThenCleanup) {
     h.add_ascii_room("r", {"...."});
     h.start("r", false);
     take();
-    auto* p = w().spawn_as<Probe>("enginetest_probe", 10, 20, -3);
+    auto* p = w().spawn_as<Probe>("enginetest_probe"_kind, 10, 20, -3);
     EXPECT_EQ(take(), (std::vector<std::string>{"p:create"}));
     EXPECT_EQ(p->value, 1);  // from create; the spawner may override afterwards
     EXPECT_EQ(p->depth, -3);
     p->value = 7;
     w().remove(p);
     EXPECT_EQ(take(), (std::vector<std::string>{"p:destroy", "p:cleanup"}));
-    EXPECT_FALSE(w().exists("enginetest_probe"));
+    EXPECT_FALSE(w().exists("enginetest_probe"_kind));
     w().remove(p);  // twice is harmless until the step frees it
     EXPECT_TRUE(take().empty());
 }
@@ -229,7 +229,7 @@ TEST_F(EngineTest, RoomEntryOrderSettingsCodeThenRoomStartForAll) {
     pl.props.push_back({"value", PropValue::number(9)});
     w().set_room_code("b", [] { journal().push_back("roomcode"); });
     h.start("a", false);
-    auto* keeper = w().spawn_as<Keeper>("enginetest_keeper", 0, 0, 0);
+    auto* keeper = w().spawn_as<Keeper>("enginetest_keeper"_kind, 0, 0, 0);
     keeper->tag = "keeper";
     take();
     w().goto_room("b");
@@ -240,7 +240,7 @@ TEST_F(EngineTest, RoomEntryOrderSettingsCodeThenRoomStartForAll) {
     EXPECT_LT(pos("p:create"), pos("roomcode"));
     EXPECT_LT(pos("roomcode"), pos("keeper:roomstart"));
     EXPECT_LT(pos("keeper:roomstart"), pos("placed:roomstart"));  // creation order
-    auto* placed = w().find_as<Probe>("enginetest_probe");
+    auto* placed = w().find_as<Probe>("enginetest_probe"_kind);
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->value, 9);  // the room's setting overrides the create handler
     EXPECT_EQ(placed->x, 5);
@@ -256,9 +256,9 @@ TEST_F(EngineTest, RoomChangeInStepHappensAfterItAndLeavingSkipsDestroy) {
             journal().push_back("after-request:" + world().room());
         }
     };
-    static KindDef<Leaver> k{"enginetest_leaver", {.persistent = true}};
+    static KindDef<Leaver> k{"enginetest_leaver"_kind, {.persistent = true}};
     h.start("a", false);
-    w().spawn("enginetest_leaver", 0, 0);
+    w().spawn("enginetest_leaver"_kind, 0, 0);
     take();
     h.step();
     auto j = take();
@@ -266,7 +266,7 @@ TEST_F(EngineTest, RoomChangeInStepHappensAfterItAndLeavingSkipsDestroy) {
     EXPECT_NE(std::find(j.begin(), j.end(), "p:cleanup"), j.end());
     EXPECT_EQ(std::find(j.begin(), j.end(), "p:destroy"), j.end());
     EXPECT_EQ(w().room(), "b");
-    EXPECT_TRUE(w().exists("enginetest_leaver"));  // persistent
+    EXPECT_TRUE(w().exists("enginetest_leaver"_kind));  // persistent
 }
 
 TEST_F(EngineTest, ARetiredRoomIsDrawnButOnlyPersistentEntitiesRunOnInThatStep) {
@@ -279,14 +279,14 @@ TEST_F(EngineTest, ARetiredRoomIsDrawnButOnlyPersistentEntitiesRunOnInThatStep) 
             world().retire_room();
         }
     };
-    static KindDef<Retirer> k{"enginetest_retirer", {.sprite = "spr_wall", .persistent = true}};
+    static KindDef<Retirer> k{"enginetest_retirer"_kind, {.sprite = "spr_wall", .persistent = true}};
     h.start("a", false);
-    auto* r = w().spawn_as<Retirer>("enginetest_retirer", 0, 0, 0);
+    auto* r = w().spawn_as<Retirer>("enginetest_retirer"_kind, 0, 0, 0);
     r->tag = "r";
     r->alarm[0] = 1;
-    auto* p = w().spawn_as<Probe>("enginetest_probe", 0, 0, 0);
+    auto* p = w().spawn_as<Probe>("enginetest_probe"_kind, 0, 0, 0);
     p->alarm[0] = 1;
-    w().spawn("enginetest_target", 0, 0);
+    w().spawn("enginetest_target"_kind, 0, 0);
     take();
     h.step();
     auto j = take();
@@ -303,23 +303,23 @@ TEST_F(EngineTest, PlacedIdentityIsStableAcrossVisitsSpawnedIsNew) {
     h.add_ascii_room("b", {"...."});
     h.add_object("a", "enginetest_probe", 0, 0);
     h.start("a", false);
-    Id first = w().find("enginetest_probe")->id;
-    Id spawned = w().spawn("enginetest_probe", 0, 0)->id;
+    Id first = w().find("enginetest_probe"_kind)->id;
+    Id spawned = w().spawn("enginetest_probe"_kind, 0, 0)->id;
     EXPECT_NE(first, spawned);
     w().goto_room("b");
     h.step();
     w().goto_room("a");
     h.step();
-    ASSERT_EQ(w().count("enginetest_probe"), 1);
-    EXPECT_EQ(w().find("enginetest_probe")->id, first);
-    EXPECT_NE(w().spawn("enginetest_probe", 0, 0)->id, spawned);
+    ASSERT_EQ(w().count("enginetest_probe"_kind), 1);
+    EXPECT_EQ(w().find("enginetest_probe"_kind)->id, first);
+    EXPECT_NE(w().spawn("enginetest_probe"_kind, 0, 0)->id, spawned);
 }
 
 TEST_F(EngineTest, DeactivatedEntitiesDoNothingAndAreNotFound) {
     h.add_ascii_room("r", {"...."});
     h.start("r", false);
-    auto* a = w().spawn_as<Probe>("enginetest_probe", 0, 0, 0);
-    auto* keep = w().spawn_as<Keeper>("enginetest_keeper", 0, 0, 0);
+    auto* a = w().spawn_as<Probe>("enginetest_probe"_kind, 0, 0, 0);
+    auto* keep = w().spawn_as<Keeper>("enginetest_keeper"_kind, 0, 0, 0);
     a->alarm[0] = 1;
     a->value = 5;
     w().deactivate_all_except({keep});
@@ -327,20 +327,56 @@ TEST_F(EngineTest, DeactivatedEntitiesDoNothingAndAreNotFound) {
     h.step();
     auto j = take();
     EXPECT_EQ(std::count(j.begin(), j.end(), "p:step"), 1);  // only the keeper
-    EXPECT_FALSE(w().exists("enginetest_child"));
-    EXPECT_EQ(w().count("enginetest_probe"), 0);
+    EXPECT_FALSE(w().exists("enginetest_child"_kind));
+    EXPECT_EQ(w().count("enginetest_probe"_kind), 0);
     EXPECT_EQ(a->alarm[0], 1);  // alarms do not count while deactivated
     w().activate_all();
     h.step();
     EXPECT_EQ(a->value, 5);
-    EXPECT_EQ(w().count("enginetest_probe"), 1);
+    EXPECT_EQ(w().count("enginetest_probe"_kind), 1);
+}
+
+// A menu that keeps the room asleep asks again at every step, while things
+// are spawned and woken in between: each time, exactly the kept ones (and
+// nothing that woke since) stay awake.
+TEST_F(EngineTest, PuttingTheRoomBackToSleepCatchesWhatWokeSinceTheLastTime) {
+    h.add_ascii_room("r", {"...."});
+    h.start("r", false);
+    auto* a = w().spawn_as<Probe>("enginetest_probe"_kind, 0, 0, 0);
+    auto* b = w().spawn_as<ProbeChild>("enginetest_child"_kind, 0, 0, 0);
+    auto* keep = w().spawn_as<Keeper>("enginetest_keeper"_kind, 0, 0, 0);
+    auto* target = w().spawn("enginetest_target"_kind, 0, 0, 0);
+    auto awake = [&](Entity* e) { return e->active(); };
+
+    w().deactivate_all_except({keep});
+    EXPECT_TRUE(awake(keep));
+    EXPECT_FALSE(awake(a) || awake(b) || awake(target));
+
+    w().activate("enginetest_probe"_kind);  // wakes the child kind too
+    Entity* spawned = w().spawn("enginetest_target"_kind, 0, 0, 0);
+    w().set_active(target, true);
+    w().remove(b);
+    EXPECT_TRUE(awake(a) && awake(spawned) && awake(target));
+
+    w().deactivate_all_except({a});  // the keeper is no longer kept
+    EXPECT_TRUE(awake(a));
+    EXPECT_FALSE(awake(keep) || awake(spawned) || awake(target));
+    h.step();  // frees the removed child
+
+    w().deactivate_all_except({keep, a});
+    EXPECT_TRUE(awake(keep) && awake(a));
+    EXPECT_FALSE(awake(spawned) || awake(target));
+    w().activate_all();
+    EXPECT_TRUE(awake(keep) && awake(a) && awake(spawned) && awake(target));
+    w().deactivate_all_except({});
+    EXPECT_FALSE(awake(keep) || awake(a) || awake(spawned) || awake(target));
 }
 
 TEST_F(EngineTest, DrawOrderHighestDepthFirst) {
     h.add_ascii_room("r", {"...."});
     h.start("r", false);
     for (auto [tag, d] : {std::pair{"mid", 0}, std::pair{"front", -6}, std::pair{"back", 5}}) {
-        auto* p = w().spawn_as<Probe>("enginetest_probe", 0, 0, d);
+        auto* p = w().spawn_as<Probe>("enginetest_probe"_kind, 0, 0, d);
         p->tag = tag;
     }
     take();
@@ -357,13 +393,13 @@ TEST_F(EngineTest, OverlapQueriesMatchBruteForceWithTheGrid) {
     Rng rng(7);
     std::vector<Entity*> targets;
     for (int i = 0; i < 400; ++i) {
-        auto* t = w().spawn("enginetest_target", rng.irandom_range(-300, 3000), rng.irandom_range(-300, 900));
+        auto* t = w().spawn("enginetest_target"_kind, rng.irandom_range(-300, 3000), rng.irandom_range(-300, 900));
         t->image_xscale = rng.irandom_range(1, 8) / 2.0;
         t->image_yscale = rng.irandom_range(1, 8) / 2.0;
         targets.push_back(t);
     }
     w().remove(targets[5]);
-    auto* probe = w().spawn("enginetest_probe", 0, 0);
+    auto* probe = w().spawn("enginetest_probe"_kind, 0, 0);
     w().refresh_index();
     for (int q = 0; q < 300; ++q) {
         Real px = rng.irandom_range(-300, 3000), py = rng.irandom_range(-300, 900);
@@ -376,10 +412,10 @@ TEST_F(EngineTest, OverlapQueriesMatchBruteForceWithTheGrid) {
                 want.push_back(t);
         }
         std::vector<Entity*> got;
-        w().instance_place_list(*probe, px, py, "enginetest_target", got);
+        w().instance_place_list(*probe, px, py, "enginetest_target"_kind, got);
         ASSERT_EQ(got, want);
-        EXPECT_EQ(w().place_meeting(*probe, px, py, "enginetest_target"), !want.empty());
-        EXPECT_EQ(w().instance_place(*probe, px, py, "enginetest_target"),
+        EXPECT_EQ(w().place_meeting(*probe, px, py, "enginetest_target"_kind), !want.empty());
+        EXPECT_EQ(w().instance_place(*probe, px, py, "enginetest_target"_kind),
                   want.empty() ? nullptr : want.front());
     }
     // A moved indexed entity is found at its new place after the next step.
@@ -388,15 +424,15 @@ TEST_F(EngineTest, OverlapQueriesMatchBruteForceWithTheGrid) {
     t->y = 5000;
     h.step();
     EXPECT_TRUE(w().place_meeting(*probe, 5000, 5000, *t));
-    EXPECT_TRUE(w().place_meeting(*probe, 5000, 5000, "enginetest_target"));
+    EXPECT_TRUE(w().place_meeting(*probe, 5000, 5000, "enginetest_target"_kind));
 }
 
 TEST_F(EngineTest, BoundingBoxesAndDistance) {
     h.add_ascii_room("r", {"...."});
     h.start("r", false);
     // spr_wall is 32x32 with origin 0,0.
-    auto* a = w().spawn("enginetest_target", 0, 0);
-    auto* b = w().spawn("enginetest_target", 40, 0);
+    auto* a = w().spawn("enginetest_target"_kind, 0, 0);
+    auto* b = w().spawn("enginetest_target"_kind, 40, 0);
     BBox ab = a->bbox();
     EXPECT_EQ(ab.left, 0);
     EXPECT_EQ(ab.right, 31);
@@ -423,8 +459,8 @@ TEST_F(EngineTest, RectanglePlacementsCoverTheirRectangleFlippedOrNot) {
     auto& flipped = h.add_object("r", "enginetest_target", 300, 200, 96, 32);
     flipped.xscale = -1;
     h.start("r", false);
-    auto* a = w().find("enginetest_target", 0);
-    auto* b = w().find("enginetest_target", 1);
+    auto* a = w().find("enginetest_target"_kind, 0);
+    auto* b = w().find("enginetest_target"_kind, 1);
     EXPECT_EQ(a->bbox().left, 100);
     EXPECT_EQ(a->bbox().right, 163);
     EXPECT_EQ(a->bbox().top, 200);

@@ -59,7 +59,7 @@ TEST_F(FlowTest, ResetRestoresEveryRunValueInPlace) {
     m->musPitch = 0.5;
     m->musSlowdown = 1;
     Player* p = the_player();
-    p->state = PlayerState::dash;
+    p->enter(PlayerState::dash);
     p->targetDoor = "C";
     p->inv_frames = 1;
     p->alarm[0] = 40;
@@ -83,7 +83,7 @@ TEST_F(FlowTest, ResetRestoresEveryRunValueInPlace) {
     EXPECT_EQ(rs.tutorial_milliseconds, 0);
     EXPECT_EQ(m->musPitch, 1);
     EXPECT_EQ(m->musSlowdown, 0);  // released, not back to normal: the director finishes it
-    EXPECT_EQ(p->state, PlayerState::normal);
+    EXPECT_TRUE(p->in_state(PlayerState::normal)) << p->state.v;
     EXPECT_EQ(p->targetDoor, "A");
     EXPECT_EQ(p->inv_frames, 0);
     EXPECT_EQ(p->alarm[0], -1);
@@ -109,8 +109,7 @@ TEST_F(FlowTest, ADeathRestartBeginsUnhurtThoughTheBodyLayOnSpikes) {
     // The body lies on the spikes, its restart two steps away.
     Player* p = the_player();
     p->y = 46;
-    p->state = PlayerState::dead;
-    p->show(sprite_named("spr_player_deathground"));
+    p->enter(PlayerState::dead, sprite_named("spr_player_deathground"));
     p->movespeed = 0;
     p->inv_frames = 1;
     p->alarm[1] = 2;
@@ -119,7 +118,7 @@ TEST_F(FlowTest, ADeathRestartBeginsUnhurtThoughTheBodyLayOnSpikes) {
 
     ASSERT_EQ(h.world().room(), "butcher_1");
     EXPECT_EQ(run().p1_hp, 8);
-    EXPECT_EQ(p->state, PlayerState::normal);
+    EXPECT_TRUE(p->in_state(PlayerState::normal)) << p->state.v;
     EXPECT_EQ(p->inv_frames, 0);
 }
 
@@ -144,11 +143,11 @@ TEST_F(FlowTest, ResetRemovesFollowersAndCopesWithNone) {
     add_rooms({"butcher_3"});
     h.start("butcher_3");
     reset();  // no follower anywhere: nothing to do, nothing fails
-    if (!KindRegistry::get().find("followerparent")) GTEST_SKIP() << "no follower kind yet";
-    h.world().spawn("followerparent", 10, 10);
-    ASSERT_TRUE(h.world().exists("followerparent"));
+    if (!KindRegistry::get().find(kFollowerParent.name())) GTEST_SKIP() << "no follower kind yet";
+    h.world().spawn(kFollowerParent, 10, 10);
+    ASSERT_TRUE(h.world().exists(kFollowerParent));
     reset();
-    EXPECT_FALSE(h.world().exists("followerparent"));
+    EXPECT_FALSE(h.world().exists(kFollowerParent));
 }
 
 TEST(RoomLetters, DropEveryNonLetter) {
@@ -261,15 +260,15 @@ TEST_F(FlowTest, StartUpCreatesEachControllerOnceCameraFirstThenMovesOnToTheDisc
     EXPECT_EQ(created, order);
 
     std::vector<Id> ids;
-    for (const auto& k : order) ids.push_back(w.find(k.c_str())->id);
+    for (const auto& k : order) ids.push_back(w.find(KindRef::named(k))->id);
 
     h.step();
     EXPECT_EQ(w.room(), "Disclaimer");
     // The same controllers came along; asking again creates no second set.
     create_controllers();
     for (size_t i = 0; i < order.size(); ++i) {
-        EXPECT_EQ(w.count(order[i].c_str()), 1) << order[i];
-        EXPECT_EQ(w.find(order[i].c_str())->id, ids[i]) << order[i];
+        EXPECT_EQ(w.count(KindRef::named(order[i])), 1) << order[i];
+        EXPECT_EQ(w.find(KindRef::named(order[i]))->id, ids[i]) << order[i];
     }
 }
 
@@ -277,8 +276,8 @@ TEST_F(FlowTest, ASecondSpeedrunTimerLeavesTheRunningClockAlone) {
     add_rooms({"PP_1"});
     h.start("PP_1");
     run().tutorial_seconds = 42;
-    h.world().spawn("tutorialtimer", 0, 0);
-    EXPECT_EQ(h.world().count("tutorialtimer"), 1);
+    h.world().spawn(kTutorialTimer, 0, 0);
+    EXPECT_EQ(h.world().count(kTutorialTimer), 1);
     EXPECT_EQ(run().tutorial_seconds, 42);
 }
 
@@ -293,7 +292,7 @@ TEST(ShippedRooms, StartUpPassesToTheDisclaimerAndTheTemplateStandsThePlayerOnIt
     h.world().goto_room("level_template");
     h.step();
     ASSERT_EQ(h.world().room(), "level_template");
-    const Entity* marker = h.world().find("doorA");
+    const Entity* marker = h.world().find(kDoorA);
     ASSERT_NE(marker, nullptr);
     Player* p = the_player();
     const Real x0 = marker->x + 16, y0 = marker->y - 62;
@@ -310,7 +309,7 @@ TEST(ShippedRooms, StartUpPassesToTheDisclaimerAndTheTemplateStandsThePlayerOnIt
     h.step(30);
     EXPECT_TRUE(p->onground);
     EXPECT_EQ(p->y, y0 + 96);
-    EXPECT_EQ(p->state, PlayerState::normal);
+    EXPECT_TRUE(p->in_state(PlayerState::normal)) << p->state.v;
 }
 
 }  // namespace

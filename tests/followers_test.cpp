@@ -67,7 +67,7 @@ protected:
     }
     std::vector<FollowerParent*> followers() {
         std::vector<FollowerParent*> out;
-        for (Entity* e : h.world().all_of("followerparent"))
+        for (Entity* e : h.world().all_of(kFollowerParent))
             out.push_back(dynamic_cast<FollowerParent*>(e));
         return out;
     }
@@ -86,7 +86,7 @@ protected:
 TEST_F(FollowersTest, RescueRecordsSpawnsScoresAndPlaysItsSound) {
     pickup(300, "cheese");
     start();
-    Entity* pick = h.world().find("toppinfollowercollect");
+    Entity* pick = h.world().find(kToppinFollowerCollect);
     ASSERT_NE(pick, nullptr);
     const Id pick_id = pick->id;
     EXPECT_EQ(pick->sprite_index->name, "spr_toppincheese_idle");
@@ -95,7 +95,7 @@ TEST_F(FollowersTest, RescueRecordsSpawnsScoresAndPlaysItsSound) {
 
     FollowerParent* f = rescue_at(300);
     ASSERT_NE(f, nullptr);
-    EXPECT_FALSE(h.world().exists("toppinfollowercollect"));
+    EXPECT_FALSE(h.world().exists(kToppinFollowerCollect));
     EXPECT_TRUE(recorded(run().saveroom, pick_id));
     EXPECT_EQ(run().following_list, std::vector<Id>{f->id});
     EXPECT_EQ(run().collect, 1000);
@@ -106,7 +106,7 @@ TEST_F(FollowersTest, RescueRecordsSpawnsScoresAndPlaysItsSound) {
     EXPECT_EQ(f->walkspr->name, "spr_toppincheese_walk");
     EXPECT_EQ(f->followerpos, 0);
     EXPECT_EQ(f->followerid, kNone);
-    Entity* bang = h.world().find("bangeffect");
+    Entity* bang = h.world().find(kBangEffect);
     ASSERT_NE(bang, nullptr);
     EXPECT_EQ(bang->x, 300);
     EXPECT_EQ(bang->y, kPickupY - 48);
@@ -248,7 +248,7 @@ TEST_F(FollowersTest, RescuedStaysRescuedUntilTheRunIsReset) {
     ASSERT_NE(rescue_at(300), nullptr);
     enter("b");
     enter("a");
-    EXPECT_FALSE(h.world().exists("toppinfollowercollect"));
+    EXPECT_FALSE(h.world().exists(kToppinFollowerCollect));
     EXPECT_EQ(run().collect, 1000);
     EXPECT_EQ(followers().size(), 1u);
 
@@ -257,7 +257,7 @@ TEST_F(FollowersTest, RescuedStaysRescuedUntilTheRunIsReset) {
     EXPECT_TRUE(run().following_list.empty());
     enter("b");
     enter("a");
-    EXPECT_TRUE(h.world().exists("toppinfollowercollect"));
+    EXPECT_TRUE(h.world().exists(kToppinFollowerCollect));
 }
 
 }  // namespace

@@ -444,7 +444,7 @@ struct Catcher : Entity {
     void on_dialog(const DialogAnswer& a) override { got.push_back(a); }
     void on_draw() override {}
 };
-KindDef<Catcher> catcher_kind{"test_dialog_catcher"};
+KindDef<Catcher> catcher_kind{"test_dialog_catcher"_kind};
 
 // The title room with its title entity; the button comes by itself.
 class TitleLoginTest : public ::testing::Test {
@@ -502,8 +502,8 @@ protected:
         ASSERT_NE(b, nullptr);
         click(b->x.v, b->y.v);
     }
-    GameJoltLogIn* button() { return h().world().find_as<GameJoltLogIn>("gamejoltLogIn"); }
-    GameJoltUser* greeting() { return h().world().find_as<GameJoltUser>("GameJolt_User"); }
+    GameJoltLogIn* button() { return h().world().find_as<GameJoltLogIn>(kGameJoltLogIn); }
+    GameJoltUser* greeting() { return h().world().find_as<GameJoltUser>(kGameJoltUser); }
     AsyncDialog* top_dialog() {
         auto d = open_dialogs();
         return d.empty() ? nullptr : d.back();
@@ -770,7 +770,7 @@ TEST_F(TitleLoginTest, TheDialogWorksFromTheGamepadAlone) {
     pad(platform::pad::kFace1);
     EXPECT_EQ(d->password, "Z");
 
-    auto* catcher = dynamic_cast<Catcher*>(h().world().spawn("test_dialog_catcher", 0, 0));
+    auto* catcher = dynamic_cast<Catcher*>(h().world().spawn("test_dialog_catcher"_kind, 0, 0));
     pad(platform::pad::kStart);
     ASSERT_EQ(catcher->got.size(), 1u);
     EXPECT_EQ(catcher->got[0].id, id);

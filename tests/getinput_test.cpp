@@ -30,7 +30,7 @@ public:
     }
 };
 
-KindDef<Sampler> sampler_kind{"getinputtest_sampler"};
+KindDef<Sampler> sampler_kind{"getinputtest_sampler"_kind};
 
 class GetInputTest : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ protected:
         h.add_ascii_room("t", {"...."});
         h.add_object("t", "getinputtest_sampler", 0, 0);
         h.start("t", false);
-        s = h.world().find_as<Sampler>("getinputtest_sampler");
+        s = h.world().find_as<Sampler>("getinputtest_sampler"_kind);
         ASSERT_NE(s, nullptr);
     }
     // Runs one step and returns its sample.

@@ -14,6 +14,12 @@
 #include "engine/world.h"
 #include "platform/platform.h"
 
+namespace vt {
+// A kind that a test defines for itself: "probe"_kind. The game's own kinds
+// are the constants of engine/kinds.h.
+inline KindRef operator""_kind(const char* s, std::size_t n) { return KindRef::named({s, n}); }
+}  // namespace vt
+
 namespace vt::test {
 
 class Harness {

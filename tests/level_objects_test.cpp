@@ -78,10 +78,10 @@ struct Game {
         h.step();
         ASSERT_EQ(h.world().room(), room);
     }
-    int count(const char* kind) { return h.world().count(kind); }
+    int count(KindRef kind) { return h.world().count(kind); }
     std::vector<Fadeout*> fadeouts() {
         std::vector<Fadeout*> out;
-        for (Entity* e : h.world().all_of("fadeout")) out.push_back(dynamic_cast<Fadeout*>(e));
+        for (Entity* e : h.world().all_of(kFadeOut)) out.push_back(dynamic_cast<Fadeout*>(e));
         return out;
     }
     Real darkest() {
@@ -118,9 +118,9 @@ TEST(Door, EntersAtOnceChangesRoomThirtyStepsLaterAndArrivesBlackForTwentySteps)
     ASSERT_TRUE(g.p->in_state(PlayerState::doorin));
     EXPECT_EQ(g.p->targetDoor, "B");
     EXPECT_EQ(g.p->sprite_index->name, "spr_player_doorin");
-    EXPECT_EQ(g.p->doorID, g.h.world().find("door")->id);
-    EXPECT_EQ(g.h.world().find("door")->image_index, 1);
-    EXPECT_EQ(g.count("fadeout"), 1);
+    EXPECT_EQ(g.p->doorID, g.h.world().find(kDoor)->id);
+    EXPECT_EQ(g.h.world().find(kDoor)->image_index, 1);
+    EXPECT_EQ(g.count(kFadeOut), 1);
     EXPECT_TRUE(has(g.sounds(), "sfx_enterdoor"));
 
     // Letting go of up changes nothing: the door has taken over.
@@ -128,7 +128,7 @@ TEST(Door, EntersAtOnceChangesRoomThirtyStepsLaterAndArrivesBlackForTwentySteps)
     for (int i = 1; i < 30; ++i) {
         g.h.step();
         ASSERT_EQ(g.h.world().room(), "a") << "step " << i;
-        if (i == 15) EXPECT_EQ(g.count("fadeout"), 2);
+        if (i == 15) EXPECT_EQ(g.count(kFadeOut), 2);
     }
     g.h.step();
     ASSERT_EQ(g.h.world().room(), "b");
@@ -141,14 +141,14 @@ TEST(Door, EntersAtOnceChangesRoomThirtyStepsLaterAndArrivesBlackForTwentySteps)
     EXPECT_TRUE(g.p->in_state(PlayerState::normal)) << "arrived in a door";
 
     int black = 0;
-    while (g.count("fadeout") > 0 && black < 100) {
+    while (g.count(kFadeOut) > 0 && black < 100) {
         g.h.step();
         if (g.darkest() >= 1) ++black;
         else break;
     }
     EXPECT_EQ(black, 20);
     g.h.step(10);
-    EXPECT_EQ(g.count("fadeout"), 0);
+    EXPECT_EQ(g.count(kFadeOut), 0);
 }
 
 TEST(Door, RefusesInButcher1OutsideNormalAndDuringAFade) {
@@ -169,7 +169,7 @@ TEST(Door, RefusesInButcher1OutsideNormalAndDuringAFade) {
              ASSERT_TRUE(g.p->in_state(PlayerState::crouch));
          }, true},
         {"a fade-out is still clearing", "a", [](Game& g) {
-             auto* f = g.h.world().spawn_as<Fadeout>("fadeout", 0, 0, -1000000);
+             auto* f = g.h.world().spawn_as<Fadeout>(kFadeOut, 0, 0, -1000000);
              f->fdin = 1;
              f->fdalpha = 5;
          }, false},
@@ -183,15 +183,15 @@ TEST(Door, RefusesInButcher1OutsideNormalAndDuringAFade) {
         g.start(c.room);
         g.settle();
         c.before(g);
-        const int fades = g.count("fadeout");
+        const int fades = g.count(kFadeOut);
         if (c.crouching) g.h.hold({kDown, kUp});
         else g.h.hold({kUp});
         for (int i = 0; i < 10; ++i) {
             g.h.step();
             ASSERT_FALSE(g.p->in_state(PlayerState::doorin));
         }
-        EXPECT_EQ(g.count("fadeout"), fades);
-        EXPECT_EQ(g.h.world().find("door")->image_index, 0);
+        EXPECT_EQ(g.count(kFadeOut), fades);
+        EXPECT_EQ(g.h.world().find(kDoor)->image_index, 0);
         g.h.step(40);
         EXPECT_EQ(g.h.world().room(), c.room);
     }
@@ -236,12 +236,12 @@ TEST(Hallway, SprintingPlayerIsHeldAtFirstContactForTheEighteenStepsToTheRoomCha
     g.settle();
 
     g.h.hold({kDash, kRight});
-    auto* hall = g.h.world().find_as<Hallway>("hallway");
+    auto* hall = g.h.world().find_as<Hallway>(kHallway);
     for (int i = 0; i < 200 && !hall->savedpos; ++i) g.h.step();
     ASSERT_TRUE(hall->savedpos);
     EXPECT_EQ(g.p->x, hall->savedx);
     EXPECT_EQ(g.p->targetDoor, "B");
-    EXPECT_EQ(g.count("fadeout"), 1);
+    EXPECT_EQ(g.count(kFadeOut), 1);
 
     for (int i = 1; i < 18; ++i) {
         g.h.step();
@@ -266,9 +266,9 @@ TEST(Hallway, AHallwayToARoomThatDoesNotExistLetsThePlayerRunOn) {
     g.settle();
     g.h.hold({kRight});
     g.h.step(120);
-    EXPECT_FALSE(g.h.world().find_as<Hallway>("hallway")->savedpos);
+    EXPECT_FALSE(g.h.world().find_as<Hallway>(kHallway)->savedpos);
     EXPECT_GT(g.p->x, 440) << "ran through the hallway, not held at it";
-    EXPECT_EQ(g.count("fadeout"), 0);
+    EXPECT_EQ(g.count(kFadeOut), 0);
     EXPECT_EQ(g.h.world().room(), "a");
 }
 
@@ -300,17 +300,17 @@ TEST(Hallway, FrozenPlayerIsNeitherHeldNorSentOn) {
     g.h.add_ascii_room("b", kFlatB);
     target(g.put("a", "hallway", 48, 0, 64, 192), "b", "B");
     g.start("a");
-    g.p->state = PlayerState::frozen;
+    g.p->enter(PlayerState::frozen);
     g.h.step(40);
-    auto* hall = g.h.world().find_as<Hallway>("hallway");
+    auto* hall = g.h.world().find_as<Hallway>(kHallway);
     EXPECT_FALSE(hall->savedpos);
-    EXPECT_EQ(g.count("fadeout"), 0);
+    EXPECT_EQ(g.count(kFadeOut), 0);
     EXPECT_EQ(g.p->y, kRestY) << "fell and landed as usual";
 
-    g.p->state = PlayerState::normal;
+    g.p->enter(PlayerState::normal);
     g.h.step();
     EXPECT_TRUE(hall->savedpos);
-    EXPECT_EQ(g.count("fadeout"), 1);
+    EXPECT_EQ(g.count(kFadeOut), 1);
 }
 
 TEST(Hallway, TouchedDuringAFadeHoldsAtOnceAndStartsInTheFirstStepWithoutOne) {
@@ -322,14 +322,14 @@ TEST(Hallway, TouchedDuringAFadeHoldsAtOnceAndStartsInTheFirstStepWithoutOne) {
     f.props.push_back({"fdin", PropValue::number(1)});
     f.props.push_back({"fdalpha", PropValue::number(0.25)});
     g.start("a");
-    auto* hall = g.h.world().find_as<Hallway>("hallway");
+    auto* hall = g.h.world().find_as<Hallway>(kHallway);
 
     g.h.step(2);  // 0.15, 0.05: still there
     EXPECT_TRUE(hall->savedpos);
     EXPECT_EQ(hall->alarm[1], -1);
     const Real held_y = g.p->y;
     g.h.step();   // below 0: the cover goes and the hallway starts in the same step
-    EXPECT_EQ(g.count("fadeout"), 1);
+    EXPECT_EQ(g.count(kFadeOut), 1);
     EXPECT_EQ(g.p->y, held_y);
     g.h.step(17);
     EXPECT_EQ(g.h.world().room(), "a");
@@ -364,7 +364,7 @@ TEST(Fadeout, ThankYouRoomMovesToThePlaygroundAndTheSecretRoomEndsTheGame) {
         g.h.step();
         EXPECT_EQ(g.h.world().room(), "afterdemo_playground");
         g.h.step(60);
-        EXPECT_EQ(g.count("fadeout"), 0) << "clears and goes in the playground";
+        EXPECT_EQ(g.count(kFadeOut), 0) << "clears and goes in the playground";
     }
     {
         Game g;
@@ -375,7 +375,7 @@ TEST(Fadeout, ThankYouRoomMovesToThePlaygroundAndTheSecretRoomEndsTheGame) {
         g.start("tutorialskip_1");
         g.h.step(11 + 400 - 1);
         EXPECT_FALSE(g.h.world().wants_quit());
-        EXPECT_EQ(g.count("fadeout"), 1);
+        EXPECT_EQ(g.count(kFadeOut), 1);
         g.h.step();
         EXPECT_TRUE(g.h.world().wants_quit());
     }
@@ -387,7 +387,7 @@ TEST(Fade, SlidesInPP1OnlyOnTheRunsFirstVisitAndStopsWhereItsSpawnerSays) {
     g.h.add_ascii_room("b", kFlat);
     g.put("PP_1", "fade", 0, 0);
     g.start("PP_1");
-    auto* f = g.h.world().find_as<Fade>("fade");
+    auto* f = g.h.world().find_as<Fade>(kFade);
     ASSERT_NE(f, nullptr);
     g.h.step(3);
     EXPECT_EQ(f->y, -24);
@@ -395,15 +395,15 @@ TEST(Fade, SlidesInPP1OnlyOnTheRunsFirstVisitAndStopsWhereItsSpawnerSays) {
 
     g.go("b");
     g.go("PP_1");
-    EXPECT_EQ(g.count("fade"), 0);
+    EXPECT_EQ(g.count(kFade), 0);
     reset();
     g.go("b");
     g.go("PP_1");
-    EXPECT_EQ(g.count("fade"), 1) << "a new run slides again";
+    EXPECT_EQ(g.count(kFade), 1) << "a new run slides again";
 
     // Elsewhere (the title screen) it starts at the bottom and stops on alarm 1.
     g.go("b");
-    auto* t = g.h.world().spawn_as<Fade>("fade", 0, 0, -99);
+    auto* t = g.h.world().spawn_as<Fade>(kFade, 0, 0, -99);
     EXPECT_EQ(t->y, 540);
     t->alarm[1] = 5;  // fires before the fifth step's move
     g.h.step(10);
@@ -454,15 +454,15 @@ TEST(Blocks, ReachOfEachStateOneBlockPerProbePerStep) {
         g.settle();
         ASSERT_EQ(g.p->x, kRestX);
         ASSERT_EQ(g.p->y, kRestY);
-        const int before = g.count("destroyables");
+        const int before = g.count(kDestroyables);
         ASSERT_EQ(before, static_cast<int>(c.blocks.size())) << "walking in did not break them";
-        g.p->state = c.state;
+        g.p->enter(c.state);
         g.p->vsp = c.vsp;
         collide_destructibles(*g.p);
-        EXPECT_EQ(before - g.count("destroyables"), c.broken);
+        EXPECT_EQ(before - g.count(kDestroyables), c.broken);
         if (c.blocks.size() == 2 && c.broken == 1) {
             collide_destructibles(*g.p);
-            EXPECT_EQ(g.count("destroyables"), 0) << "the second goes the next step";
+            EXPECT_EQ(g.count(kDestroyables), 0) << "the second goes the next step";
         }
     }
 }
@@ -476,19 +476,19 @@ TEST(Blocks, StopWalkersLikeWallsAndBreakUnderASprintWithoutASplat) {
 
     g.h.hold({kRight});
     g.h.step(90);
-    ASSERT_EQ(g.count("destroyable"), 1);
+    ASSERT_EQ(g.count(kDestroyable), 1);
     EXPECT_EQ(g.p->bbox_right(), 319) << "stopped at the block";
 
     g.h.hold({kLeft});
     g.h.step(40);
     g.h.hold({kDash, kRight});
     int steps = 0;
-    while (g.count("destroyable") == 1 && steps < 200) {
+    while (g.count(kDestroyable) == 1 && steps < 200) {
         g.h.step();
         ++steps;
         ASSERT_FALSE(g.p->in_state(PlayerState::bump)) << "splatted on the block";
     }
-    ASSERT_EQ(g.count("destroyable"), 0);
+    ASSERT_EQ(g.count(kDestroyable), 0);
     EXPECT_TRUE(g.p->in_state(PlayerState::dash));
     const Real x_at_break = g.p->x;
     g.h.step(3);
@@ -517,12 +517,12 @@ TEST(Blocks, BodySlamBreaksThroughAndGoesOnFalling) {
     g.h.step(8);
     g.h.hold({kDown});
     int steps = 0;
-    while (g.count("destroyable") == 1 && steps < 120) {
+    while (g.count(kDestroyable) == 1 && steps < 120) {
         g.h.step();
         ++steps;
         ASSERT_FALSE(g.p->in_state(PlayerState::bodyslamland)) << "landed on the block";
     }
-    ASSERT_EQ(g.count("destroyable"), 0);
+    ASSERT_EQ(g.count(kDestroyable), 0);
     g.h.step();
     EXPECT_TRUE(g.p->in_state(PlayerState::bodyslamfall));
     g.h.release_all();
@@ -557,12 +557,12 @@ TEST(Blocks, FirstBreakThrowsFourDebrisShakesAndSoundsByKind) {
         g.start("a");
         g.settle();
         g.sounds();
-        Entity* block = g.h.world().find("destroyables");
+        Entity* block = g.h.world().find(kDestroyables);
         ASSERT_NE(block, nullptr);
         const Id id = block->id;
         g.h.world().remove(block);
 
-        auto debris = g.h.world().all_of("debris");
+        auto debris = g.h.world().all_of(kDebris);
         ASSERT_EQ(debris.size(), 4u);
         for (Entity* e : debris) {
             auto* d = dynamic_cast<Debris*>(e);
@@ -590,7 +590,7 @@ TEST(Blocks, DebrisFallsWithoutCollisionUpToTwentyPixelsAStep) {
     Game g;
     g.h.add_ascii_room("a", kFlat);
     g.start("a");
-    auto* d = g.h.world().spawn_as<Debris>("debris", 100, 100, 2);
+    auto* d = g.h.world().spawn_as<Debris>(kDebris, 100, 100, 2);
     d->hsp = 3;
     g.h.step();
     EXPECT_EQ(d->vsp, 0.5);
@@ -599,7 +599,7 @@ TEST(Blocks, DebrisFallsWithoutCollisionUpToTwentyPixelsAStep) {
     g.h.step(60);
     EXPECT_EQ(d->vsp, 20);
     EXPECT_GT(d->y, g.h.world().room_height()) << "through the floor, still there";
-    EXPECT_EQ(g.count("debris"), 1);
+    EXPECT_EQ(g.count(kDebris), 1);
 }
 
 // Room with both tile layers filled, for the secret blocks.
@@ -630,7 +630,7 @@ TEST(Blocks, StayBrokenOnRevisitsWithTheirTilesUntilTheRunIsReset) {
     g.settle();
     World& w = g.h.world();
 
-    for (Entity* b : w.all_of("destroyables")) w.remove(b);
+    for (Entity* b : w.all_of(kDestroyables)) w.remove(b);
     g.h.step(5);  // let the shake die down
     EXPECT_EQ(run().saveroom.size(), 3u);
     EXPECT_EQ(tile(w, "Tiles_1", 384, 64), 0u);
@@ -642,8 +642,8 @@ TEST(Blocks, StayBrokenOnRevisitsWithTheirTilesUntilTheRunIsReset) {
     g.go("b");
     g.sounds();
     g.go("a");
-    EXPECT_EQ(g.count("destroyables"), 0);
-    EXPECT_EQ(g.count("debris"), 0);
+    EXPECT_EQ(g.count(kDestroyables), 0);
+    EXPECT_EQ(g.count(kDebris), 0);
     EXPECT_EQ(the_camera()->shake, 0);
     auto s = g.sounds();
     EXPECT_FALSE(has(s, "sfx_smallblock") || has(s, "sfx_bigblock"));
@@ -656,7 +656,7 @@ TEST(Blocks, StayBrokenOnRevisitsWithTheirTilesUntilTheRunIsReset) {
     reset();
     g.go("b");
     g.go("a");
-    EXPECT_EQ(g.count("destroyables"), 3);
+    EXPECT_EQ(g.count(kDestroyables), 3);
     EXPECT_EQ(tile(w, "Tiles_1", 384, 64), 1u);
     EXPECT_EQ(tile(w, "Tiles_2", 384, 64), 1u);
 }
@@ -668,9 +668,9 @@ TEST(Blocks, BreakInARoomWithoutTileLayers) {
     g.put("a", "secretdestroyablebig", 448, 32);
     g.start("a");
     g.settle();
-    for (Entity* b : g.h.world().all_of("destroyables")) g.h.world().remove(b);
-    EXPECT_EQ(g.count("destroyables"), 0);
-    EXPECT_EQ(g.count("debris"), 8);
+    for (Entity* b : g.h.world().all_of(kDestroyables)) g.h.world().remove(b);
+    EXPECT_EQ(g.count(kDestroyables), 0);
+    EXPECT_EQ(g.count(kDebris), 8);
 }
 
 // ----------------------------------------------------------- collectibles
@@ -688,19 +688,19 @@ TEST(Collectibles, PointsArriveWithTheTokenAndShakeTheCounter) {
         g.start("a");
         g.sounds();
         int steps = 0;
-        while (g.count(c.kind) == 1 && steps < 100) {
+        while (g.count(KindRef::named(c.kind)) == 1 && steps < 100) {
             g.h.step();
             ++steps;
         }
-        ASSERT_EQ(g.count(c.kind), 0);
+        ASSERT_EQ(g.count(KindRef::named(c.kind)), 0);
         auto s = g.sounds();
         EXPECT_TRUE(has(s, "sfx_collect1") || has(s, "sfx_collect2") || has(s, "sfx_collect3"));
         EXPECT_EQ(run().collect, 0) << "nothing at the touch";
-        EXPECT_EQ(g.count("collecthud"), 1);
-        EXPECT_EQ(g.h.world().find("collecthud")->sprite_index->name.rfind(
+        EXPECT_EQ(g.count(kCollectHud), 1);
+        EXPECT_EQ(g.h.world().find(kCollectHud)->sprite_index->name.rfind(
                       c.value == 10 ? "spr_collect" : "spr_bigcollect", 0),
                   0u);
-        while (g.count("collecthud") == 1 && steps < 200) {
+        while (g.count(kCollectHud) == 1 && steps < 200) {
             EXPECT_EQ(run().collect, 0);
             g.h.step();
             ++steps;
@@ -733,12 +733,12 @@ TEST(Collectibles, TokenReachesTheCounterFromAnyPlaceOnTheScreen) {
             View& v = g.h.world().view();
             v.x = view_x;
             v.y = 77;
-            auto* t = g.h.world().spawn_as<CollectHud>("collecthud", v.x + c.vx, v.y + c.vy, -12);
+            auto* t = g.h.world().spawn_as<CollectHud>(kCollectHud, v.x + c.vx, v.y + c.vy, -12);
             t->collectval = 10;
             EXPECT_EQ(t->x, c.vx);
             EXPECT_EQ(t->y, c.vy);
             int n = 0;
-            while (g.count("collecthud") == 1 && n < 100) {
+            while (g.count(kCollectHud) == 1 && n < 100) {
                 g.h.step();
                 ++n;
             }
@@ -757,14 +757,14 @@ TEST(Collectibles, TokenInFlightAtARoomChangeStillPaysUnlessTheRunWasReset) {
         g.put("a", "collect", kRestX, 40);  // where the player appears
         g.start("a");
         g.h.step(2);
-        ASSERT_EQ(g.count("collect"), 0);
-        auto* t = g.h.world().find_as<CollectHud>("collecthud");
+        ASSERT_EQ(g.count(kCollect), 0);
+        auto* t = g.h.world().find_as<CollectHud>(kCollectHud);
         ASSERT_NE(t, nullptr);
         t->x = 900;  // far out on the screen, many steps from the counter
         t->y = 520;
         if (reset_first) reset();
         g.go("b");
-        EXPECT_EQ(g.count("collecthud"), 0);
+        EXPECT_EQ(g.count(kCollectHud), 0);
         EXPECT_EQ(run().collect, reset_first ? 0 : 10);
     }
 }
@@ -778,21 +778,21 @@ TEST(Collectibles, HealthPickupAddsUpToEightAndIsUsedUpEvenAtFull) {
         g.start("a");
         run().p1_hp = hp;
         int steps = 0;
-        while (g.count("hppickup") == 1 && steps < 100) {
+        while (g.count(kHpPickup) == 1 && steps < 100) {
             g.h.step();
             ++steps;
         }
-        ASSERT_EQ(g.count("hppickup"), 0);
+        ASSERT_EQ(g.count(kHpPickup), 0);
         EXPECT_EQ(run().p1_hp, std::min(hp + 1, 8.0));
-        Entity* n = g.h.world().find("plusnumber");
+        Entity* n = g.h.world().find(kPlusNumber);
         ASSERT_NE(n, nullptr);
         const Real y0 = n->y;
         g.h.step(10);
         EXPECT_EQ(n->y, y0 - 10) << "rises a pixel a step";
         g.h.step(89);
-        EXPECT_EQ(g.count("plusnumber"), 1);
+        EXPECT_EQ(g.count(kPlusNumber), 1);
         g.h.step();
-        EXPECT_EQ(g.count("plusnumber"), 0) << "gone after 100 steps";
+        EXPECT_EQ(g.count(kPlusNumber), 0) << "gone after 100 steps";
     }
 }
 
@@ -807,15 +807,15 @@ TEST(Collectibles, TakenOnesStayAwayOnRevisitsUntilTheRunIsReset) {
     g.start("a");
     g.h.step(60);
     ASSERT_EQ(run().collect, 60);
-    ASSERT_EQ(g.count("collect") + g.count("bigcollect") + g.count("hppickup"), 1);
+    ASSERT_EQ(g.count(kCollect) + g.count(kBigCollect) + g.count(kHpPickup), 1);
 
     g.go("b");
     g.go("a");
-    EXPECT_EQ(g.count("collect"), 1);
-    EXPECT_EQ(g.count("bigcollect"), 0);
-    EXPECT_EQ(g.count("hppickup"), 0);
-    EXPECT_EQ(g.count("collecthud"), 0);
-    EXPECT_EQ(g.count("plusnumber"), 0);
+    EXPECT_EQ(g.count(kCollect), 1);
+    EXPECT_EQ(g.count(kBigCollect), 0);
+    EXPECT_EQ(g.count(kHpPickup), 0);
+    EXPECT_EQ(g.count(kCollectHud), 0);
+    EXPECT_EQ(g.count(kPlusNumber), 0);
     g.h.step(60);
     EXPECT_EQ(run().collect, 60) << "nothing is paid twice";
 
@@ -824,7 +824,7 @@ TEST(Collectibles, TakenOnesStayAwayOnRevisitsUntilTheRunIsReset) {
     g.go("a");
     g.h.step(60);
     EXPECT_EQ(run().collect, 60) << "all back and taken again";
-    EXPECT_EQ(g.count("plusnumber"), 1);
+    EXPECT_EQ(g.count(kPlusNumber), 1);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(OptionsTest, HintLinesNameTheBoundKeysOnBothScreens) {
     for (int i = 0; i < 3; ++i) tap(kDown);
     ASSERT_EQ(opt->optionselect, 3);
     tap(kZ);  // AUDIO CONFIG
-    ASSERT_TRUE(h.world().exists("audioconfig"));
+    ASSERT_TRUE(h.world().exists(kAudioConfig));
     EXPECT_EQ(text_at(440), "[W] [DOWN] choose   [LEFT] [RIGHT] change");
     EXPECT_EQ(text_at(480), "[P] save and go back");
 }
@@ -211,7 +211,7 @@ TEST_F(OptionsTest, JumpDuringTheFadeInChangesNothing) {
 TEST_F(OptionsTest, RebindButtonsRequestsTheTouchEditor) {
     // Only the request and the frame count are this screen's part; without
     // an overlay to take the request over they stay as set here.
-    h.world().remove_all("touch_overlay");
+    h.world().remove_all(kTouchOverlay);
     open_options();
     tap(kDown);
     tap(kDown);
@@ -226,13 +226,13 @@ TEST_F(OptionsTest, RebindButtonsRequestsTheTouchEditor) {
 
 TEST_F(OptionsTest, EscapeClosesAndHandsBackThePausedWorldAsleep) {
     open_options();
-    EXPECT_EQ(h.world().find("player"), nullptr);
+    EXPECT_EQ(h.world().find(kPlayer), nullptr);
     tap(kEscape);
-    EXPECT_FALSE(h.world().exists("options"));
+    EXPECT_FALSE(h.world().exists(kOptions));
     EXPECT_TRUE(the_pause()->pause);  // the menu stays open over a world still paused
-    EXPECT_EQ(h.world().find("player"), nullptr);
-    EXPECT_EQ(h.world().find("camera"), nullptr);
-    EXPECT_NE(h.world().find("music"), nullptr);
+    EXPECT_EQ(h.world().find(kPlayer), nullptr);
+    EXPECT_EQ(h.world().find(kCamera), nullptr);
+    EXPECT_NE(h.world().find(kMusic), nullptr);
 }
 
 // ---------------------------------------------------------------- audio
@@ -241,8 +241,8 @@ TEST_F(OptionsTest, AudioStepsByTenthsWithinTheBoundsAndSavesOnClose) {
     open_options();
     for (int i = 0; i < 3; ++i) tap(kDown);
     tap(kZ);
-    ASSERT_TRUE(h.world().exists("audioconfig"));
-    EXPECT_EQ(h.world().find("audioconfig")->depth, -7);
+    ASSERT_TRUE(h.world().exists(kAudioConfig));
+    EXPECT_EQ(h.world().find(kAudioConfig)->depth, -7);
     EXPECT_EQ(text_at(250), "0.60");
     EXPECT_EQ(text_at(350), "0.80");
 
@@ -269,8 +269,8 @@ TEST_F(OptionsTest, AudioStepsByTenthsWithinTheBoundsAndSavesOnClose) {
 
     EXPECT_EQ(file().count("Music"), 0u);  // nothing written before closing
     tap(kEscape);
-    EXPECT_FALSE(h.world().exists("audioconfig"));
-    EXPECT_TRUE(h.world().exists("options"));
+    EXPECT_FALSE(h.world().exists(kAudioConfig));
+    EXPECT_TRUE(h.world().exists(kOptions));
     EXPECT_NEAR(number(file(), "Music", "Volume"), 0.1, 1e-9);
     EXPECT_NEAR(number(file(), "SFX", "Volume"), 1, 1e-9);
     // The next start reads them back.
@@ -295,13 +295,13 @@ TEST_F(OptionsTest, AudioScreenIgnoresThePauseKeyForItsFirstFiveSteps) {
     // The pad's Start counts in every step it is held.
     h.pad_button(platform::pad::kStart, true);
     h.step();  // 4 steps after opening
-    EXPECT_TRUE(h.world().exists("audioconfig"));
+    EXPECT_TRUE(h.world().exists(kAudioConfig));
     h.step();
     h.pad_button(platform::pad::kStart, false);
-    EXPECT_FALSE(h.world().exists("audioconfig"));
+    EXPECT_FALSE(h.world().exists(kAudioConfig));
     EXPECT_NE(number(file(), "Music", "Volume"), -999);
     h.step();
-    EXPECT_TRUE(h.world().exists("options"));
+    EXPECT_TRUE(h.world().exists(kOptions));
 }
 
 TEST(VolumeText, TwoDecimalsAndNoNegativeZero) {
@@ -318,7 +318,7 @@ protected:
     void open_keys() {
         open_options();
         tap(kX);  // the attack key opens the key configuration
-        keys = dynamic_cast<KeyConfig*>(h.world().find("keyconfig"));
+        keys = dynamic_cast<KeyConfig*>(h.world().find(kKeyConfig));
         ASSERT_NE(keys, nullptr);
         h.step(5);
     }
@@ -396,10 +396,10 @@ TEST_F(KeyConfigTest, BackWritesSevenBindingsConfirmedWithTheNewJumpKey) {
     EXPECT_EQ(run().key_start, kK);
     tap(kLeft);
     tap(kZ);  // the old jump key no longer confirms
-    ASSERT_TRUE(h.world().exists("keyconfig"));
+    ASSERT_TRUE(h.world().exists(kKeyConfig));
     EXPECT_EQ(number(file(), "KeyPress", "Jump"), 90);
     tap(kJ);
-    EXPECT_FALSE(h.world().exists("keyconfig"));
+    EXPECT_FALSE(h.world().exists(kKeyConfig));
     const IniText ini = file();
     const std::vector<std::pair<std::string, double>> want = {
         {"Up", 38}, {"Down", 40}, {"Left", 37}, {"Right", 39}, {"Jump", kJ}, {"Attack", 88},
@@ -420,19 +420,19 @@ TEST(OptionsOnTitle, KeepsTheTitleAsleepAndItsScreensAwake) {
     h.add_room(load_tiled_map(std::string(VT_SOURCE_DATA_DIR) + "/rooms/Titlescreen.tmj"));
     h.start("Titlescreen");
     h.step(2);
-    h.world().spawn("options", 480, 270, -6);
+    h.world().spawn(kOptions, 480, 270, -6);
     h.step(2);
-    EXPECT_FALSE(h.world().exists("pressstart"));
-    EXPECT_FALSE(h.world().exists("peptitle"));
-    EXPECT_FALSE(h.world().exists("player"));
-    for (const char* kept : {"music", "camera", "pause"})
-        EXPECT_TRUE(h.world().exists(kept)) << kept;
-    h.world().spawn("audioconfig", 480, 270, -7);
-    h.world().spawn("keyconfig", 480, 270, -7);
+    EXPECT_FALSE(h.world().exists(kPressStart));
+    EXPECT_FALSE(h.world().exists(kPepTitle));
+    EXPECT_FALSE(h.world().exists(kPlayer));
+    for (KindRef kept : {kMusic, kCamera, kPause})
+        EXPECT_TRUE(h.world().exists(kept)) << kept.name();
+    h.world().spawn(kAudioConfig, 480, 270, -7);
+    h.world().spawn(kKeyConfig, 480, 270, -7);
     h.step(2);
-    EXPECT_TRUE(h.world().exists("audioconfig"));
-    EXPECT_TRUE(h.world().exists("keyconfig"));
-    EXPECT_FALSE(h.world().exists("pressstart"));
+    EXPECT_TRUE(h.world().exists(kAudioConfig));
+    EXPECT_TRUE(h.world().exists(kKeyConfig));
+    EXPECT_FALSE(h.world().exists(kPressStart));
 }
 
 }  // namespace

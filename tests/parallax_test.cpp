@@ -121,7 +121,7 @@ protected:
         h.add_object(room, "minimap", 500, 300);
         h.start(room);
         h.step(5);
-        map = h.world().find_as<Minimap>("minimap");
+        map = h.world().find_as<Minimap>(kMinimap);
         ASSERT_NE(map, nullptr);
     }
     std::vector<RectRecorder::Rect> gui() {
@@ -182,7 +182,7 @@ TEST(MinimapPlace, KeepsClearOfTheHudForEveryWidth) {
                          40);
         h.add_object("butcher_3", "minimap", 0, 0);
         h.start("butcher_3");
-        auto* map = h.world().find_as<Minimap>("minimap");
+        auto* map = h.world().find_as<Minimap>(kMinimap);
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->width, c.room_w / 10);
         EXPECT_EQ(map->x, c.x);
@@ -194,7 +194,7 @@ TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
     start();
     World& w = h.world();
     Entity* wall = nullptr;
-    for (Entity* e : w.all_of("wall"))
+    for (Entity* e : w.all_of(kWall))
         if (e->bbox().left == 100 && e->bbox().top == 200) wall = e;
     ASSERT_NE(wall, nullptr);
     ASSERT_EQ(wall->bbox().right, 131);
@@ -205,9 +205,9 @@ TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
         uint32_t color;
     };
     std::vector<Want> want;
-    for (const char* kind : {"wall", "slope", "platform", "player"})
+    for (KindRef kind : {kWall, kSlope, kPlatform, kPlayer})
         for (Entity* e : w.all_of(kind))
-            want.push_back({e->bbox(), std::string(kind) == "player" ? 255u : 4210752u});
+            want.push_back({e->bbox(), kind == kPlayer ? 255u : 4210752u});
     ASSERT_GE(want.size(), 6u);  // floor, wall, block, slope, platform, player
 
     auto rects = gui();
@@ -233,6 +233,57 @@ TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
     EXPECT_EQ(rects.back().color, 255u);
 }
 
+// The map keeps what it found among the terrain between frames; it must
+// still follow a broken block, a wall that code moves, one that is spawned
+// and the pause menu putting everything to sleep.
+TEST_F(MinimapTest, FollowsTheTerrainAsItChanges) {
+    start();
+    World& w = h.world();
+    auto terrain = [&] {
+        std::vector<std::pair<double, double>> at;
+        for (const auto& r : gui())
+            if (r.color == 4210752u) at.emplace_back(r.x1, r.y1);
+        return at;
+    };
+    auto has = [](const std::vector<std::pair<double, double>>& v, double x, double y) {
+        for (auto& p : v)
+            if (std::abs(p.first - x) < 1e-9 && std::abs(p.second - y) < 1e-9) return true;
+        return false;
+    };
+    const double ox = map->x.v, oy = map->y.v;  // the map's corner on the overlay
+    const auto before = terrain();
+    ASSERT_TRUE(has(before, ox + 10, oy + 20));  // the wall at (100, 200)
+
+    Entity* block = w.find(kDestroyable);
+    ASSERT_NE(block, nullptr);
+    const BBox bb = block->bbox();
+    ASSERT_TRUE(has(before, ox + bb.left * 0.1, oy + bb.top * 0.1));
+    w.remove(block);
+    auto now = terrain();
+    EXPECT_EQ(now.size(), before.size() - 1);
+    EXPECT_FALSE(has(now, ox + bb.left * 0.1, oy + bb.top * 0.1));
+
+    Entity* wall = nullptr;
+    for (Entity* e : w.all_of(kWall))
+        if (e->bbox().left == 100 && e->bbox().top == 200) wall = e;
+    ASSERT_NE(wall, nullptr);
+    wall->x += 200;
+    w.moved(wall);
+    now = terrain();
+    EXPECT_FALSE(has(now, ox + 10, oy + 20));
+    EXPECT_TRUE(has(now, ox + 30, oy + 20));
+
+    Entity* added = w.spawn(kWall, 700, 100);
+    ASSERT_NE(added, nullptr);
+    now = terrain();
+    EXPECT_TRUE(has(now, ox + added->bbox().left * 0.1, oy + added->bbox().top * 0.1));
+
+    w.deactivate_all_except({map});
+    EXPECT_TRUE(terrain().empty());
+    w.activate_all();
+    EXPECT_FALSE(terrain().empty());
+}
+
 TEST(MinimapRooms, DrawsNothingInTheRoomsWithoutOverlay) {
     for (const char* room : {"Titlescreen", "Init", "Disclaimer", "afterdemo_playground"}) {
         SCOPED_TRACE(room);
@@ -240,7 +291,7 @@ TEST(MinimapRooms, DrawsNothingInTheRoomsWithoutOverlay) {
         h.add_ascii_room(room, {"....", ".A..", "####"});
         h.add_object(room, "minimap", 0, 0);
         h.start(room);
-        auto* map = h.world().find_as<Minimap>("minimap");
+        auto* map = h.world().find_as<Minimap>(kMinimap);
         ASSERT_NE(map, nullptr);
         RectRecorder rec;
         Draw& d = h.world().draw();

@@ -85,13 +85,13 @@ TEST_F(PauseTest, OpensOnlyWhereAndWhenItMay) {
         hh.hold({kEscape});
         hh.step();
         EXPECT_EQ(static_cast<bool>(the_pause()->pause), c.opens);
-        EXPECT_EQ(hh.world().find("player") == nullptr, c.opens);  // frozen with it
+        EXPECT_EQ(hh.world().find(kPlayer) == nullptr, c.opens);  // frozen with it
     }
 }
 
 TEST_F(PauseTest, FadesDoorWalkInsAndTheCooldownKeepItShut) {
     start_in("PP_1");
-    Entity* cover = h.world().spawn("fadeout", 0, 0);
+    Entity* cover = h.world().spawn(kFadeOut, 0, 0);
     tap(kEscape);
     EXPECT_FALSE(menu->pause);
     h.world().remove(cover);
@@ -117,11 +117,11 @@ TEST_F(PauseTest, PausingFreezesEverythingButTheMenuAndTheMusic) {
     start_in("PP_1");
     tap(kEscape);
     ASSERT_TRUE(menu->pause);
-    EXPECT_EQ(h.world().find("player"), nullptr);
-    EXPECT_EQ(h.world().find("camera"), nullptr);
-    EXPECT_EQ(h.world().find("tutorialtimer"), nullptr);
-    EXPECT_NE(h.world().find("music"), nullptr);
-    EXPECT_NE(h.world().find("pause"), nullptr);
+    EXPECT_EQ(h.world().find(kPlayer), nullptr);
+    EXPECT_EQ(h.world().find(kCamera), nullptr);
+    EXPECT_EQ(h.world().find(kTutorialTimer), nullptr);
+    EXPECT_NE(h.world().find(kMusic), nullptr);
+    EXPECT_NE(h.world().find(kPause), nullptr);
 
     // Escape does not close the menu; only "RESUME" does.
     h.step(60);
@@ -170,7 +170,7 @@ TEST_F(PauseTest, ResumeSetsNoCooldownAHeldPadStartPausesAgainAtOnce) {
     h.step();
     EXPECT_FALSE(menu->pause);
     EXPECT_EQ(the_music()->muscontinue, 1);
-    EXPECT_NE(h.world().find("player"), nullptr);
+    EXPECT_NE(h.world().find(kPlayer), nullptr);
     h.release_all();
     h.step();
     EXPECT_TRUE(menu->pause);
@@ -243,8 +243,7 @@ TEST_F(PauseTest, ExitLevelWhileTheBodyAwaitsItsRestartStaysOnTheTitle) {
     start_in("butcher_7");
     Player* p = the_player();
     run().p1_hp = 0;
-    p->state = PlayerState::dead;
-    p->show(sprite_named("spr_player_deathground"));
+    p->enter(PlayerState::dead, sprite_named("spr_player_deathground"));
     p->alarm[1] = 60;
     pause_ready();
     choose(4);
@@ -352,7 +351,7 @@ TEST_F(PauseTest, OptionsEntryOpensTheOptionsAndHidesTheMenu) {
     start_in("butcher_7");
     pause_ready();
     choose(3);
-    ASSERT_TRUE(h.world().exists("options"));
+    ASSERT_TRUE(h.world().exists(kOptions));
     EXPECT_TRUE(menu->pause);
     EXPECT_EQ(menu->pausecooldown, 24);
     const std::vector<std::string> texts = texts_of_next_step();
@@ -363,7 +362,7 @@ TEST_F(PauseTest, OptionsEntryOpensTheOptionsAndHidesTheMenu) {
     EXPECT_EQ(menu->select, 3);
 
     tap(kEscape);
-    EXPECT_FALSE(h.world().exists("options"));
+    EXPECT_FALSE(h.world().exists(kOptions));
     EXPECT_TRUE(menu->pause);
     tap(kArrowUp);
     EXPECT_EQ(menu->select, 2);
@@ -379,15 +378,15 @@ TEST_F(PauseTest, ClosingTheOptionsLeavesThePausedWorldFrozen) {
     const double x = p->x.v, y = p->y.v;
     const double clock = run().tutorial_milliseconds.v + 60 * run().tutorial_seconds.v;
     choose(3);
-    ASSERT_TRUE(h.world().exists("options"));
+    ASSERT_TRUE(h.world().exists(kOptions));
     tap(kEscape);
-    ASSERT_FALSE(h.world().exists("options"));
+    ASSERT_FALSE(h.world().exists(kOptions));
 
     // The menu is up again over a world that is just as it was left.
     EXPECT_EQ(texts_of_next_step().front(), "RESUME");
-    EXPECT_EQ(h.world().find("player"), nullptr);
-    EXPECT_EQ(h.world().find("camera"), nullptr);
-    EXPECT_NE(h.world().find("music"), nullptr);
+    EXPECT_EQ(h.world().find(kPlayer), nullptr);
+    EXPECT_EQ(h.world().find(kCamera), nullptr);
+    EXPECT_NE(h.world().find(kMusic), nullptr);
     h.hold({run().key_right, run().key_dash});
     h.step(120);
     h.release_all();
@@ -398,14 +397,14 @@ TEST_F(PauseTest, ClosingTheOptionsLeavesThePausedWorldFrozen) {
 
     // The jump key is the menu's again: it opens the options, nothing else.
     tap(kZ);
-    EXPECT_TRUE(h.world().exists("options"));
+    EXPECT_TRUE(h.world().exists(kOptions));
     EXPECT_EQ(p->y.v, y);
     tap(kEscape);
     for (int i = 0; i < 3; ++i) tap(kArrowUp);
     ASSERT_EQ(menu->select, 0);
     tap(kZ);  // RESUME wakes it
     EXPECT_FALSE(menu->pause);
-    EXPECT_NE(h.world().find("player"), nullptr);
+    EXPECT_NE(h.world().find(kPlayer), nullptr);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(GroundTest, FullJumpLeavesTheGroundAtElevenAndLandsOnTheFallingFrame) {
     h.step(2);
     EXPECT_TRUE(in(PlayerState::jump));
     EXPECT_NEAR(p->vsp.v, -11 + 0.5, 1e-9);
-    EXPECT_EQ(count("walkcloud"), 1) << "the jump smoke";
+    EXPECT_EQ(count(kWalkCloud), 1) << "the jump smoke";
 
     Real top = p->y;
     ASSERT_TRUE(step_until([&] {
@@ -114,7 +114,7 @@ TEST_F(GroundTest, CrouchNeedsHeadRoomAtSixteenAndThirtyTwoPixels) {
 }
 
 // A wall two cells right of the marker, tall enough to slide down.
-const std::vector<std::string> kWall = {
+const std::vector<std::string> kWallRows = {
     "......#....",
     "......#....",
     "......#....",
@@ -129,7 +129,7 @@ const std::vector<std::string> kWall = {
 constexpr int kAgainstWallX = 6 * 32 - 14;  // the mask's right edge touches the wall
 
 TEST_F(GroundTest, JumpingAlongAWallClingsOnTheFirstFallingStep) {
-    start(kWall);
+    start(kWallRows);
     settle();
     h.hold({kRight});
     ASSERT_TRUE(step_until([&] { return p->x == kAgainstWallX; }, 100));
@@ -150,7 +150,7 @@ TEST_F(GroundTest, JumpingAlongAWallClingsOnTheFirstFallingStep) {
 
 // Facing the wall while touching it counts as pressing into it.
 TEST_F(GroundTest, FallingAgainstAWallClingsOnTheFifthStepTouchingIt) {
-    start(kWall);
+    start(kWallRows);
     settle();
     h.hold({kRight});
     // Put the player in mid-air against the wall, already falling.
@@ -158,7 +158,7 @@ TEST_F(GroundTest, FallingAgainstAWallClingsOnTheFifthStepTouchingIt) {
     p->y = 40;
     p->vsp = 1;
     p->onground = false;
-    p->state = PlayerState::jump;
+    p->enter(PlayerState::jump);
     p->sprite_index = p->spr_fall;
 
     int pressing = 0;
@@ -186,7 +186,7 @@ TEST_F(GroundTest, AfterAHitThePlayerIsHalfTransparentForEightyStepsFromLanding)
     start(kFlat);
     settle();
     // What the damage routines do.
-    p->state = PlayerState::hurt;
+    p->enter(PlayerState::hurt);
     p->vsp = -6;
     p->hsp = 5;
     p->inv_frames = 1;

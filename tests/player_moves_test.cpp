@@ -165,13 +165,13 @@ TEST_F(BodySlamTest, EffectAppearsPastTwelveAndGoesWithTheFall) {
         if (in(PlayerState::bodyslamfall) && p->vsp > 12) fast = true;
         h.step();
         if (in(PlayerState::bodyslamfall)) {
-            EXPECT_EQ(count("bodyslameffect"), fast ? 1 : 0);
+            EXPECT_EQ(count(kBodySlamEffect), fast ? 1 : 0);
         }
     }
     ASSERT_TRUE(fast);
     EXPECT_TRUE(in(PlayerState::bodyslamland));
     h.step();
-    EXPECT_EQ(count("bodyslameffect"), 0);
+    EXPECT_EQ(count(kBodySlamEffect), 0);
 }
 
 TEST_F(BodySlamTest, SlammingOntoABlockBreaksItAndFallsOn) {
@@ -185,7 +185,7 @@ TEST_F(BodySlamTest, SlammingOntoABlockBreaksItAndFallsOn) {
     h.release_all();
     ASSERT_TRUE(in(PlayerState::bodyslamstart));
     ASSERT_TRUE(step_until([&] { return in(PlayerState::bodyslamland); }, 200));
-    EXPECT_EQ(count("destroyables"), 0);
+    EXPECT_EQ(count(kDestroyables), 0);
     EXPECT_EQ(p->y, 352 - kFeet) << "landed on the floor, not on the block";
 }
 
@@ -473,7 +473,7 @@ TEST_F(MovesTest, HeldStatesEndOnArrivalInThePlayground) {
     settle();
     for (const PlayerState held : {PlayerState::doorin, PlayerState::frozen}) {
         SCOPED_TRACE(static_cast<int>(held));
-        p->state = held;
+        p->enter(held);
         enter("butcher_5");
         EXPECT_TRUE(in(held)) << "no door here to end it";
         enter("afterdemo_playground");

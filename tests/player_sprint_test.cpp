@@ -158,9 +158,9 @@ TEST_F(SprintTest, ABreakableBlockAheadNeitherSplatsNorClings) {
     h.start("testroom");
     p = the_player();
     settle();
-    ASSERT_EQ(count("destroyables"), 1);
+    ASSERT_EQ(count(kDestroyables), 1);
     begin_sprint();
-    ASSERT_TRUE(step_until([&] { return count("destroyables") == 0; }, 120));
+    ASSERT_TRUE(step_until([&] { return count(kDestroyables) == 0; }, 120));
     h.step(10);
     EXPECT_TRUE(in(PlayerState::dash));
     EXPECT_GT(p->x, 400) << "ran on through where the block stood";

@@ -120,8 +120,8 @@ TEST_F(PlayerTest, WalkingRaisesOneFootstepCloudAtATime) {
     settle();
     h.hold({kRight});
     h.step(2);
-    ASSERT_EQ(count("walkcloud"), 1);
-    Entity* cloud = h.world().find("walkcloud");
+    ASSERT_EQ(count(kWalkCloud), 1);
+    Entity* cloud = h.world().find(kWalkCloud);
     EXPECT_EQ(cloud->x, p->x);
     EXPECT_EQ(cloud->y, p->y + 8);
     EXPECT_EQ(cloud->image_xscale, 1);
@@ -130,13 +130,13 @@ TEST_F(PlayerTest, WalkingRaisesOneFootstepCloudAtATime) {
     // It lives 50 steps, holding its last picture once played through.
     for (int i = 1; i < 50; ++i) {
         h.step();
-        ASSERT_EQ(count("walkcloud"), 1);
-        ASSERT_EQ(h.world().find("walkcloud")->id, first) << "step " << i;
+        ASSERT_EQ(count(kWalkCloud), 1);
+        ASSERT_EQ(h.world().find(kWalkCloud)->id, first) << "step " << i;
     }
     EXPECT_EQ(cloud->image_index, cloud->image_number() - 1);
     h.step();
-    ASSERT_EQ(count("walkcloud"), 1);
-    EXPECT_NE(h.world().find("walkcloud")->id, first) << "a new one follows the old";
+    ASSERT_EQ(count(kWalkCloud), 1);
+    EXPECT_NE(h.world().find(kWalkCloud)->id, first) << "a new one follows the old";
 }
 
 TEST_F(PlayerTest, TrailCopiesThePlayerAndFadesOutOnItsSeventhStep) {
@@ -153,11 +153,11 @@ TEST_F(PlayerTest, TrailCopiesThePlayerAndFadesOutOnItsSeventhStep) {
     EXPECT_EQ(t->image_alpha, 0.65);
     for (int i = 1; i <= 6; ++i) {
         h.step();
-        ASSERT_EQ(count("trail"), 1);
+        ASSERT_EQ(count(kTrail), 1);
         EXPECT_NEAR(t->image_alpha.v, 0.65 - 0.1 * i, 1e-9);
     }
     h.step();
-    EXPECT_EQ(count("trail"), 0);
+    EXPECT_EQ(count(kTrail), 0);
 }
 
 }  // namespace

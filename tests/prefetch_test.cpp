@@ -23,7 +23,7 @@ using namespace vt;
 namespace {
 
 class Walker : public Entity {};
-KindDef<Walker> walker_kind{"prefetch_walker", {.sprite = "spr_walker_idle"}};
+KindDef<Walker> walker_kind{KindRef::named("prefetch_walker"), {.sprite = "spr_walker_idle"}};
 
 // Remembers the size of every texture and which were destroyed.
 class CountingRenderer : public platform::Renderer {

@@ -31,7 +31,7 @@ PepChair* chair_room(test::Harness& h, double x = 400) {
     h.add_ascii_room("b", kFlat);
     h.add_object("a", "pepchair", x, 60);
     h.start("a");
-    return h.world().find_as<PepChair>("pepchair");
+    return h.world().find_as<PepChair>(kPepChair);
 }
 
 // Steps until the chair bounces; false when it never does.
@@ -91,7 +91,7 @@ TEST(PepChair, BouncesOnceFliesThroughTheFloorAndNeverReturns) {
     bool removed = false;
     for (int i = 0; i < 200 && !removed; ++i) {
         h.step();
-        removed = !h.world().exists("pepchair");
+        removed = !h.world().exists(kPepChair);
         if (removed) break;
         EXPECT_EQ(chair->hsp, 6);
         EXPECT_GE(chair->vsp, prev_vsp);  // no second bounce: the fall only speeds up
@@ -108,7 +108,7 @@ TEST(PepChair, BouncesOnceFliesThroughTheFloorAndNeverReturns) {
         h.step();
     }
     ASSERT_EQ(h.world().room(), "a");
-    EXPECT_FALSE(h.world().exists("pepchair"));
+    EXPECT_FALSE(h.world().exists(kPepChair));
 }
 
 TEST(TutorialSkip, OneCreatureEveryStepOnItsSpotUpToItsBound) {
@@ -118,27 +118,27 @@ TEST(TutorialSkip, OneCreatureEveryStepOnItsSpotUpToItsBound) {
     h.start("a");
     World& w = h.world();
     h.step(5);
-    ASSERT_EQ(w.count("pizzaboxcreature"), 5);
-    for (Entity* c : w.all_of("pizzaboxcreature")) {
+    ASSERT_EQ(w.count(kPizzaBoxCreature), 5);
+    for (Entity* c : w.all_of(kPizzaBoxCreature)) {
         EXPECT_EQ(c->x, 300);
         EXPECT_EQ(c->y, 120);
         EXPECT_EQ(c->depth, 2);
         EXPECT_EQ(c->sprite_index->name, "spr_pizzaboxcreature");
     }
     // Spawned a step apart, they show different moments of the animation.
-    auto all = w.all_of("pizzaboxcreature");
+    auto all = w.all_of(kPizzaBoxCreature);
     EXPECT_NE(all[0]->image_index, all[1]->image_index);
     const Id first = all[0]->id, fifth = all.back()->id;
 
     const int bound = static_cast<int>(TutorialSkip::kMaxCreatures);
     h.step(bound + 50);
-    EXPECT_EQ(w.count("pizzaboxcreature"), bound);
+    EXPECT_EQ(w.count(kPizzaBoxCreature), bound);
     // The oldest made way for the new ones.
     EXPECT_EQ(w.find_by_id(first), nullptr);
     EXPECT_EQ(w.find_by_id(fifth), nullptr);
-    const Id newest = w.all_of("pizzaboxcreature").back()->id;
+    const Id newest = w.all_of(kPizzaBoxCreature).back()->id;
     h.step();
-    EXPECT_EQ(w.count("pizzaboxcreature"), bound);
+    EXPECT_EQ(w.count(kPizzaBoxCreature), bound);
     EXPECT_NE(w.find_by_id(newest), nullptr);
 }
 
@@ -147,7 +147,7 @@ TEST(TitleCreature, PlaysItsAnimationAtAQuarterFramePerStep) {
     h.add_ascii_room("a", kFlat);
     h.add_object("a", "titlecreature", 300, 159);
     h.start("a");
-    Entity* c = h.world().find("titlecreature");
+    Entity* c = h.world().find(kTitleCreature);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->sprite_index->name, "spr_titlecreature");
     h.step(8);
@@ -164,16 +164,16 @@ TEST(AfterDemo, AFlashingKnightExactlyAMinuteIntoThePlayground) {
     h.start("afterdemo_playground");
     World& w = h.world();
     h.step(3599);
-    EXPECT_FALSE(w.exists("tutorialknight"));
+    EXPECT_FALSE(w.exists(kTutorialKnight));
     h.step();
-    auto* k = w.find_as<Baddie>("tutorialknight");
+    auto* k = w.find_as<Baddie>(kTutorialKnight);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->x, 480);
     EXPECT_EQ(k->y, 125);
     EXPECT_EQ(k->depth, -2);
     EXPECT_EQ(k->flash, 1);
     h.step(600);
-    EXPECT_EQ(w.count("tutorialknight"), 1);
+    EXPECT_EQ(w.count(kTutorialKnight), 1);
 }
 
 }  // namespace

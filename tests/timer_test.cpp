@@ -242,8 +242,8 @@ TEST_F(TimerTest, SecondTimerLeavesTheRunningClockAlone) {
     h.step(130);
     const Real s = run().tutorial_seconds, ms = run().tutorial_milliseconds;
     ASSERT_GT(s, 0);
-    h.world().spawn("tutorialtimer", 0, 0);
-    EXPECT_EQ(h.world().count("tutorialtimer"), 1);
+    h.world().spawn(kTutorialTimer, 0, 0);
+    EXPECT_EQ(h.world().count(kTutorialTimer), 1);
     EXPECT_EQ(the_tutorialtimer(), t);
     EXPECT_EQ(run().tutorial_seconds, s);
     EXPECT_EQ(run().tutorial_milliseconds, ms);

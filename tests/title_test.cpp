@@ -135,7 +135,7 @@ TEST_F(FrontEndRooms, TheStartCurtainSpansTheWholeViewAsItRises) {
     int seen = 0;
     while (h.world().room() == "Titlescreen") {
         h.step();
-        Entity* f = h.world().find("fade");
+        Entity* f = h.world().find(kFade);
         if (!f) continue;
         ++seen;
         const BBox b = f->bbox();
@@ -204,16 +204,16 @@ TEST_F(FrontEndRooms, FirstJumpCallsTheMenuUpWithoutChoosing) {
     EXPECT_LT(t->titley, 1020);  // the row began to slide in in the same step
     EXPECT_EQ(run().menuvolume, 1);
     EXPECT_EQ(the_music()->mus, "mus_menu");
-    EXPECT_EQ(h.world().find("peptitle")->sprite_index->name, "spr_pepmenu_trans");
+    EXPECT_EQ(h.world().find(kPepTitle)->sprite_index->name, "spr_pepmenu_trans");
     EXPECT_TRUE(lighting_shown());
     EXPECT_FALSE(darkness_shown());
-    EXPECT_FALSE(h.world().exists("options"));
+    EXPECT_FALSE(h.world().exists(kOptions));
 
     // The darkness no longer grows once the menu is up.
     h.step(100);
     EXPECT_EQ(t->darkalpha, 0.7);
     EXPECT_EQ(t->start, 0);
-    EXPECT_EQ(h.world().find("peptitle")->sprite_index->name, "spr_pepmenu_idle");
+    EXPECT_EQ(h.world().find(kPepTitle)->sprite_index->name, "spr_pepmenu_idle");
 }
 
 TEST_F(FrontEndRooms, LightUpFlickersThenTheChoicesBecomeSelectableAtStep35) {
@@ -274,7 +274,7 @@ TEST_F(FrontEndRooms, LeftAndRightMoveTheChoiceWithinItsEnds) {
         EXPECT_EQ(t->os, c.want);
         EXPECT_DOUBLE_EQ(hh.world().asset_element("Assets_1", "graphic_lighting")->frame, c.want);
         // The title character greys out away from the start choice.
-        EXPECT_EQ(hh.world().find("peptitle")->image_blend, c.want == 0 ? 16777215 : 5987163);
+        EXPECT_EQ(hh.world().find(kPepTitle)->image_blend, c.want == 0 ? 16777215 : 5987163);
     }
 }
 
@@ -285,7 +285,7 @@ TEST_F(FrontEndRooms, StartSequenceFadesScrollsAndEntersTheTutorial) {
     h.step(40);
     Camera* cam = the_camera();
     // The login button has slid in with the row and leaves with it.
-    Entity* button = h.world().find("gamejoltLogIn");
+    Entity* button = h.world().find(kGameJoltLogIn);
     if (button) {
         EXPECT_NEAR(button->y.v, 42, 2);
     }
@@ -303,7 +303,7 @@ TEST_F(FrontEndRooms, StartSequenceFadesScrollsAndEntersTheTutorial) {
         h.release_all();
         if (s < 100) {
             ASSERT_EQ(h.world().room(), "Titlescreen") << "step " << s;
-            EXPECT_EQ(h.world().exists("fade"), s >= 30) << "step " << s;
+            EXPECT_EQ(h.world().exists(kFade), s >= 30) << "step " << s;
             EXPECT_EQ(cam->lockinplace, s >= 50 ? 1 : 0) << "step " << s;
             EXPECT_EQ(t->optselected, 0);
             EXPECT_EQ(t->alarm[8], -1);
@@ -348,12 +348,12 @@ TEST_F(FrontEndRooms, OptionsFreezeTheTitleUntilClosed) {
     tap(kRight);
     PressStart* t = the_pressstart();
     tap(kZ);
-    ASSERT_TRUE(h.world().exists("options"));
+    ASSERT_TRUE(h.world().exists(kOptions));
     h.step(2);
     EXPECT_EQ(the_pressstart(), nullptr);
-    EXPECT_FALSE(h.world().exists("peptitle"));
-    for (const char* kept : {"music", "camera", "pause"})
-        EXPECT_TRUE(h.world().exists(kept)) << kept;
+    EXPECT_FALSE(h.world().exists(kPepTitle));
+    for (KindRef kept : {kMusic, kCamera, kPause})
+        EXPECT_TRUE(h.world().exists(kept)) << kept.name();
     const Real row = t->titley, dark = t->darkalpha;
     // Nothing of the title reacts meanwhile, its texts are not drawn, and its
     // darkness does not grow.
@@ -362,9 +362,9 @@ TEST_F(FrontEndRooms, OptionsFreezeTheTitleUntilClosed) {
     EXPECT_EQ(t->darkalpha, dark);
 
     tap(kEscape);
-    EXPECT_FALSE(h.world().exists("options"));
+    EXPECT_FALSE(h.world().exists(kOptions));
     EXPECT_EQ(the_pressstart(), t);
-    EXPECT_TRUE(h.world().exists("peptitle"));
+    EXPECT_TRUE(h.world().exists(kPepTitle));
     EXPECT_EQ(t->optselected, 1);
     tap(kLeft);
     EXPECT_EQ(t->optselected, 0);

@@ -86,7 +86,7 @@ protected:
     // Opens the options screen and chooses its touch-layout entry, as a
     // player would: down twice, then jump.
     OptionsScreen* open_editor() {
-        h.world().spawn("options", 0, 0, -6);
+        h.world().spawn(kOptions, 0, 0, -6);
         OptionsScreen* o = the_options();
         EXPECT_NE(o, nullptr);
         for (int i = 0; i < 2; ++i) {
@@ -493,7 +493,7 @@ TEST_F(TouchTest, DrawingPressedFramesTheReversedPauseButtonAndTheEditorRedraw) 
 
 TEST_F(TouchTest, CreditsPictureOnlyWhileTheCreditsFadeIn) {
     start();
-    h.world().spawn("options", 0, 0, -6);
+    h.world().spawn(kOptions, 0, 0, -6);
     OptionsScreen* o = the_options();
     ASSERT_NE(o, nullptr);
     auto credits_quad = [&](const RecordingRenderer& r) { return quad_at(r, 100, 100); };

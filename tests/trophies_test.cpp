@@ -95,9 +95,9 @@ protected:
 
 TEST_F(TrophiesTest, TheRegistryIsThereFromStartUp) {
     start("PP_5");
-    EXPECT_EQ(h().world().count("trophies"), 1);
+    EXPECT_EQ(h().world().count(kTrophies), 1);
     enter("butcher_1");
-    EXPECT_EQ(h().world().count("trophies"), 1);
+    EXPECT_EQ(h().world().count(kTrophies), 1);
 }
 
 TEST_F(TrophiesTest, FallingOutOfPP3TwiceSendsTwoAwardsAndRecordsOnce) {
@@ -105,10 +105,10 @@ TEST_F(TrophiesTest, FallingOutOfPP3TwiceSendsTwoAwardsAndRecordsOnce) {
     for (int fall = 0; fall < 2; ++fall) {
         Player* p = the_player();
         ASSERT_NE(p, nullptr);
-        p->state = PlayerState::normal;
+        p->enter(PlayerState::normal);
         p->y = h().world().room_height() + 500;
         h().step();
-        ASSERT_EQ(p->state, PlayerState::climbbackup);
+        ASSERT_TRUE(p->in_state(PlayerState::climbbackup)) << p->state.v;
     }
     settle();
     EXPECT_EQ(awarded(), (std::vector<std::string>{"100000", "100000"}));
@@ -203,7 +203,7 @@ TEST_F(TrophiesTest, AFailingServiceChangesNothingAndShowsNothing) {
     enter("butcher_1");
     settle();
     EXPECT_EQ(settings_read_trophy("tutorial2"), 1);
-    EXPECT_EQ(h().world().count("async_dialog"), 0);
+    EXPECT_EQ(h().world().count(kAsyncDialog), 0);
 }
 
 }  // namespace

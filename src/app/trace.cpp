@@ -30,7 +30,7 @@ T* find_any(World& w, KindRef kind) {
     return found;
 }
 bool paused_now(World& w) {
-    const Pause* p = find_any<Pause>(w, "pause");
+    const Pause* p = find_any<Pause>(w, kPause);
     return p != nullptr && static_cast<bool>(p->pause);
 }
 }  // namespace
@@ -42,7 +42,7 @@ std::string trace_line(World& w, const std::vector<std::string>& sounds,
     o["room"] = w.room();
     o["caption"] = w.caption();
 
-    if (Player* p = find_any<Player>(w, "player")) {
+    if (Player* p = find_any<Player>(w, kPlayer)) {
         json pj;
         pj["x"] = p->x.v;
         pj["y"] = p->y.v;
@@ -75,7 +75,7 @@ std::string trace_line(World& w, const std::vector<std::string>& sounds,
     o["run"] = rj;
 
     const View& v = w.view();
-    if (Camera* c = find_any<Camera>(w, "camera")) {
+    if (Camera* c = find_any<Camera>(w, kCamera)) {
         json cj;
         cj["view_x"] = v.x.v;
         cj["view_y"] = v.y.v;
@@ -89,7 +89,7 @@ std::string trace_line(World& w, const std::vector<std::string>& sounds,
         o["camera"] = nullptr;
     }
 
-    if (Music* m = find_any<Music>(w, "music")) {
+    if (Music* m = find_any<Music>(w, kMusic)) {
         json mj;
         mj["mus"] = m->mus;
         mj["musSlowdown"] = m->musSlowdown.v;

@@ -5,18 +5,18 @@
 #include "frontend/pause.h"
 #include "frontend/settings.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 
-static KindDef<Music> music_kind{"music", {.visible = false, .persistent = true}};
+static KindDef<Music> music_kind{kMusic, {.visible = false, .persistent = true}};
 
 namespace {
 
 constexpr const char* kPauseTrack = "mus_pause";
 constexpr const char* kAmbience = "mus_ambience";
 constexpr const char* kButcherTrack = "mus_butcher";
-constexpr const char* kAmbienceRoom = "butcher_4";
 constexpr int kMusicPriority = 10;
 constexpr int kAmbiencePriority = 1;
 // Requested anew every step, a fade of this length closes about a 120th of
@@ -35,11 +35,10 @@ void Music::on_create() {
     fdoff = 0;
     ambiencemus = 0;
     musPitch = 1;
-    music_array = {
-        {"Titlescreen", "mus_menudark"},       {"PP_1", "mus_tutorial"},
-        {"tutorialskip_1", "mus_ambience"},    {"butcher_1", "mus_butcher"},
-        {"halloween_demoend", "mus_menudark"}, {"afterdemo_playground", "mus_menu"},
-    };
+    // The rooms' own tracks, as the room table gives them.
+    music_array.clear();
+    for (const RoomRules& r : room_table())
+        if (!r.music.empty()) music_array.push_back({r.name, r.music});
     settings_read_volumes();
     run().backgroundmusic = 0;
 }
@@ -51,17 +50,14 @@ void Music::on_room_start() {
     // kept in view, or the player went back out) releases it as the chase
     // would: nothing else could, and every later room would hear only the
     // drone.
-    if (roomname == kAmbienceRoom && world().room() != kAmbienceRoom && musSlowdown == 1)
+    const RoomRules& rules = room_rules();
+    if (musSlowdown == 1 && !rules.ambience && room_rules_of(world(), roomname).ambience)
         musSlowdown = 0;
     roomname = world().room();
     rs.menuvolume = rs.sfxvolume;
-    for (const Row& row : music_array) {
-        if (row.room == roomname) {
-            mus = row.track;
-            break;
-        }
-    }
-    if (roomname == kAmbienceRoom) {
+    // A map's own music property counts as much as the table's row.
+    if (!rules.music.empty()) mus = rules.music;
+    if (rules.ambience) {
         // Only the newest ambience is steered, so an older one would play on
         // at whatever gain it was left with.
         if (ambiencemus > 0) audio.stop(ambiencemus);
@@ -69,7 +65,7 @@ void Music::on_room_start() {
         audio.set_gain(ambiencemus, 0, 0);
     }
     // Brings the butcher track back after a chase, where the chase had got to.
-    if (room_letters(roomname) == "butcher" && mus != kButcherTrack) {
+    if (rules.family == kFamilyButcher && mus != kButcherTrack) {
         mus = kButcherTrack;
         muscontinue = 1;
     }
@@ -85,7 +81,8 @@ void Music::on_step() {
 
     // The title dims slowly while it waits; anywhere else the game plays at
     // full gain, however long the title was left waiting.
-    if (w.room() == "Titlescreen") {
+    const RoomRules& rules = room_rules();
+    if (rules.menu_fade) {
         audio.set_master_gain(rs.menuvolume.v);
         rs.menuvolume -= 0.00015;
     } else if (audio.master_gain() != 1) {
@@ -102,7 +99,7 @@ void Music::on_step() {
     if (ambiencemus > 0) audio.set_gain(ambiencemus, slowed ? level : 0.0, kCrossFadeMs);
     if (track > 0) audio.set_gain(track, slowed ? 0.0 : level, kCrossFadeMs);
 
-    if (w.room() != kAmbienceRoom && musSlowdown == 0) {
+    if (!rules.ambience && musSlowdown == 0) {
         musSlowdown = -1;
         if (track > 0) audio.set_gain(track, level, 5);
     }
@@ -129,6 +126,6 @@ void Music::on_step() {
     if (!audio.is_playing(pause_track)) fdoff = audio.track_position(rs.backgroundmusic);
 }
 
-Music* the_music() { return world().find_as<Music>("music"); }
+Music* the_music() { return world().find_as<Music>(kMusic); }
 
 }  // namespace vt

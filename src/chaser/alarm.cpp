@@ -3,6 +3,7 @@
 #include "chaser/frankwurst.h"
 #include "engine/world.h"
 #include "player/player.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -10,7 +11,7 @@ namespace {
 
 // A zone drawn only in the level editor.
 KindDef<ChaseTrigger> alarm_kind{
-    "alarm", {.sprite = "spr_alarm", .visible = false, .indexed = true, .collides = {"player"}}};
+    kAlarm, {.sprite = "spr_alarm", .visible = false, .indexed = true, .collides = {kPlayer}}};
 
 bool loud(const Player& p) {
     return p.in_state(PlayerState::dash) || p.in_state(PlayerState::slap) ||
@@ -23,8 +24,8 @@ void ChaseTrigger::on_collision(Entity& other) {
     auto* p = dynamic_cast<Player*>(&other);
     if (p == nullptr) return;
     World& w = world();
-    if (w.room() == "butcher_12") {
-        w.for_each("frankwurst", [](Entity& e) {
+    if (room_rules().chaser_hidden) {
+        w.for_each(kFrankwurst, [](Entity& e) {
             auto& f = static_cast<Frankwurst&>(e);
             f.show(f.spr_chase);
             f.set_state(ChaserState::chase);
@@ -35,7 +36,7 @@ void ChaseTrigger::on_collision(Entity& other) {
         if (!loud(*p)) return;
         run().vuder_spotted = 1;
         // A sleeping butcher plays its waking-up and then runs.
-        w.for_each("frankwurst", [](Entity& e) {
+        w.for_each(kFrankwurst, [](Entity& e) {
             auto& f = static_cast<Frankwurst&>(e);
             f.show(f.spr_activate);
         });

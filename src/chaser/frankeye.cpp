@@ -9,7 +9,7 @@
 namespace vt {
 namespace {
 
-KindDef<FrankEye> frankeye_kind{"frankeye", {.sprite = "spr_frankeye"}};
+KindDef<FrankEye> frankeye_kind{kFrankEye, {.sprite = "spr_frankeye"}};
 
 }  // namespace
 

@@ -7,10 +7,10 @@
 namespace vt {
 namespace {
 
-KindDef<FrankPosChange> frankposchange_kind{"frankposchange", {.sprite = "spr_frankposchange",
+KindDef<FrankPosChange> frankposchange_kind{kFrankPosChange, {.sprite = "spr_frankposchange",
                                                                .visible = false,
                                                                .indexed = true,
-                                                               .collides = {"player"}}};
+                                                               .collides = {kPlayer}}};
 
 }  // namespace
 
@@ -31,12 +31,12 @@ bool FrankPosChange::set_property(const std::string& name, const PropValue& v) {
 }
 
 void FrankPosChange::on_collision(Entity& other) {
-    if (activated || !other.is("player")) return;
+    if (activated || !other.is(kPlayer)) return;
     World& w = world();
-    auto* first = w.find_as<Frankwurst>("frankwurst");
+    auto* first = w.find_as<Frankwurst>(kFrankwurst);
     if (first == nullptr || first->chasing()) return;
     activated = true;
-    w.for_each("frankwurst", [this](Entity& e) {
+    w.for_each(kFrankwurst, [this](Entity& e) {
         auto& f = static_cast<Frankwurst&>(e);
         if (removefrank) run().saveroom.push_back(f.id);
         f.start = 0;

@@ -9,14 +9,12 @@
 #include "enemies/killeffects.h"
 #include "engine/world.h"
 #include "player/player.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 namespace {
 
-constexpr KindRef kPlayer = "player";
-constexpr KindRef kHideCrate = "hidecrate";
-constexpr KindRef kMonsterWall = "monsterwall";
 
 const char* const kFootsteps = "sfx_frankfootsteps";
 
@@ -44,10 +42,10 @@ constexpr Real kSpotRange = 380;
 
 // Until a handler picks one of its pictures it stands there, as in the
 // butcher_4 scene before it walks off.
-KindDef<Frankwurst> frankwurst_kind{"frankwurst", {.sprite = "spr_frankwurst_idle",
+KindDef<Frankwurst> frankwurst_kind{kFrankwurst, {.sprite = "spr_frankwurst_idle",
                                                    .mask = "spr_player_mask",
                                                    .depth = kDepth.v,
-                                                   .collides = {"hidecrate"}}};
+                                                   .collides = {kHideCrate}}};
 
 using Handler = void (*)(Frankwurst&);
 constexpr std::array<Handler, 5> kHandlers = {
@@ -140,7 +138,7 @@ void Frankwurst::butcher_4_scene() {
 }
 
 void Frankwurst::on_step() {
-    if (world().room() == "butcher_4") butcher_4_scene();
+    if (room_rules().chaser_scene) butcher_4_scene();
 
     const int s = to_int(state);
     if (s >= 0 && s < static_cast<int>(kHandlers.size())) kHandlers[static_cast<size_t>(s)](*this);
@@ -161,7 +159,7 @@ void Frankwurst::on_collision(Entity& other) {
     // The swing smashes a crate from its third picture on.
     if (!other.is(kHideCrate) || sprite_index != spr_attack || image_index.floor_int() <= 1) return;
     World& w = world();
-    if (auto* remains = dynamic_cast<BaddieDead*>(w.spawn("baddiedead", x, y))) {
+    if (auto* remains = dynamic_cast<BaddieDead*>(w.spawn(kBaddieDead, x, y))) {
         remains->sprite_index = other.sprite_index;
         remains->image_index = 0;
         remains->hsp = 0;
@@ -171,7 +169,7 @@ void Frankwurst::on_collision(Entity& other) {
 }
 
 void Frankwurst::on_outside_view() {
-    if (cutscene && !alarmed && world().room() == "butcher_4") {
+    if (cutscene && !alarmed && room_rules().chaser_scene) {
         set_slowdown(0);
         world().remove(this);
     }
@@ -179,7 +177,7 @@ void Frankwurst::on_outside_view() {
 
 void Frankwurst::on_outside_room() {
     // It drops back in from above the top-left corner.
-    if (world().room() == "butcher_7") {
+    if (room_rules().chaser_drops_in) {
         x = 112;
         y = -92;
     }
@@ -193,7 +191,7 @@ namespace chaser_states {
 
 void dormant(Frankwurst& f) {
     f.hsp = 0;
-    if (world().room() == "butcher_4") return;
+    if (room_rules().chaser_scene) return;
     if (f.sprite_index != f.spr_activate && f.sprite_index != f.spr_chase) {
         f.sprite_index = f.spr_deactivated;
     } else if (at_last_frame(f)) {
@@ -214,7 +212,7 @@ void chase(Frankwurst& f) {
     f.attackcooldown -= 1;
     // The speed decided in one step moves it in the next.
     f.hsp = f.image_xscale * -f.movespeed;
-    f.movespeed = w.room() == "butcher_12" ? kChaseSpeedFast : kChaseSpeed;
+    f.movespeed = room_rules().chaser_fast ? kChaseSpeedFast : kChaseSpeed;
 
     Player* p = the_player();
     if (p == nullptr) {
@@ -276,7 +274,7 @@ void attack(Frankwurst& f) {
     World& w = world();
     f.hsp = 0;
     if (f.image_index.floor_int() > 1 && swing_of(f) == nullptr) {
-        if (auto* box = w.spawn_as<ForkHitbox>("forkhitbox", f.x, f.y, 2)) {
+        if (auto* box = w.spawn_as<ForkHitbox>(kForkHitbox, f.x, f.y, 2)) {
             box->baddieID = f.id;
             box->vuder = 1;
             box->sprite_index = f.spr_hitmask;

@@ -10,7 +10,7 @@ namespace vt {
 namespace {
 
 // In front of the player (-6), so a player in it is hidden.
-KindDef<HideCrate> hidecrate_kind{"hidecrate", {.sprite = "spr_hidecrate", .depth = -7}};
+KindDef<HideCrate> hidecrate_kind{kHideCrate, {.sprite = "spr_hidecrate", .depth = -7}};
 
 constexpr Real kAlertRange = 400;
 
@@ -18,7 +18,7 @@ constexpr Real kAlertRange = 400;
 
 void HideCrate::on_step() {
     RunState& r = run();
-    if (!r.hide_notif && distance_to_nearest(*this, "player") < kAlertRange) {
+    if (!r.hide_notif && distance_to_nearest(*this, kPlayer) < kAlertRange) {
         soundeffect("sfx_hidingalarm");
         hide = 1;
         r.hide_notif = 1;

@@ -9,30 +9,22 @@
 #include "frontend/settings.h"
 #include "player/player.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 
-static KindDef<Camera> camera_kind{"camera", {.persistent = true}};
+static KindDef<Camera> camera_kind{kCamera, {.persistent = true}};
 
 namespace {
 
 constexpr Real kBar = 80;  // thickness of the black frame around the room
 
+// The dark layer's alpha where a room's rules give none.
+constexpr double kDefaultDarkness = 0.4;
+
 const char* const kGameFontChars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?,.:[]";
-
-// The front-end rooms and the secret room: the view is not steered there and
-// no heads-up display is drawn.
-bool fixed_view_room(const std::string& r) {
-    return r == "Titlescreen" || r == "Init" || r == "Disclaimer" || r == "tutorialskip_1";
-}
-
-bool darkened_room(const std::string& r) {
-    for (int i = 1; i <= 12; ++i)
-        if (r == "butcher_" + std::to_string(i)) return true;
-    return false;
-}
 
 // A random whole number from -a to a (a taken to its whole part).
 int jitter(Real a) {
@@ -101,7 +93,7 @@ void Camera::on_step() {
     if (!p) return;
 
     View& v = w.view();
-    if (lockinplace == 0 && !fixed_view_room(w.room())) {
+    if (lockinplace == 0 && !room_rules().fixed_view) {
         Real camx = p->x - v.w / 2 + jitter(shake);
         Real camy = p->y - v.h / 2 + jitter(shake);
         v.x = fit_axis(camx, w.room_width(), v.w);
@@ -127,7 +119,7 @@ void Camera::on_alarm(int n) {
 
 void Camera::on_room_start() {
     yview = 0;
-    dark_lighting = darkened_room(world().room());
+    dark_lighting = room_rules().darkness > 0;
 }
 
 void Camera::on_draw() {
@@ -145,14 +137,13 @@ void Camera::on_draw() {
 void Camera::on_draw_gui() {
     World& w = world();
     Draw& d = w.draw();
-    const std::string& room = w.room();
+    const RoomRules& rules = room_rules();
     d.set_alpha(1);
 
-    if (room_letters(room) == "PP") return;
-    if (room == "halloween_demoend" || room == "afterdemo_playground") return;
+    if (rules.no_overlay) return;
 
     if (dark_lighting) {
-        Real a = (room == "butcher_11" || room == "butcher_12") ? 0.6 : 0.4;
+        Real a = rules.darkness > 0 ? rules.darkness : kDefaultDarkness;
         d.set_color(c_black);
         d.set_alpha(a);
         d.rectangle(0, 0, w.view().w + 32, w.view().h + 32);
@@ -160,9 +151,9 @@ void Camera::on_draw_gui() {
         d.set_color(c_white);
     }
 
-    if (fixed_view_room(room)) return;
+    if (rules.fixed_view) return;
 
-    if (Minimap* map = w.find_as<Minimap>("minimap")) map->draw_panel();
+    if (Minimap* map = w.find_as<Minimap>(kMinimap)) map->draw_panel();
 
     Assets& as = w.assets();
     const RunState& rs = run();
@@ -184,6 +175,6 @@ void Camera::on_draw_gui() {
     d.set_halign(HAlign::Left);
 }
 
-Camera* the_camera() { return world().find_as<Camera>("camera"); }
+Camera* the_camera() { return world().find_as<Camera>(kCamera); }
 
 }  // namespace vt

@@ -18,7 +18,7 @@ public:
     Real collectshake = 0;  // score-text shake amplitude in pixels
     bool dark_lighting = false;
     Real alpha = 1;  // weapon plate opacity
-    KindRef playerID = "player";
+    KindRef playerID = kPlayer;
 
     void on_create() override;
     void on_step() override;

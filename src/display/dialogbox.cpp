@@ -10,12 +10,12 @@
 namespace vt {
 namespace {
 
-KindDef<DialogBox> dialogbox_kind{"dialogbox", {.depth = -9}};
+KindDef<DialogBox> dialogbox_kind{kDialogBox, {.depth = -9}};
 
 constexpr Real kHidden = 540;  // below the overlay canvas
 
 void release_player() {
-    if (Player* p = the_player()) p->state = PlayerState::normal;
+    if (Player* p = the_player()) p->enter(PlayerState::normal);
 }
 
 }  // namespace

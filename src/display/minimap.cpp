@@ -7,7 +7,7 @@
 namespace vt {
 namespace {
 
-KindDef<Minimap> minimap_kind{"minimap"};
+KindDef<Minimap> minimap_kind{kMinimap};
 
 constexpr int kTerrainColor = 4210752;
 
@@ -46,15 +46,15 @@ void Minimap::setup() {
                                                     : round((platform::kCanvasW - width) / 2);
         y = kBelowPlateTop;
     }
-    objects_to_draw = {{"wall", kTerrainColor},
-                       {"slope", kTerrainColor},
-                       {"platform", kTerrainColor},
-                       {"player", c_red}};
+    objects_to_draw = {{kWall, kTerrainColor},
+                       {kSlope, kTerrainColor},
+                       {kPlatform, kTerrainColor},
+                       {kPlayer, c_red}};
     background_color = 8421504;
+    gathered_ = false;
 }
 
 void Minimap::on_create() { setup(); }
-
 // The map is sized to each room anew.
 void Minimap::on_room_start() { setup(); }
 
@@ -68,15 +68,33 @@ void Minimap::draw_panel() {
         d.rectangle_color(x - m, y - m, x + width + m, y + height + m, c, 1);
     }
     d.rectangle_color(x, y, x + width, y + height, background_color, 1);
-    for (const auto& entry : objects_to_draw) {
-        // A named copy: older compilers cannot capture a structured binding.
-        const int color = entry.second;
-        w.for_each(entry.first, [&](Entity& e) {
-            const BBox b = e.bbox();
+    // A room's terrain is thousands of walls that never move: they are looked
+    // up again only when the population changes, not at every frame.
+    if (!gathered_ || census_ != census() || marks_.size() != objects_to_draw.size()) gather();
+    for (std::size_t i = 0; i < objects_to_draw.size(); ++i) {
+        const int color = objects_to_draw[i].second;
+        for (const Mark& m : marks_[i]) {
+            const BBox b = m.fixed ? m.box : m.e->bbox();
             d.rectangle_color(x + Real(b.left) * scale, y + Real(b.top) * scale,
                               x + Real(b.right) * scale, y + Real(b.bottom) * scale, color, 1);
-        });
+        }
     }
+}
+
+void Minimap::gather() {
+    World& w = world();
+    marks_.assign(objects_to_draw.size(), {});
+    for (std::size_t i = 0; i < objects_to_draw.size(); ++i)
+        for (Entity* e : w.all_of(objects_to_draw[i].first))
+            marks_[i].push_back({e, e->kind->scenery, e->bbox()});
+    census_ = census();
+    gathered_ = true;
+}
+
+std::uint64_t Minimap::census() const {
+    std::uint64_t n = 0;
+    for (const auto& entry : objects_to_draw) n += world().census(entry.first);
+    return n;
 }
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 // that a wide map never hides them.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,20 @@ public:
 
 private:
     void setup();
+    void gather();
+    std::uint64_t census() const;
+
+    // What each entry found, in its drawing order. Scenery boxes are kept:
+    // they change only through World::moved, which moves the census. Other
+    // entities (breakable blocks, the player) are measured at every drawing.
+    struct Mark {
+        Entity* e;
+        bool fixed;
+        BBox box;
+    };
+    std::vector<std::vector<Mark>> marks_;
+    std::uint64_t census_ = 0;
+    bool gathered_ = false;
 };
 
 }  // namespace vt

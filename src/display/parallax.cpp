@@ -7,7 +7,7 @@
 namespace vt {
 namespace {
 
-KindDef<Parallax> parallax_kind{"parallax"};
+KindDef<Parallax> parallax_kind{kParallax};
 
 // A layer follows the camera at `fx` (`fy`) of its speed, so on screen it
 // moves at the rest: 1 pins it, 0.1 makes it nearly the world's own pace.

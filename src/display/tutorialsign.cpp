@@ -13,9 +13,9 @@
 namespace vt {
 namespace {
 
-KindDef<TutorialSign> tutorialsign_kind{"tutorialsign", {.sprite = "spr_tutorialsign",
+KindDef<TutorialSign> tutorialsign_kind{kTutorialSign, {.sprite = "spr_tutorialsign",
                                                          .depth = 2,
-                                                         .collides = {"player"}}};
+                                                         .collides = {kPlayer}}};
 
 // A generous bound on pages, so a mistyped index cannot eat memory.
 constexpr std::int32_t kMaxPages = 256;
@@ -68,7 +68,7 @@ void TutorialSign::on_collision(Entity& other) {
     if (p == nullptr) return;
     if (!p->in.key_up || p->in_state(PlayerState::frozen)) return;
 
-    auto* box = world().spawn_as<DialogBox>("dialogbox", x, y, -9);
+    auto* box = world().spawn_as<DialogBox>(kDialogBox, x, y, -9);
     if (box != nullptr) {
         // The game's own signs have one page; further pages set by a room are
         // handed over too, so text_last can reach them.
@@ -78,7 +78,7 @@ void TutorialSign::on_collision(Entity& other) {
         box->text_width = text_width;
         box->text[0] = string_wrap(box->text[0], box->text_width);
     }
-    p->state = PlayerState::frozen;
+    p->enter(PlayerState::frozen);
 }
 
 bool TutorialSign::set_property(const std::string& name, const PropValue& v) {

@@ -4,12 +4,13 @@
 
 #include "engine/world.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 namespace {
 
-KindDef<TutorialTimer> tutorialtimer_kind{"tutorialtimer", {.depth = -9, .persistent = true}};
+KindDef<TutorialTimer> tutorialtimer_kind{kTutorialTimer, {.depth = -9, .persistent = true}};
 
 constexpr int kTickAlarm = 0, kGlitchAlarm = 1, kHideAlarm = 2, kLetterAlarm = 3;
 constexpr Real kStepsPerSecond = 60;
@@ -42,7 +43,7 @@ std::string clock_steps_text(Real steps) { return ":" + two_digits(steps); }
 
 void TutorialTimer::on_create() {
     // Only one clock may run: a second timer leaves before touching it.
-    for (Entity* e : world().all_of("tutorialtimer")) {
+    for (Entity* e : world().all_of(kTutorialTimer)) {
         if (e != this) {
             world().remove(this);
             return;
@@ -104,16 +105,16 @@ void TutorialTimer::on_alarm(int n) {
 }
 
 void TutorialTimer::on_room_start() {
-    const std::string& room = world().room();
-    if (room == "PP_1" || room == "butcher_1") {
+    const RoomClock clock = room_rules().clock;
+    if (clock == RoomClock::start) {
         // One clock covers both levels: going on into the butcher shop keeps it.
         if (started == 0) {
             alarm[kTickAlarm] = kStepsPerSecond;
             started = 1;
         }
-    } else if (room == "halloween_demoend") {
+    } else if (clock == RoomClock::stop) {
         stop = 1;
-    } else if (room == "tutorialskip_1") {
+    } else if (clock == RoomClock::glitch) {
         alarm[kGlitchAlarm] = 25;
         alarm[kLetterAlarm] = 25;
         alarm[kHideAlarm] = 50;
@@ -136,6 +137,6 @@ void TutorialTimer::on_draw_gui() {
     d.text_ext(935, 520, clock_steps_text(rs.tutorial_milliseconds), 0.5, 0.5, 0, color, 1);
 }
 
-TutorialTimer* the_tutorialtimer() { return world().find_as<TutorialTimer>("tutorialtimer"); }
+TutorialTimer* the_tutorialtimer() { return world().find_as<TutorialTimer>(kTutorialTimer); }
 
 }  // namespace vt

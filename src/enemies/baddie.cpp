@@ -14,23 +14,17 @@ namespace {
 
 constexpr double kDepth = -2;
 
-KindDef<Baddie> baddie_kind{"baddie", {.sprite = "spr_tutorialslime", .depth = kDepth}};
-KindDef<ForkKnight> forknight_kind{"forknight",
-                                   {.parent = "baddie", .sprite = "spr_forknight_walk", .depth = kDepth}};
+KindDef<Baddie> baddie_kind{kBaddie, {.sprite = "spr_tutorialslime", .depth = kDepth}};
+KindDef<ForkKnight> forknight_kind{kForkKnight,
+                                   {.parent = kBaddie, .sprite = "spr_forknight_walk", .depth = kDepth}};
 KindDef<CheeseSlime> cheeseslime_kind{
-    "cheeseslime", {.parent = "baddie", .sprite = "spr_cheeseslime_walk", .depth = kDepth}};
-KindDef<OliveFly> olivefly_kind{"olivefly",
-                                {.parent = "baddie", .sprite = "spr_olivefly", .depth = kDepth}};
+    kCheeseSlime, {.parent = kBaddie, .sprite = "spr_cheeseslime_walk", .depth = kDepth}};
+KindDef<OliveFly> olivefly_kind{kOliveFly,
+                                {.parent = kBaddie, .sprite = "spr_olivefly", .depth = kDepth}};
 KindDef<TutorialKnight> tutorialknight_kind{
-    "tutorialknight", {.parent = "baddie", .sprite = "spr_tutorialknight", .depth = kDepth}};
+    kTutorialKnight, {.parent = kBaddie, .sprite = "spr_tutorialknight", .depth = kDepth}};
 KindDef<TutorialSlime> tutorialslime_kind{
-    "tutorialslime", {.parent = "baddie", .sprite = "spr_tutorialslime", .depth = kDepth}};
-
-constexpr KindRef kForkKnight = "forknight";
-constexpr KindRef kCheeseSlime = "cheeseslime";
-constexpr KindRef kOliveFly = "olivefly";
-constexpr KindRef kTutorialKnight = "tutorialknight";
-constexpr KindRef kTutorialSlime = "tutorialslime";
+    kTutorialSlime, {.parent = kBaddie, .sprite = "spr_tutorialslime", .depth = kDepth}};
 
 constexpr Real kWalkSpeed = 2;
 constexpr Real kHitboxDepth = -3;
@@ -44,14 +38,14 @@ bool is_walker(const Baddie& b) { return b.is(kForkKnight) || b.is(kCheeseSlime)
 bool is_dummy(const Baddie& b) { return b.is(kTutorialKnight) || b.is(kTutorialSlime); }
 
 bool wall_beside(const Baddie& b, Real side) {
-    return world().place_meeting(b, b.x + side, b.y, "wall");
+    return world().place_meeting(b, b.x + side, b.y, kWall);
 }
 
 // Enemies never leave a room through a hallway.
-bool hallway_ahead(const Baddie& b) { return world().place_meeting(b, b.x + b.hsp, b.y, "hallway"); }
+bool hallway_ahead(const Baddie& b) { return world().place_meeting(b, b.x + b.hsp, b.y, kHallway); }
 
 bool ground_at(Baddie& b, Real px, Real py) {
-    return solid(b, px, py) || world().place_meeting(b, px, py, "platform");
+    return solid(b, px, py) || world().place_meeting(b, px, py, kPlatform);
 }
 
 }  // namespace
@@ -111,7 +105,7 @@ bool Baddie::set_property(const std::string& name, const PropValue& v) {
 void Baddie::create_hitboxes() {
     World& w = world();
     if (is(kForkKnight) || is(kTutorialKnight) || is(kOliveFly)) {
-        if (auto* fork = w.spawn_as<ForkHitbox>("forkhitbox", x, y, kHitboxDepth)) {
+        if (auto* fork = w.spawn_as<ForkHitbox>(kForkHitbox, x, y, kHitboxDepth)) {
             fork->baddieID = id;
             // The fly hurts with its whole body.
             if (is(kOliveFly)) {
@@ -122,7 +116,7 @@ void Baddie::create_hitboxes() {
         }
     }
     // Shaped like the enemy as it looks now, room settings included.
-    if (auto* kill = w.spawn_as<BaddieHitbox>("baddiehitbox", x, y, kHitboxDepth)) {
+    if (auto* kill = w.spawn_as<BaddieHitbox>(kBaddieHitbox, x, y, kHitboxDepth)) {
         kill->baddieID = id;
         kill->sprite_index = sprite_index;
         kill->mask_index = sprite_index;
@@ -148,15 +142,15 @@ void Baddie::on_destroy() {
     if (recorded(r.enemyroom, id)) return;
     World& w = world();
     if (!is_dummy(*this)) {
-        w.spawn("enemygibs", x, y);
-        w.spawn("enemygibs", x, y);
+        w.spawn(kEnemyGibs, x, y);
+        w.spawn(kEnemyGibs, x, y);
         r.collect += kKillPoints;
     }
-    w.spawn("star", x, y);
-    w.spawn("star", x, y);
-    w.spawn("bangeffect", x, y, -5);
+    w.spawn(kStar, x, y);
+    w.spawn(kStar, x, y);
+    w.spawn(kBangEffect, x, y, -5);
     soundeffect({"sfx_kill", "sfx_kill2"});
-    if (Entity* corpse = w.spawn("baddiedead", x, y)) corpse->sprite_index = deadspr;
+    if (Entity* corpse = w.spawn(kBaddieDead, x, y)) corpse->sprite_index = deadspr;
     r.enemyroom.push_back(id);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "player/player.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -20,11 +21,10 @@ bool spared_always(const Player& p) {
 // The part both routines share: health (never in the tutorial), the
 // knock-back and the hurt state.
 void take_hit(Player& p, const Entity& source) {
-    if (room_letters(world().room()) != "PP") run().p1_hp -= 1;
+    if (room_rules().family != kFamilyTutorial) run().p1_hp -= 1;
     p.vsp = kKnockUp;
     p.hsp = kKnockBack * sign(p.x - source.x);
-    p.state = PlayerState::hurt;
-    p.show(p.spr_hurt);
+    p.enter(PlayerState::hurt, p.spr_hurt);
     p.inv_frames = 1;
 }
 
@@ -39,7 +39,7 @@ void hurtPlayer(const Entity& source) {
     }
     take_hit(*p, source);
     World& w = world();
-    for (int i = 0; i < 3; ++i) w.spawn("star", p->x, p->y);
+    for (int i = 0; i < 3; ++i) w.spawn(kStar, p->x, p->y);
 }
 
 void hurtSpike(const Entity& source) {

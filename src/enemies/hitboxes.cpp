@@ -13,10 +13,10 @@ namespace vt {
 namespace {
 
 // Shapes only: neither hitbox is ever drawn.
-KindDef<BaddieHitbox> baddiehitbox_kind{"baddiehitbox",
+KindDef<BaddieHitbox> baddiehitbox_kind{kBaddieHitbox,
                                         {.sprite = "spr_tutorialslime", .depth = -3, .visible = false}};
 KindDef<ForkHitbox> forkhitbox_kind{
-    "forkhitbox", {.sprite = "spr_forkhitbox", .depth = -3, .visible = false, .collides = {"player"}}};
+    kForkHitbox, {.sprite = "spr_forkhitbox", .depth = -3, .visible = false, .collides = {kPlayer}}};
 
 // Body-slam states and the dash attack kill from further off than a slap.
 constexpr Real kLongReach = 14;
@@ -94,7 +94,7 @@ void ForkHitbox::on_step() {
 void ForkHitbox::on_collision(Entity& other) {
     // An enemy killed earlier in this step no longer hurts with its fork.
     if (world().find_by_id(baddieID) == nullptr) return;
-    if (!other.is("player")) return;
+    if (!other.is(kPlayer)) return;
     if (vuder) {
         // Counted on every touch, even one that costs nothing.
         run().vuder_attacked = 1;

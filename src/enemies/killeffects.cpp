@@ -9,11 +9,11 @@
 namespace vt {
 namespace {
 
-KindDef<EnemyGibs> enemygibs_kind{"enemygibs", {.sprite = "spr_enemygibs", .depth = 2}};
-KindDef<Star> star_kind{"star", {.sprite = "spr_star", .depth = 2}};
+KindDef<EnemyGibs> enemygibs_kind{kEnemyGibs, {.sprite = "spr_enemygibs", .depth = 2}};
+KindDef<Star> star_kind{kStar, {.sprite = "spr_star", .depth = 2}};
 // Spawned with the depth of whoever throws it.
-KindDef<BangEffect> bangeffect_kind{"bangeffect", {.sprite = "spr_bangeffect"}};
-KindDef<BaddieDead> baddiedead_kind{"baddiedead", {.sprite = "spr_tutorialslime", .depth = -9}};
+KindDef<BangEffect> bangeffect_kind{kBangEffect, {.sprite = "spr_bangeffect"}};
+KindDef<BaddieDead> baddiedead_kind{kBaddieDead, {.sprite = "spr_tutorialslime", .depth = -9}};
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 namespace vt {
 namespace {
 
-KindDef<Spike> spike_kind{"spike", {.sprite = "spr_spike", .indexed = true, .collides = {"player"}}};
+KindDef<Spike> spike_kind{kSpike, {.sprite = "spr_spike", .indexed = true, .collides = {kPlayer}}};
 
 constexpr int kCell = 32;
 
@@ -31,7 +31,7 @@ void Spike::on_step() {
 }
 
 void Spike::on_collision(Entity& other) {
-    if (other.is("player")) hurtPlayer(*this);
+    if (other.is(kPlayer)) hurtPlayer(*this);
 }
 
 void Spike::on_draw() {

@@ -20,7 +20,7 @@ void KindRegistry::add(const std::string& name, std::function<std::unique_ptr<En
                        const KindOptions& opts) {
     auto k = std::make_unique<KindInfo>();
     k->name = name;
-    k->parent_name = opts.parent ? opts.parent : "";
+    k->parent_name = opts.parent.name();
     k->factory = std::move(factory);
     k->sprite = opts.sprite ? opts.sprite : "";
     k->mask = opts.mask ? opts.mask : "";
@@ -36,6 +36,29 @@ void KindRegistry::add(const std::string& name, std::function<std::unique_ptr<En
     k->index = static_cast<int>(kinds_.size());
     kinds_.push_back(std::move(k));
     finalized_ = false;
+    // A name looked up before it was registered (a test's own kind) resolves anew.
+    for (auto& slot : named_)
+        if (name == slot->name) slot->index = -1;
+}
+
+std::vector<std::string> KindRegistry::resolve(KindSlot* slots, std::size_t n) const {
+    std::vector<std::string> missing;
+    for (std::size_t i = 0; i < n; ++i) {
+        const KindInfo* k = find(slots[i].name);
+        slots[i].index = k ? k->index : -2;
+        if (!k) missing.emplace_back(slots[i].name);
+    }
+    return missing;
+}
+
+KindSlot* KindRegistry::named_slot(std::string_view name) {
+    for (auto& slot : kind_slots::table)
+        if (name == slot.name) return &slot;
+    for (auto& slot : named_)
+        if (name == slot->name) return slot.get();
+    named_text_.push_back(std::make_unique<std::string>(name));
+    named_.push_back(std::make_unique<KindSlot>(KindSlot{named_text_.back()->c_str(), -1}));
+    return named_.back().get();
 }
 
 void KindRegistry::finalize() {
@@ -64,10 +87,24 @@ void KindRegistry::finalize() {
     for (auto& k : kinds_) {
         k->collides_idx.clear();
         for (auto& c : k->collides) {
-            if (auto* ci = find(c)) k->collides_idx.push_back(ci->index);
+            const KindInfo* ci = find(c.name());
+            if (!ci) throw std::logic_error("kind " + k->name + " collides with unknown kind " + c.name());
+            k->collides_idx.push_back(ci->index);
         }
     }
     finalized_ = true;
+    if (this != &get()) return;
+    // Every kind constant must name a kind some file registers.
+    const auto missing = resolve(kind_slots::table, kind_slots::kCount);
+    if (!missing.empty()) {
+        std::string names;
+        for (auto& m : missing) names += (names.empty() ? "" : ", ") + m;
+        throw std::logic_error("kinds declared but registered by no file: " + names);
+    }
+    for (auto& slot : named_) {
+        const KindInfo* k = find(slot->name);
+        slot->index = k ? k->index : -2;
+    }
 }
 
 const KindInfo* KindRegistry::find(std::string_view name) const {
@@ -84,20 +121,24 @@ bool KindInfo::is_a(int kind_index) const {
     return false;
 }
 
-int KindRef::index() const {
-    if (index_ == -1) {
-        auto& reg = KindRegistry::get();
-        reg.finalize();
-        const KindInfo* k = reg.find(name_);
-        // A kind nobody registered matches nothing; remembered as -2.
-        index_ = k ? k->index : -2;
+KindRef KindRef::named(std::string_view name) { return KindRef(KindRegistry::get().named_slot(name)); }
+
+std::int32_t KindRef::resolve() const {
+    if (!slot_) return -2;
+    auto& reg = KindRegistry::get();
+    reg.finalize();
+    if (slot_->index == -1) {
+        // A name looked up after the registry was finalised; a kind nobody
+        // registered matches nothing, remembered as -2.
+        const KindInfo* k = reg.find(slot_->name);
+        slot_->index = k ? k->index : -2;
     }
-    return index_;
+    return slot_->index;
 }
 
 const KindInfo& KindRef::info() const {
     int i = index();
-    if (i < 0) throw std::logic_error(std::string("unknown kind ") + name_);
+    if (i < 0) throw std::logic_error(std::string("unknown kind ") + name());
     return KindRegistry::get().at(i);
 }
 
@@ -106,6 +147,11 @@ const KindInfo& KindRef::info() const {
 bool Entity::is(KindRef k) const {
     int i = k.index();
     return i >= 0 && kind && kind->is_a(i);
+}
+
+bool Entity::is_exactly(KindRef k) const {
+    const int i = k.index();
+    return i >= 0 && kind && kind->index == i;
 }
 
 const std::string& Entity::kind_name() const {

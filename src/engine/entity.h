@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/kinds.h"
 #include "engine/real.h"
 #include "engine/room.h"
 
@@ -38,18 +39,50 @@ struct BBox {
     int left = 0, top = 0, right = -1, bottom = -1;  // whole pixels, inclusive
 };
 
-// A kind name resolved once, then cached.
+// Where a kind name's registry index is kept once resolved. Every copy of a
+// KindRef shares its slot, so a name is looked up once, not at every query.
+struct KindSlot {
+    const char* name;
+    std::int32_t index;  // -1 not resolved yet, -2 registered by nobody
+};
+
+namespace kind_slots {
+// The slots of the kinds declared in engine/kinds.h, resolved when the
+// registry is finalised.
+inline KindSlot table[kCount] = {
+#define VT_KIND_SLOT_INIT(c, n) {n, -1},
+    VT_GAME_KINDS(VT_KIND_SLOT_INIT)
+#undef VT_KIND_SLOT_INIT
+};
+}  // namespace kind_slots
+
+// A kind, as code names it: one of the constants below (kWall, kPlayer, ...).
 class KindRef {
 public:
-    constexpr KindRef(const char* name) : name_(name) {}  // NOLINT: implicit on purpose
-    int index() const;
-    const char* name() const { return name_; }
+    constexpr KindRef() = default;  // no kind: matches nothing
+    constexpr explicit KindRef(KindSlot* slot) : slot_(slot) {}
+    // A kind known only by a name read from data (a map's placements) or
+    // defined outside the game (tests, tools). Looks the name up: not for
+    // code that runs at every step.
+    static KindRef named(std::string_view name);
+
+    std::int32_t index() const {
+        if (slot_ && slot_->index != -1) return slot_->index;
+        return resolve();
+    }
+    const char* name() const { return slot_ ? slot_->name : ""; }
     const KindInfo& info() const;
+    bool operator==(const KindRef& o) const { return index() == o.index(); }
+    bool operator!=(const KindRef& o) const { return !(*this == o); }
 
 private:
-    const char* name_;
-    mutable int index_ = -1;
+    std::int32_t resolve() const;
+    KindSlot* slot_ = nullptr;
 };
+
+#define VT_KIND_CONSTANT(c, n) inline constexpr KindRef c{&kind_slots::table[kind_slots::c]};
+VT_GAME_KINDS(VT_KIND_CONSTANT)
+#undef VT_KIND_CONSTANT
 
 // An asynchronous dialog's answer (login dialog, message box).
 struct DialogAnswer {
@@ -74,6 +107,7 @@ public:
     Id id = kNone;
     const KindInfo* kind = nullptr;
     bool is(KindRef k) const;              // of kind k or a kind specialising it
+    bool is_exactly(KindRef k) const;      // of kind k itself
     const std::string& kind_name() const;
 
     // ---- runtime attributes ----
@@ -153,7 +187,6 @@ private:
     uint64_t seq_ = 0;  // creation order
     BBox grid_box_{};
     bool in_grid_ = false;
-    float grid_key_[6] = {};
 };
 
 struct KindInfo {
@@ -170,7 +203,7 @@ struct KindInfo {
     // Kept in a spatial grid: for kinds whose entities rarely move (solids,
     // hazards, ladders). Inherited by specialised kinds.
     bool indexed = false;
-    std::vector<std::string> collides;  // kinds whose overlap runs on_collision
+    std::vector<KindRef> collides;  // kinds whose overlap runs on_collision
     bool scenery = false;
     // Filled by the registry:
     std::vector<int> self_and_descendants;
@@ -180,16 +213,16 @@ struct KindInfo {
 };
 
 // Registers kinds before main runs. Use in one .cpp per kind:
-//   static vt::KindDef<Door> door_kind{"door", {.sprite = "spr_door"}};
+//   static vt::KindDef<Door> door_kind{kDoor, {.sprite = "spr_door"}};
 struct KindOptions {
-    const char* parent = nullptr;
+    KindRef parent = {};
     const char* sprite = nullptr;
     const char* mask = nullptr;
     double depth = 0;
     bool visible = true;
     bool persistent = false;
     bool indexed = false;
-    std::vector<std::string> collides = {};
+    std::vector<KindRef> collides = {};
     // Placed scenery that never moves, animates or runs step-time handlers
     // (solids, markers, ladders): the step skips it entirely, which keeps a
     // step's cost independent of how much scenery a room holds. Code that
@@ -202,21 +235,29 @@ public:
     static KindRegistry& get();
     void add(const std::string& name, std::function<std::unique_ptr<Entity>()> factory,
              const KindOptions& opts);
-    // Links parents and descendant lists; called once after static init.
+    // Links parents and descendant lists and resolves every kind constant;
+    // called once after static init. Throws std::logic_error naming each
+    // constant that no file registers.
     void finalize();
+    // Looks each slot's name up here; returns the names nobody registered.
+    std::vector<std::string> resolve(KindSlot* slots, std::size_t n) const;
     const KindInfo* find(std::string_view name) const;
+    // The slot shared by every KindRef::named of one name.
+    KindSlot* named_slot(std::string_view name);
     const KindInfo& at(int index) const { return *kinds_[static_cast<size_t>(index)]; }
     int count() const { return static_cast<int>(kinds_.size()); }
 
 private:
     std::vector<std::unique_ptr<KindInfo>> kinds_;
+    std::vector<std::unique_ptr<KindSlot>> named_;  // slots of KindRef::named
+    std::vector<std::unique_ptr<std::string>> named_text_;
     bool finalized_ = false;
 };
 
 template <typename T>
 struct KindDef {
-    KindDef(const char* name, KindOptions opts = {}) {
-        KindRegistry::get().add(name, [] { return std::unique_ptr<Entity>(new T()); }, opts);
+    KindDef(KindRef kind, KindOptions opts = {}) {
+        KindRegistry::get().add(kind.name(), [] { return std::unique_ptr<Entity>(new T()); }, opts);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/chars.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace vt {
 
@@ -25,12 +26,7 @@ using json = nlohmann::json;
 
 namespace {
 
-std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
+using platform::trim;
 
 bool parse_number(const std::string& text, double& out) {
     std::string s = trim(text);

@@ -7,6 +7,11 @@
 // animation (frames advance, animation-end runs), outside-room/-view checks,
 // then the world is drawn from the highest depth to the lowest and the
 // overlay above it. A room change requested during a step happens after it.
+//
+// The code follows the seams: rooms and entry (world.cpp), the population
+// (world_population.cpp), the spatial index and overlap queries
+// (world_index.cpp, world_grid.h), the step (world_step.cpp), the draw list
+// (world_draw.cpp) and the tile-chunk baking (tile_chunks.cpp).
 #pragma once
 
 #include <functional>
@@ -139,6 +144,9 @@ public:
     void deactivate_all_except(const std::vector<Entity*>& keep);
     void activate_all();
     void set_active(Entity* e, bool on);
+    // Wakes every entity of the kind (specialised kinds included); costs as
+    // much as there are entities of that kind, not as the room holds.
+    void activate(KindRef kind);
 
     // ---- overlap queries (collision masks, inclusive pixel boxes) ----
     // Entities without a mask never overlap. `self` is never found.
@@ -164,6 +172,10 @@ public:
     void run_logic();    // the step without drawing (benchmarks)
     void render();       // draws the current state
     uint64_t steps() const { return steps_; }
+    // Counts room entries; with serial() it tells code that caches what it
+    // decided for a room when a room (or a world) has changed.
+    std::uint64_t room_entries() const { return room_entries_; }
+    std::uint64_t serial() const { return serial_; }
     uint64_t room_steps() const { return room_steps_; }
     bool in_step() const { return in_step_; }
     bool wants_quit() const { return quit_; }
@@ -192,6 +204,11 @@ public:
     void refresh_index();
     // Re-files a scenery entity that code has moved, rescaled, shown or hidden.
     void moved(Entity* e) { index_update(e); }
+    // Changes whenever an entity of the kind (or of a kind specialising it)
+    // is created or removed or changes activity, or such a scenery entity is
+    // re-filed: a drawing that keeps what it found among the scenery stays
+    // valid while this holds still.
+    std::uint64_t census(KindRef kind) const;
 
 private:
     friend class Entity;
@@ -246,6 +263,16 @@ private:
     std::vector<std::unique_ptr<Grid>> grids_;       // per indexed kind
     bool dirty_ = false;
     uint64_t next_seq_ = 1;
+    std::vector<std::uint64_t> census_;  // per exact kind
+    std::uint64_t census_all_ = 0;       // activity of everyone at once
+    std::uint64_t room_entries_ = 0;
+    std::uint64_t serial_ = 0;
+    void note_change(const KindInfo& k);
+    // While the room sleeps behind a menu (deactivate_all_except), every
+    // entity that may be awake is in woken_.
+    bool asleep_ = false;
+    std::vector<Entity*> woken_;
+    void woke(Entity* e);
     Id next_id_ = 1;
     uint64_t steps_ = 0;
     uint64_t room_steps_ = 0;
@@ -258,5 +285,10 @@ private:
 // set while handlers run.
 World& world();
 bool has_world();
+
+// One line for each object of the room whose kind no file registers
+// ("FILE: object 12 is of kind 'wal', which nothing registers"); empty when
+// every kind is known. Start-up refuses a map that has any.
+std::vector<std::string> unknown_kinds(const RoomData& room);
 
 }  // namespace vt

@@ -10,11 +10,11 @@
 
 namespace vt {
 
-static KindDef<AudioConfig> audioconfig_kind{"audioconfig", {.depth = -7}};
+static KindDef<AudioConfig> audioconfig_kind{kAudioConfig, {.depth = -7}};
 
 namespace {
 
-constexpr int kMusic = 0;
+constexpr int kMusicRow = 0;
 constexpr int kEffects = 1;
 constexpr double kVolumeStep = 0.1;
 // Steps after opening before the pause key may close the screen again.
@@ -34,7 +34,7 @@ std::string volume_text(Real v) {
 }
 
 void AudioConfig::on_create() {
-    optionselect = kMusic;
+    optionselect = kMusicRow;
     selectable = 0;
     alarm[0] = kOpenWait;
 }
@@ -47,7 +47,7 @@ void AudioConfig::on_step() {
     World& w = world();
     getinput(input);
     if (input.key_up2 || key_pressed_now(kArrowUp)) {
-        if (optionselect > kMusic) optionselect -= 1;
+        if (optionselect > kMusicRow) optionselect -= 1;
         soundeffect("sfx_footstep");
     }
     if (input.key_down2 || key_pressed_now(kArrowDown)) {
@@ -60,7 +60,7 @@ void AudioConfig::on_step() {
         // A change after the write would be lost with the screen.
         return;
     }
-    Real& vol = optionselect == kMusic ? run().musicvolume : run().sfxvolume;
+    Real& vol = optionselect == kMusicRow ? run().musicvolume : run().sfxvolume;
     if (input.key_left2 == -1 && vol > 0) vol -= kVolumeStep;
     if (input.key_right2 && vol < 1) vol += kVolumeStep;
 }
@@ -70,7 +70,7 @@ void AudioConfig::on_draw_gui() {
     menu_backdrop();
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
-    const bool music = optionselect == kMusic;
+    const bool music = optionselect == kMusicRow;
     menu_text(cx, 200, "MUSIC VOLUME", music);
     menu_text(cx, 250, volume_text(r.musicvolume), music);
     menu_text(cx, 300, "SFX VOLUME", !music);

@@ -6,11 +6,12 @@
 #include "frontend/keyname.h"
 #include "frontend/menu.h"
 #include "frontend/settings.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 
-static KindDef<Disclaimer> disclaimer_kind{"disclaimer"};
+static KindDef<Disclaimer> disclaimer_kind{kDisclaimer};
 
 namespace {
 
@@ -41,7 +42,7 @@ void Disclaimer::on_create() {
 
 void Disclaimer::on_step() {
     auto& in = world().input();
-    if (in.key_pressed(jumpkey) || in.pad_pressed(jumpkeyC)) world().goto_room("Titlescreen");
+    if (in.key_pressed(jumpkey) || in.pad_pressed(jumpkeyC)) world().goto_room(kRoomTitle);
 }
 
 void Disclaimer::on_draw_gui() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/entity.h"
+#include "player/tuning.h"
 
 namespace vt {
 
@@ -9,8 +10,8 @@ class Disclaimer : public Entity {
 public:
     // Taken from the settings file at creation, not from the bindings: the
     // notice must be passable with the keys the file names.
-    int jumpkey = 90;
-    int jumpkeyC = 32769;
+    int jumpkey = binding::kJump;
+    int jumpkeyC = binding::kJumpPad;
 
     void on_create() override;
     void on_step() override;

@@ -9,7 +9,7 @@
 
 namespace vt {
 
-static KindDef<KeyConfig> keyconfig_kind{"keyconfig", {.depth = -7}};
+static KindDef<KeyConfig> keyconfig_kind{kKeyConfig, {.depth = -7}};
 
 namespace {
 

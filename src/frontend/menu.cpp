@@ -7,12 +7,7 @@
 
 namespace vt {
 
-void reactivate(KindRef kind) {
-    World& w = world();
-    w.for_each_entity([&](Entity& e) {
-        if (e.is(kind)) w.set_active(&e, true);
-    });
-}
+void reactivate(KindRef kind) { world().activate(kind); }
 
 bool key_pressed_now(int code) { return world().input().key_pressed(code); }
 

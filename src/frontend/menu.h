@@ -7,21 +7,23 @@
 #include "engine/draw.h"
 #include "engine/entity.h"
 #include "engine/real.h"
+#include "player/tuning.h"
 
 namespace vt {
 
 // The menus read the arrow keys themselves, whatever the bindings say.
-inline constexpr int kArrowLeft = 37;
-inline constexpr int kArrowUp = 38;
-inline constexpr int kArrowRight = 39;
-inline constexpr int kArrowDown = 40;
+inline constexpr int kArrowLeft = key::kLeft;
+inline constexpr int kArrowUp = key::kUp;
+inline constexpr int kArrowRight = key::kRight;
+inline constexpr int kArrowDown = key::kDown;
 
 // Alpha of the entries that are not highlighted.
 inline constexpr double kDimmed = 0.5;
 
-// Reactivates every entity of the kind (specialised kinds included). A
-// deactivated entity is invisible to the ordinary queries, so this walks the
-// whole population.
+// Reactivates every entity of the kind (specialised kinds included), found
+// through the kind's own list: deactivated entities are invisible to the
+// ordinary queries, and a walk over the whole population would make a paused
+// step cost as much as the room is big.
 void reactivate(KindRef kind);
 
 // The keyboard key went down this step.

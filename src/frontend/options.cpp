@@ -8,11 +8,12 @@
 #include "frontend/menu.h"
 #include "frontend/pause.h"
 #include "frontend/settings.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 
-static KindDef<OptionsScreen> options_kind{"options", {.depth = -6}};
+static KindDef<OptionsScreen> options_kind{kOptions, {.depth = -6}};
 
 namespace {
 
@@ -36,12 +37,12 @@ constexpr double kMoveHintY = 390;
 constexpr double kLeaveHintY = 430;
 
 bool sub_screen_open() {
-    return world().exists("keyconfig") || world().exists("audioconfig");
+    return world().exists(kKeyConfig) || world().exists(kAudioConfig);
 }
 
 }  // namespace
 
-OptionsScreen* the_options() { return world().find_as<OptionsScreen>("options"); }
+OptionsScreen* the_options() { return world().find_as<OptionsScreen>(kOptions); }
 
 void OptionsScreen::on_create() {
     getinput(input);
@@ -52,7 +53,7 @@ void OptionsScreen::on_create() {
 // entities included; only the controllers and the screens opened from here.
 void OptionsScreen::keep_title_asleep() {
     world().deactivate_all_except({this});
-    for (const char* k : {"music", "camera", "pause", "keyconfig", "audioconfig"}) reactivate(k);
+    for (KindRef k : {kMusic, kCamera, kPause, kKeyConfig, kAudioConfig}) reactivate(k);
 }
 
 void OptionsScreen::switch_timer(double on) {
@@ -100,7 +101,7 @@ bool OptionsScreen::browse() {
             break;
         case kAudio:
             if (input.key_jump) {
-                w.spawn("audioconfig", x, y, kSubScreenDepth);
+                w.spawn(kAudioConfig, x, y, kSubScreenDepth);
                 soundeffect("sfx_footstep");
             }
             break;
@@ -108,7 +109,7 @@ bool OptionsScreen::browse() {
             break;
     }
     if (input.key_attack && !sub_screen_open()) {
-        w.spawn("keyconfig", x, y, kSubScreenDepth);
+        w.spawn(kKeyConfig, x, y, kSubScreenDepth);
         soundeffect("sfx_footstep");
     }
     return true;
@@ -122,9 +123,9 @@ void OptionsScreen::run_credits() {
 }
 
 void OptionsScreen::on_step() {
-    if (world().room() == "Titlescreen") keep_title_asleep();
+    if (room_rules().title) keep_title_asleep();
     if (!sub_screen_open() && !browse()) return;
-    reactivate("touch_overlay");
+    reactivate(kTouchOverlay);
     if (touch_edit_mode > 0) touch_edit_frames += 1;
     run_credits();
 }

@@ -9,12 +9,13 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 
 namespace vt {
 
 // Drawn above the heads-up display, the clock and dialog boxes, below the
 // options screen that it opens.
-static KindDef<Pause> pause_kind{"pause", {.depth = -10, .persistent = true}};
+static KindDef<Pause> pause_kind{kPause, {.depth = -10, .persistent = true}};
 
 namespace {
 
@@ -28,18 +29,13 @@ constexpr double kEntryY[kEntries] = {150, 200, 250, 300, 350};
 constexpr int kResume = 0;
 constexpr int kRestart = 1;
 constexpr int kBackToTutorial = 2;
-constexpr int kOptions = 3;
+constexpr int kOptionsEntry = 3;
 constexpr int kExit = 4;
 
 // Steps after a menu choice during which the menu cannot open again.
 constexpr int kCooldown = 25;
 // Steps before the first pause of a run takes input.
 constexpr int kFirstPauseWait = 50;
-
-// Rooms where the menu neither animates nor opens.
-bool still_room(const std::string& r) {
-    return r == "Init" || r == "Disclaimer" || r == "halloween_demoend" || r == "tutorialskip_1";
-}
 
 bool walking_into_door() {
     const Player* p = the_player();
@@ -48,7 +44,7 @@ bool walking_into_door() {
 
 }  // namespace
 
-Pause* the_pause() { return world().find_as<Pause>("pause"); }
+Pause* the_pause() { return world().find_as<Pause>(kPause); }
 
 std::array<Real*, 5> Pause::entry_y() { return {&opt1y, &opt2y, &opt3y, &opt4y, &opt5y}; }
 
@@ -71,7 +67,7 @@ void Pause::open() {
 
 void Pause::freeze_world() {
     world().deactivate_all_except({this});
-    reactivate("music");
+    reactivate(kMusic);
 }
 
 void Pause::perform(int entry) {
@@ -84,29 +80,26 @@ void Pause::perform(int entry) {
             break;
         case kRestart: {
             pause = 0;
-            const std::string& room = w.room();
-            const std::string family = room_letters(room);
-            if (family == "PP") w.goto_room("PP_1");
-            if (family == "butcher") w.goto_room("butcher_1");
-            if (room == "afterdemo_playground") w.goto_room("Titlescreen");
+            const std::string& to = room_rules().restart_room;
+            if (!to.empty()) w.goto_room(to);
             pausecooldown = kCooldown;
             w.activate_all();
             reset();
             break;
         }
         case kBackToTutorial:
-            w.goto_room("PP_1");
+            w.goto_room(kRoomTutorialStart);
             pause = 0;
             pausecooldown = kCooldown;
             w.activate_all();
             reset();
             break;
-        case kOptions:
-            w.spawn("options", x, y, -6);
+        case kOptionsEntry:
+            w.spawn(kOptions, x, y, -6);
             pausecooldown = kCooldown;
             break;
         case kExit:
-            w.goto_room("Titlescreen");
+            w.goto_room(kRoomTitle);
             pause = 0;
             pausecooldown = kCooldown;
             w.activate_all();
@@ -131,22 +124,22 @@ void Pause::on_step() {
         }
         if (bgalpha < 1) bgalpha += 0.2;
         else bgalpha = 1;
-    } else if (!still_room(w.room())) {
+    } else if (!room_rules().still) {
         for (Real* y : entry_y()) *y = lerp(*y, kHiddenY, kSlide);
         if (bgalpha > 0) bgalpha -= 0.1;
         else bgalpha = 0;
-        if (input.key_start && w.room() != "Titlescreen" && !w.exists("fadeout") &&
+        if (input.key_start && !room_rules().pause_refused && !w.exists(kFadeOut) &&
             !walking_into_door() && pausecooldown <= 0)
             open();
     }
 
-    if (pause && selectable == 1 && !w.exists("options")) {
+    if (pause && selectable == 1 && !w.exists(kOptions)) {
         if (key_pressed_now(kArrowUp) && select != 0) select -= 1;
         if (key_pressed_now(kArrowDown) && select != kEntries - 1) select += 1;
         if (input.key_jump) perform(to_int(select));
     }
 
-    reactivate("touch_overlay");
+    reactivate(kTouchOverlay);
 }
 
 void Pause::on_alarm(int n) {
@@ -155,7 +148,7 @@ void Pause::on_alarm(int n) {
 
 void Pause::on_draw_gui() {
     World& w = world();
-    if (w.exists("options")) return;
+    if (w.exists(kOptions)) return;
     // Off the canvas there is nothing to see; skipping keeps the trace clean.
     if (bgalpha > 0) {
         if (const Sprite* bg = w.assets().sprite("bg_pause"))

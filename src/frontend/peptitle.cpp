@@ -7,7 +7,7 @@
 
 namespace vt {
 
-static KindDef<PepTitle> peptitle_kind{"peptitle", {.sprite = "spr_pepmenu_idle"}};
+static KindDef<PepTitle> peptitle_kind{kPepTitle, {.sprite = "spr_pepmenu_idle"}};
 
 namespace {
 constexpr int kDimmedGrey = 5987163;

@@ -8,11 +8,12 @@
 #include "engine/world.h"
 #include "platform/platform.h"
 #include "frontend/menu.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 
-static KindDef<PressStart> pressstart_kind{"pressstart"};
+static KindDef<PressStart> pressstart_kind{kPressStart};
 
 namespace {
 
@@ -47,12 +48,12 @@ void set_layer_visible(const char* name, bool on) {
 }
 
 void move_login_button(double target) {
-    world().for_each("gamejoltLogIn", [&](Entity& e) { e.y = lerp(e.y, target, kSlide); });
+    world().for_each(kGameJoltLogIn, [&](Entity& e) { e.y = lerp(e.y, target, kSlide); });
 }
 
 }  // namespace
 
-PressStart* the_pressstart() { return world().find_as<PressStart>("pressstart"); }
+PressStart* the_pressstart() { return world().find_as<PressStart>(kPressStart); }
 
 AssetElement* PressStart::lighting() const {
     return world().asset_element(kLightingLayer, "graphic_lighting");
@@ -79,7 +80,7 @@ void PressStart::on_create() {
 
 void PressStart::on_first_press() {
     run().menuvolume = 1;
-    world().for_each("peptitle", [](Entity& e) {
+    world().for_each(kPepTitle, [](Entity& e) {
         e.set_sprite("spr_pepmenu_trans");
         e.image_index = 0;
     });
@@ -101,7 +102,7 @@ void PressStart::on_choice() {
             if (Camera* c = the_camera()) c->alarm[0] = 50;
             break;
         case kChoiceOptions:
-            world().spawn("options", x, y, -6);
+            world().spawn(kOptions, x, y, -6);
             break;
         case kChoiceQuit:
             start = 1;
@@ -119,7 +120,7 @@ void PressStart::on_step() {
     if (lock == 0) ++prompt_steps_;
     if (input.key_jump && lock == 0) on_first_press();
 
-    if (lock == 1 && !w.exists("options")) {
+    if (lock == 1 && !w.exists(kOptions)) {
         if (start == 0) {
             titley = lerp(titley, kRowShown, kSlide);
             move_login_button(kButtonShown);
@@ -148,12 +149,12 @@ void PressStart::on_alarm(int n) {
     World& w = world();
     switch (n) {
         case 0: {
-            if (Entity* f = w.spawn("fade", x - 32, y, -99)) f->alarm[1] = 150;
+            if (Entity* f = w.spawn(kFade, x - 32, y, -99)) f->alarm[1] = 150;
             if (Camera* c = the_camera()) c->alarm[1] = 150;
             break;
         }
         case 3:
-            w.goto_room("PP_1");
+            w.goto_room(kRoomTutorialStart);
             if (Camera* c = the_camera()) {
                 c->state = 0;
                 c->lockinplace = 0;

@@ -14,10 +14,10 @@ namespace {
 
 constexpr const char* kKeyPress = "KeyPress";
 constexpr const char* kControllerPress = "ControllerPress";
-constexpr const char* kOptions = "Options";
+constexpr const char* kOptionsSection = "Options";
 constexpr const char* kFullscreen = "Fullscreen";
 constexpr const char* kSpeedrunTimer = "Speedrun Timer";
-constexpr const char* kTrophies = "Trophies";
+constexpr const char* kTrophiesSection = "Trophies";
 constexpr const char* kVolume = "Volume";
 
 constexpr double kMusicVolume = 0.6;
@@ -31,16 +31,20 @@ struct Binding {
 // Default sections in file order: the eight primary bindings, then the eight
 // secondary ones that only ever hold their defaults.
 constexpr Binding kKeyDefaults[16] = {
-    {"Up", 38},  {"Down", 40},  {"Left", 37},  {"Right", 39},
-    {"Jump", 90}, {"Attack", 88}, {"Dash", 16}, {"Shoot", 67},
-    {"Up2", 87}, {"Down2", 83}, {"Left2", 65}, {"Right2", 68},
-    {"Jump2", 81}, {"Attack2", 84}, {"Dash2", 82}, {"Shoot2", 69},
+    {"Up", binding::kUp},       {"Down", binding::kDown},       {"Left", binding::kLeft},
+    {"Right", binding::kRight}, {"Jump", binding::kJump},       {"Attack", binding::kAttack},
+    {"Dash", binding::kDash},   {"Shoot", binding::kShoot},     {"Up2", binding::kUp2},
+    {"Down2", binding::kDown2}, {"Left2", binding::kLeft2},     {"Right2", binding::kRight2},
+    {"Jump2", binding::kJump2}, {"Attack2", binding::kAttack2}, {"Dash2", binding::kDash2},
+    {"Shoot2", binding::kShoot2},
 };
 constexpr Binding kPadDefaults[16] = {
-    {"Up", 32781},   {"Down", 32782},   {"Left", 32783},   {"Right", 32784},
-    {"Jump", 32769}, {"Attack", 32771}, {"Dash", 32774},   {"Shoot", 32770},
-    {"Up2", 32781},  {"Down2", 32782},  {"Left2", 32783},  {"Right2", 32784},
-    {"Jump2", 32769}, {"Attack2", 32771}, {"Dash2", 32774}, {"Shoot2", 32770},
+    {"Up", binding::kUpPad},       {"Down", binding::kDownPad},     {"Left", binding::kLeftPad},
+    {"Right", binding::kRightPad}, {"Jump", binding::kJumpPad},     {"Attack", binding::kAttackPad},
+    {"Dash", binding::kDashPad},   {"Shoot", binding::kShootPad},   {"Up2", binding::kUpPad},
+    {"Down2", binding::kDownPad},  {"Left2", binding::kLeftPad},    {"Right2", binding::kRightPad},
+    {"Jump2", binding::kJumpPad},  {"Attack2", binding::kAttackPad}, {"Dash2", binding::kDashPad},
+    {"Shoot2", binding::kShootPad},
 };
 
 int default_of(const Binding (&table)[16], const char* key) {
@@ -109,20 +113,20 @@ void settings_load() {
     r.key_jumpC = pad("Jump");
     r.key_shootC = pad("Shoot");
 
-    if (!ini.section_exists(kOptions)) {
-        ini.write_real(kOptions, kFullscreen, 0);
-        ini.write_real(kOptions, kSpeedrunTimer, 0);
+    if (!ini.section_exists(kOptionsSection)) {
+        ini.write_real(kOptionsSection, kFullscreen, 0);
+        ini.write_real(kOptionsSection, kSpeedrunTimer, 0);
     }
-    r.fullscreen = ini.read_real(kOptions, kFullscreen, 0);
-    r.speedruntimer = ini.read_real(kOptions, kSpeedrunTimer, 0);
+    r.fullscreen = ini.read_real(kOptionsSection, kFullscreen, 0);
+    r.speedruntimer = ini.read_real(kOptionsSection, kSpeedrunTimer, 0);
 
-    r.trophies_tut1 = ini.read_real(kTrophies, "tutorial1", 0);
-    r.trophies_tut2 = ini.read_real(kTrophies, "tutorial2", 0);
-    r.trophies_tut3 = ini.read_real(kTrophies, "tutorial3", 0);
-    r.trophies_vuder1 = ini.read_real(kTrophies, "vuder1", 0);
-    r.trophies_vuder2 = ini.read_real(kTrophies, "vuder2", 0);
-    r.trophies_halloween = ini.read_real(kTrophies, "halloween", 0);
-    r.trophies_secret = ini.read_real(kTrophies, "secret", 0);
+    r.trophies_tut1 = ini.read_real(kTrophiesSection, "tutorial1", 0);
+    r.trophies_tut2 = ini.read_real(kTrophiesSection, "tutorial2", 0);
+    r.trophies_tut3 = ini.read_real(kTrophiesSection, "tutorial3", 0);
+    r.trophies_vuder1 = ini.read_real(kTrophiesSection, "vuder1", 0);
+    r.trophies_vuder2 = ini.read_real(kTrophiesSection, "vuder2", 0);
+    r.trophies_halloween = ini.read_real(kTrophiesSection, "halloween", 0);
+    r.trophies_secret = ini.read_real(kTrophiesSection, "secret", 0);
 
     close_settings(ini);
 
@@ -161,14 +165,14 @@ JumpCodes settings_read_jump_codes() {
 
 double settings_read_speedrun_timer() {
     IniFile ini = open_settings();
-    double v = ini.read_real(kOptions, kSpeedrunTimer, 0);
+    double v = ini.read_real(kOptionsSection, kSpeedrunTimer, 0);
     close_settings(ini);
     return v;
 }
 
 void settings_write_speedrun_timer(double on) {
     IniFile ini = open_settings();
-    ini.write_real(kOptions, kSpeedrunTimer, on);
+    ini.write_real(kOptionsSection, kSpeedrunTimer, on);
     close_settings(ini);
 }
 
@@ -187,7 +191,7 @@ void settings_write_key_bindings() {
 
 double settings_read_trophy(const std::string& key) {
     IniFile ini = open_settings();
-    double v = ini.read_real(kTrophies, key, 0);
+    double v = ini.read_real(kTrophiesSection, key, 0);
     close_settings(ini);
     return v;
 }
@@ -195,8 +199,8 @@ double settings_read_trophy(const std::string& key) {
 bool settings_record_trophy(const std::string& key) {
     if (key.empty()) return false;
     IniFile ini = open_settings();
-    if (truthy(ini.read_real(kTrophies, key, 0))) return false;
-    ini.write_real(kTrophies, key, 1);
+    if (truthy(ini.read_real(kTrophiesSection, key, 0))) return false;
+    ini.write_real(kTrophiesSection, key, 1);
     // A record that never reached the disk must not be reported as added.
     return close_settings(ini);
 }

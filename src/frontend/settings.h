@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "player/tuning.h"
+
 namespace vt {
 
 inline constexpr const char* kSettingsFileName = "saveDataVT.ini";
@@ -29,8 +31,8 @@ void settings_write_volumes();
 
 // The disclaimer's own jump check reads the file, not the run state.
 struct JumpCodes {
-    int key = 90;     // "KeyPress"/"Jump"
-    int pad = 32769;  // "ControllerPress"/"Jump"
+    int key = binding::kJump;     // "KeyPress"/"Jump"
+    int pad = binding::kJumpPad;  // "ControllerPress"/"Jump"
 };
 JumpCodes settings_read_jump_codes();
 

@@ -6,7 +6,7 @@
 namespace vt {
 namespace {
 
-KindDef<AfterDemo> afterdemo_kind{"afterdemo"};
+KindDef<AfterDemo> afterdemo_kind{kAfterDemo};
 
 constexpr Real kKnightDelay = 3600;  // one minute
 
@@ -17,7 +17,7 @@ void AfterDemo::on_create() { alarm[0] = kKnightDelay; }
 void AfterDemo::on_alarm(int n) {
     if (n != 0) return;
     // The knight's own creation puts it at the enemies' depth.
-    if (auto* knight = world().spawn_as<Baddie>("tutorialknight", 480, 125, 2)) knight->flash = 1;
+    if (auto* knight = world().spawn_as<Baddie>(kTutorialKnight, 480, 125, 2)) knight->flash = 1;
 }
 
 }  // namespace vt

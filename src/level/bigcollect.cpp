@@ -6,9 +6,9 @@
 namespace vt {
 namespace {
 
-KindDef<BigCollect> bigcollect_kind{"bigcollect", {.sprite = "spr_bigcollect1",
+KindDef<BigCollect> bigcollect_kind{kBigCollect, {.sprite = "spr_bigcollect1",
                                                    .depth = 300,
-                                                   .collides = {"player"}}};
+                                                   .collides = {kPlayer}}};
 
 }  // namespace
 

@@ -9,14 +9,14 @@
 namespace vt {
 namespace {
 
-KindDef<Collect> collect_kind{"collect", {.sprite = "spr_collect1", .collides = {"player"}}};
+KindDef<Collect> collect_kind{kCollect, {.sprite = "spr_collect1", .collides = {kPlayer}}};
 
 }  // namespace
 
 void Collectible::on_collision(Entity& other) {
     if (dynamic_cast<Player*>(&other) == nullptr) return;
     World& w = world();
-    if (auto* token = w.spawn_as<CollectHud>("collecthud", x, y, -12)) {
+    if (auto* token = w.spawn_as<CollectHud>(kCollectHud, x, y, -12)) {
         token->collectval = value();
         token->sprite_index = sprite_index;
         token->source = id;

@@ -7,7 +7,7 @@
 namespace vt {
 namespace {
 
-KindDef<CollectHud> collecthud_kind{"collecthud", {.depth = -12}};
+KindDef<CollectHud> collecthud_kind{kCollectHud, {.depth = -12}};
 
 // The score counter on the screen.
 constexpr Real kCounterX = 100, kCounterY = 35;

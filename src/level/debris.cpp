@@ -6,7 +6,7 @@
 namespace vt {
 namespace {
 
-KindDef<Debris> debris_kind{"debris", {.sprite = "spr_destroyabledebris", .depth = 2}};
+KindDef<Debris> debris_kind{kDebris, {.sprite = "spr_destroyabledebris", .depth = 2}};
 
 }  // namespace
 

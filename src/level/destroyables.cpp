@@ -10,18 +10,18 @@
 namespace vt {
 namespace {
 
-KindDef<Destroyables> destroyables_kind{"destroyables", {.parent = "wall", .indexed = true}};
-KindDef<Destroyable> destroyable_kind{"destroyable",
-                                      {.parent = "destroyables", .sprite = "spr_destroyable"}};
+KindDef<Destroyables> destroyables_kind{kDestroyables, {.parent = kWall, .indexed = true}};
+KindDef<Destroyable> destroyable_kind{kDestroyable,
+                                      {.parent = kDestroyables, .sprite = "spr_destroyable"}};
 KindDef<DestroyableBig> destroyablebig_kind{
-    "destroyablebig", {.parent = "destroyables", .sprite = "spr_destroyablebig"}};
+    kDestroyableBig, {.parent = kDestroyables, .sprite = "spr_destroyablebig"}};
 // The secret blocks hide behind the room's tile art and draw nothing.
 KindDef<SecretDestroyable> secretdestroyable_kind{
-    "secretdestroyable",
-    {.parent = "destroyables", .sprite = "spr_secretdestroyable", .visible = false}};
+    kSecretDestroyable,
+    {.parent = kDestroyables, .sprite = "spr_secretdestroyable", .visible = false}};
 KindDef<SecretDestroyableBig> secretdestroyablebig_kind{
-    "secretdestroyablebig",
-    {.parent = "destroyables", .sprite = "spr_secretdestroyablebig", .visible = false}};
+    kSecretDestroyableBig,
+    {.parent = kDestroyables, .sprite = "spr_secretdestroyablebig", .visible = false}};
 
 constexpr int kDebrisPieces = 4;
 constexpr int kCell = 32;  // the tile size the secret blocks are cut to
@@ -45,7 +45,7 @@ bool Destroyables::break_first(const Sprite* debris_sprite, bool random_frame, R
     if (recorded(r.saveroom, id)) return false;
     World& w = world();
     for (int i = 0; i < kDebrisPieces; ++i) {
-        Entity* d = w.spawn("debris", x, y);
+        Entity* d = w.spawn(kDebris, x, y);
         if (d == nullptr) continue;
         if (debris_sprite != nullptr) d->sprite_index = debris_sprite;
         if (random_frame) d->image_index = w.rng().random(maxind.v);
@@ -117,11 +117,11 @@ void collide_destructibles(Player& p) {
     if (p.in_state(PlayerState::slap) || p.in_state(PlayerState::dash) ||
         p.in_state(PlayerState::dashattack)) {
         // Both sides, whatever the facing: a slap reaches behind too.
-        if (Entity* b = w.instance_place(p, p.x + 6, p.y, "destroyables")) w.remove(b);
-        if (Entity* b = w.instance_place(p, p.x - 6, p.y, "destroyables")) w.remove(b);
+        if (Entity* b = w.instance_place(p, p.x + 6, p.y, kDestroyables)) w.remove(b);
+        if (Entity* b = w.instance_place(p, p.x - 6, p.y, kDestroyables)) w.remove(b);
     }
     if (p.in_state(PlayerState::bodyslamfall)) {
-        if (Entity* b = w.instance_place(p, p.x, p.y + p.vsp + 6, "destroyables")) w.remove(b);
+        if (Entity* b = w.instance_place(p, p.x, p.y + p.vsp + 6, kDestroyables)) w.remove(b);
     }
 }
 

@@ -3,11 +3,12 @@
 #include "audio/sound.h"
 #include "engine/world.h"
 #include "player/player.h"
+#include "world/rooms.h"
 
 namespace vt {
 namespace {
 
-KindDef<Door> door_kind{"door", {.sprite = "spr_door", .depth = 6, .collides = {"player"}}};
+KindDef<Door> door_kind{kDoor, {.sprite = "spr_door", .depth = 6, .collides = {kPlayer}}};
 
 // The player walks to the middle of the door picture.
 constexpr double kDoorCentre = 42;
@@ -23,10 +24,10 @@ void Door::on_collision(Entity& other) {
     World& w = world();
     // The butcher level's first room keeps its doors shut: the way back into
     // the tutorial is closed once the chase begins.
-    if (w.room() == "butcher_1") return;
+    if (room_rules().doors_shut) return;
     auto* p = dynamic_cast<Player*>(&other);
     if (p == nullptr) return;
-    if (!p->in.key_up || !p->in_state(PlayerState::normal) || w.exists("fadeout")) return;
+    if (!p->in.key_up || !p->in_state(PlayerState::normal) || w.exists(kFadeOut)) return;
     if (!leads_somewhere()) return;
 
     image_index = 1;  // open
@@ -37,11 +38,10 @@ void Door::on_collision(Entity& other) {
     else if (p->x > centre) p->xscale = -1;
 
     p->targetDoor = targetDoor;
-    w.spawn("fadeout", x, y);
+    w.spawn(kFadeOut, x, y);
 
     p->doorID = id;
-    p->state = PlayerState::doorin;
-    p->show(sprite_named("spr_player_doorin"));
+    p->enter(PlayerState::doorin, sprite_named("spr_player_doorin"));
     soundeffect("sfx_enterdoor");
 }
 

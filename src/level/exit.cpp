@@ -29,7 +29,7 @@ std::vector<std::string> exits_to_nowhere(const RoomData& room,
 
 void Exit::on_alarm(int n) {
     if (n == 1) {
-        world().spawn("fadeout", x, y);
+        world().spawn(kFadeOut, x, y);
         alarm[0] = 15;
     } else if (n == 0) {
         world().goto_room(targetRoom);

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "engine/entity.h"
+#include "world/rooms.h"
 
 namespace vt {
 
 struct RoomData;
 
 // Where a door or hallway leads when its map says nothing.
-inline constexpr const char* kDefaultTargetRoom = "Init";
+inline constexpr const char* kDefaultTargetRoom = kRoomInit;
 
 class Exit : public Entity {
 public:

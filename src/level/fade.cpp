@@ -1,21 +1,20 @@
 #include "level/fade.h"
 
 #include "engine/world.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 namespace {
 
-KindDef<Fade> fade_kind{"fade", {.sprite = "spr_fade", .depth = -99}};
-
-constexpr const char* kFirstTutorialRoom = "PP_1";
+KindDef<Fade> fade_kind{kFade, {.sprite = "spr_fade", .depth = -99}};
 
 }  // namespace
 
 void Fade::on_create() {
     stop = 0;
     depth = -99;
-    if (world().room() != kFirstTutorialRoom) {
+    if (!room_rules().opening_fade) {
         y = 540;
     } else {
         alarm[2] = 3;
@@ -36,7 +35,7 @@ void Fade::on_alarm(int n) {
 }
 
 void Fade::on_room_start() {
-    if (world().room() == kFirstTutorialRoom && recorded(run().saveroom, id)) world().remove(this);
+    if (room_rules().opening_fade && recorded(run().saveroom, id)) world().remove(this);
 }
 
 }  // namespace vt

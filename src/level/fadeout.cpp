@@ -5,14 +5,13 @@
 #include "display/camera.h"
 #include "engine/draw.h"
 #include "engine/world.h"
+#include "world/rooms.h"
 
 namespace vt {
 namespace {
 
-KindDef<Fadeout> fadeout_kind{"fadeout", {.depth = -1000000, .persistent = true}};
+KindDef<Fadeout> fadeout_kind{kFadeOut, {.depth = -1000000, .persistent = true}};
 
-constexpr const char* kThanksRoom = "halloween_demoend";
-constexpr const char* kSecretRoom = "tutorialskip_1";
 
 }  // namespace
 
@@ -24,19 +23,19 @@ void Fadeout::on_create() {
 
 void Fadeout::on_step() {
     World& w = world();
-    const std::string& room = w.room();
+    const RoomEnding ending = room_rules().ending;
     // The thank-you room darkens slowly, for the goodbye.
     if (fdin) fdalpha -= 0.1;
-    else fdalpha += room == kThanksRoom ? 0.04 : 0.1;
+    else fdalpha += ending == RoomEnding::thanks ? 0.04 : 0.1;
 
     if (fdin && fdalpha < 0) {
-        if (room != kThanksRoom && room != kSecretRoom) {
+        if (ending == RoomEnding::none) {
             w.remove(this);
             return;
         }
         if (!alarmo) {
             alarmo = 1;
-            if (room == kThanksRoom) alarm[0] = 200;
+            if (ending == RoomEnding::thanks) alarm[0] = 200;
             else alarm[2] = 400;
         }
     }
@@ -50,7 +49,7 @@ void Fadeout::on_alarm(int n) {
             alarm[1] = 120;
             break;
         case 1:
-            world().goto_room("afterdemo_playground");
+            world().goto_room(kRoomPlayground);
             fdin = 1;
             break;
         case 2:

@@ -10,7 +10,7 @@ namespace vt {
 namespace {
 
 KindDef<FollowerParent> followerparent_kind{
-    "followerparent", {.sprite = "spr_toppinshroom_idle", .depth = -4, .persistent = true}};
+    kFollowerParent, {.sprite = "spr_toppinshroom_idle", .depth = -4, .persistent = true}};
 
 constexpr Real kSpacingStep = 0.12;
 

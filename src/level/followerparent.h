@@ -16,7 +16,7 @@ class FollowerParent : public Entity {
 public:
     const Sprite* idlespr = nullptr;
     const Sprite* walkspr = nullptr;
-    KindRef followid = "player";  // whose facing, alpha and movement it copies
+    KindRef followid = kPlayer;  // whose facing, alpha and movement it copies
     Real followerpos = 0;         // its index in following_list
     Id followerid = kNone;        // the follower just ahead; none for the first
     std::deque<Real> followQueue;  // x, y pairs still to walk to, oldest first

@@ -7,9 +7,9 @@
 namespace vt {
 namespace {
 
-KindDef<Hallway> hallway_kind{"hallway", {.sprite = "spr_hallway",
+KindDef<Hallway> hallway_kind{kHallway, {.sprite = "spr_hallway",
                                           .visible = false,
-                                          .collides = {"player"}}};
+                                          .collides = {kPlayer}}};
 
 }  // namespace
 
@@ -30,11 +30,11 @@ void Hallway::on_collision(Entity& other) {
     p->y = savedy;
 
     World& w = world();
-    if (w.exists("fadeout")) return;
+    if (w.exists(kFadeOut)) return;
     alarm[1] = 3;
     if (Camera* c = the_camera()) c->lockinplace = 0;
     p->targetDoor = targetDoor;
-    w.spawn("fadeout", x, y);
+    w.spawn(kFadeOut, x, y);
 }
 
 }  // namespace vt

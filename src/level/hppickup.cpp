@@ -7,16 +7,15 @@
 namespace vt {
 namespace {
 
-KindDef<HpPickup> hppickup_kind{"hppickup", {.sprite = "spr_hppickup", .collides = {"player"}}};
+KindDef<HpPickup> hppickup_kind{kHpPickup, {.sprite = "spr_hppickup", .collides = {kPlayer}}};
 
-constexpr Real kMaxHealth = 8;
 
 }  // namespace
 
 void HpPickup::on_collision(Entity& other) {
     if (dynamic_cast<Player*>(&other) == nullptr) return;
     RunState& r = run();
-    if (r.p1_hp < kMaxHealth) r.p1_hp += 1;
+    if (r.p1_hp < kFullHealth) r.p1_hp += 1;
     // Used up even at full health.
     world().remove(this);
 }
@@ -24,7 +23,7 @@ void HpPickup::on_collision(Entity& other) {
 void HpPickup::on_destroy() {
     RunState& r = run();
     if (recorded(r.saveroom, id)) return;
-    world().spawn("plusnumber", x, y);
+    world().spawn(kPlusNumber, x, y);
     r.saveroom.push_back(id);
 }
 

@@ -8,7 +8,7 @@
 namespace vt {
 namespace {
 
-KindDef<PepChair> pepchair_kind{"pepchair", {.sprite = "spr_pepchair", .depth = 2}};
+KindDef<PepChair> pepchair_kind{kPepChair, {.sprite = "spr_pepchair", .depth = 2}};
 
 // A chair that lands without drift still leaves, to the right at this speed;
 // one that drifts leaves this many times faster.

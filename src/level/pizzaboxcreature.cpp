@@ -3,7 +3,7 @@
 namespace vt {
 namespace {
 
-KindDef<PizzaBoxCreature> pizzaboxcreature_kind{"pizzaboxcreature",
+KindDef<PizzaBoxCreature> pizzaboxcreature_kind{kPizzaBoxCreature,
                                                 {.sprite = "spr_pizzaboxcreature", .depth = 2}};
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace vt {
 namespace {
 
-KindDef<PlusNumber> plusnumber_kind{"plusnumber", {.sprite = "spr_plusnumber", .depth = 4}};
+KindDef<PlusNumber> plusnumber_kind{kPlusNumber, {.sprite = "spr_plusnumber", .depth = 4}};
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 namespace vt {
 namespace {
 
-KindDef<TitleCreature> titlecreature_kind{"titlecreature", {.sprite = "spr_titlecreature"}};
+KindDef<TitleCreature> titlecreature_kind{kTitleCreature, {.sprite = "spr_titlecreature"}};
 
 }  // namespace
 }  // namespace vt

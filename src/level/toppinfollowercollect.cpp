@@ -10,7 +10,7 @@ namespace vt {
 namespace {
 
 KindDef<ToppinFollowerCollect> toppinfollowercollect_kind{
-    "toppinfollowercollect", {.sprite = "spr_toppinshroom_idle", .collides = {"player1"}}};
+    kToppinFollowerCollect, {.sprite = "spr_toppinshroom_idle", .collides = {kPlayer1}}};
 
 constexpr Real kFollowerDepth = -4;
 constexpr Real kBangDepth = 4;
@@ -51,10 +51,10 @@ void ToppinFollowerCollect::on_collision(Entity& other) {
 
     rs.saveroom.push_back(id);
 
-    if (auto* f = w.spawn_as<FollowerParent>("followerparent", x, y - kRiseOnRescue,
+    if (auto* f = w.spawn_as<FollowerParent>(kFollowerParent, x, y - kRiseOnRescue,
                                              kFollowerDepth)) {
         rs.following_list.push_back(f->id);
-        w.spawn("bangeffect", f->x, f->y, kBangDepth);
+        w.spawn(kBangEffect, f->x, f->y, kBangDepth);
         rs.collect += kRescuePoints;
         f->idlespr = idlespr;
         f->walkspr = walkspr;

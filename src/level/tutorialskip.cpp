@@ -5,7 +5,7 @@
 namespace vt {
 namespace {
 
-KindDef<TutorialSkip> tutorialskip_kind{"tutorialskip"};
+KindDef<TutorialSkip> tutorialskip_kind{kTutorialSkip};
 
 constexpr Real kCreatureDepth = 2;
 
@@ -13,7 +13,7 @@ constexpr Real kCreatureDepth = 2;
 
 void TutorialSkip::on_step() {
     World& w = world();
-    if (Entity* c = w.spawn("pizzaboxcreature", x, y, kCreatureDepth)) creatures_.push_back(c->id);
+    if (Entity* c = w.spawn(kPizzaBoxCreature, x, y, kCreatureDepth)) creatures_.push_back(c->id);
     while (creatures_.size() > kMaxCreatures) {
         if (Entity* old = w.find_by_id(creatures_.front())) w.remove(old);
         creatures_.pop_front();

@@ -13,7 +13,7 @@ namespace vt {
 
 namespace {
 
-KindDef<AsyncDialog> dialog_kind{"async_dialog", {.depth = -998, .persistent = true}};
+KindDef<AsyncDialog> dialog_kind{kAsyncDialog, {.depth = -998, .persistent = true}};
 
 // Keyboard codes (virtual-key numbering).
 constexpr int kKeyBackspace = 8, kKeyTab = 9, kKeyEnter = 13, kKeyShift = 16, kKeyControl = 17,
@@ -92,7 +92,7 @@ struct RawInput {
 };
 
 AsyncDialog* spawn_dialog(AsyncDialog::Type type) {
-    auto* d = world().spawn_as<AsyncDialog>("async_dialog", 0, 0, -998);
+    auto* d = world().spawn_as<AsyncDialog>(kAsyncDialog, 0, 0, -998);
     d->type = type;
     d->dialog_id = next_id++;
     // Whatever was typed before the dialog opened is not meant for it.
@@ -244,7 +244,7 @@ bool dialog_showing() {
 std::vector<AsyncDialog*> open_dialogs() {
     std::vector<AsyncDialog*> out;
     if (!has_world()) return out;
-    for (Entity* e : world().all_of("async_dialog"))
+    for (Entity* e : world().all_of(kAsyncDialog))
         if (auto* d = dynamic_cast<AsyncDialog*>(e)) out.push_back(d);
     return out;
 }

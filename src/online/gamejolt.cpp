@@ -22,6 +22,7 @@
 #include "platform/http.h"
 #include "platform/ini.h"
 #include "platform/private_file.h"
+#include "platform/text.h"
 
 namespace vt {
 
@@ -38,12 +39,7 @@ constexpr long kTotalTimeoutS = 20;
 constexpr int kSliceMs = 25;
 #endif
 
-std::string trim(std::string s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    return s.substr(a, b - a);
-}
+using platform::trim;
 
 std::string env_or(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);

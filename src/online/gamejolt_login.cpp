@@ -7,16 +7,17 @@
 #include "frontend/pressstart.h"
 #include "online/dialogs.h"
 #include "online/gamejolt.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 
 namespace {
 
-KindDef<ClickableButton> clickable_kind{"clickable_button"};
-KindDef<GameJoltLogIn> login_kind{"gamejoltLogIn",
-                                  {.parent = "clickable_button", .sprite = "spr_gamejoltlogin"}};
-KindDef<GameJoltUser> user_kind{"GameJolt_User"};
+KindDef<ClickableButton> clickable_kind{kClickableButton};
+KindDef<GameJoltLogIn> login_kind{kGameJoltLogIn,
+                                  {.parent = kClickableButton, .sprite = "spr_gamejoltlogin"}};
+KindDef<GameJoltUser> user_kind{kGameJoltUser};
 
 // Where the title room gets its button when it places none: the top-right
 // corner, parked above the screen until the title slides it in.
@@ -91,7 +92,7 @@ void GameJoltLogIn::on_click() {
     if (!title_shows_options()) return;
     if (gamejolt().logged_in()) {
         gamejolt().log_out();
-        world().remove_all("GameJolt_User");
+        world().remove_all(kGameJoltUser);
         image_index = 0;
     } else {
         request = show_login_dialog("", "");
@@ -118,7 +119,7 @@ void GameJoltLogIn::on_dialog(const DialogAnswer& a) {
 
 GameJoltUser* spawn_user_greeting(Real x, Real y) {
     fetch_on_create = true;
-    auto* g = world().spawn_as<GameJoltUser>("GameJolt_User", x, y, 0);
+    auto* g = world().spawn_as<GameJoltUser>(kGameJoltUser, x, y, 0);
     fetch_on_create = false;
     return g;
 }
@@ -200,8 +201,8 @@ void GameJoltUser::on_cleanup() {
 
 void ensure_login_button() {
     World& w = world();
-    if (w.room() != "Titlescreen" || w.exists("gamejoltLogIn")) return;
-    w.spawn("gamejoltLogIn", kButtonX, kButtonParkedY);
+    if (!room_rules().title || w.exists(kGameJoltLogIn)) return;
+    w.spawn(kGameJoltLogIn, kButtonX, kButtonParkedY);
 }
 
 int avatar_textures_alive() { return avatars_alive; }

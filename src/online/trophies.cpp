@@ -29,7 +29,7 @@ public:
     void on_draw() override {}
 };
 
-KindDef<Trophies> trophies_kind{"trophies", {.visible = false, .persistent = true}};
+KindDef<Trophies> trophies_kind{kTrophies, {.visible = false, .persistent = true}};
 
 std::vector<std::pair<int, std::string>>& pushes() {
     static std::vector<std::pair<int, std::string>> list;
@@ -42,7 +42,7 @@ void trophy_push(int number, const std::string& key) {
     pushes().emplace_back(number, key);
     if (number < 0 || number >= kTrophyCount) return;
     World& w = world();
-    if (!w.exists("trophies")) w.spawn("trophies", 0, 0);
+    if (!w.exists(kTrophies)) w.spawn(kTrophies, 0, 0);
 
     const RunState& r = run();
     if (number == 2 && !(r.tutorial_minutes < 1)) return;

@@ -21,8 +21,8 @@ struct SolidKinds {
     KindRef slope;
 };
 
-const SolidKinds kGeneralKinds{"wall", "platform", "slope"};
-const SolidKinds kMonsterKinds{"monsterwall", "monsterplatform", "monsterslope"};
+const SolidKinds kGeneralKinds{kWall, kPlatform, kSlope};
+const SolidKinds kMonsterKinds{kMonsterWall, kMonsterPlatform, kMonsterSlope};
 
 // Queries take kinds by value; resolving the shared constant first lets every
 // copy carry the cached index instead of looking the name up on each of the
@@ -97,9 +97,9 @@ struct Variant {
     bool floor_on_ground;      // y cut to a whole pixel when on ground
 };
 
-const Variant kPlayerVariant{solid_player, true, 4, 20, solid_player, "platform", true, true};
-const Variant kGeneralVariant{solid, false, 3, 10, solid, "platform", false, false};
-const Variant kMonsterVariant{solid_monster, false, 3, 10, solid, "monsterplatform", false,
+const Variant kPlayerVariant{solid_player, true, 4, 20, solid_player, kPlatform, true, true};
+const Variant kGeneralVariant{solid, false, 3, 10, solid, kPlatform, false, false};
+const Variant kMonsterVariant{solid_monster, false, 3, 10, solid, kMonsterPlatform, false,
                               false};
 
 // Mask extents used as pass sizes. A degenerate mask would make the passes

@@ -8,22 +8,22 @@ namespace vt {
 namespace {
 
 // Walls block from every side; breakable blocks specialise `wall`.
-KindDef<Entity> wall_kind{"wall", {.sprite = "spr_wall", .visible = false, .indexed = true, .scenery = true}};
+KindDef<Entity> wall_kind{kWall, {.sprite = "spr_wall", .visible = false, .indexed = true, .scenery = true}};
 // One-way platforms: solid only to a body coming down onto them.
-KindDef<Entity> platform_kind{"platform",
+KindDef<Entity> platform_kind{kPlatform,
                               {.sprite = "spr_platform", .visible = false, .indexed = true, .scenery = true}};
 // Right triangles under their box's diagonal; the draw scale's sign decides
 // which way the surface rises.
-KindDef<Entity> slope_kind{"slope", {.sprite = "spr_slope", .visible = false, .indexed = true, .scenery = true}};
+KindDef<Entity> slope_kind{kSlope, {.sprite = "spr_slope", .visible = false, .indexed = true, .scenery = true}};
 
 // The same three for the chaser alone, so levels can fence it in without
 // blocking the player.
 KindDef<Entity> monsterwall_kind{
-    "monsterwall", {.sprite = "spr_monsterwall", .visible = false, .indexed = true, .scenery = true}};
+    kMonsterWall, {.sprite = "spr_monsterwall", .visible = false, .indexed = true, .scenery = true}};
 KindDef<Entity> monsterplatform_kind{
-    "monsterplatform", {.sprite = "spr_monsterplatform", .visible = false, .indexed = true, .scenery = true}};
+    kMonsterPlatform, {.sprite = "spr_monsterplatform", .visible = false, .indexed = true, .scenery = true}};
 KindDef<Entity> monsterslope_kind{
-    "monsterslope", {.sprite = "spr_monsterslope", .visible = false, .indexed = true, .scenery = true}};
+    kMonsterSlope, {.sprite = "spr_monsterslope", .visible = false, .indexed = true, .scenery = true}};
 
 }  // namespace
 }  // namespace vt

@@ -8,36 +8,9 @@
 namespace vt::platform {
 
 namespace {
-// Gains below zero mean silence; keeping them at zero stops a fade from
-// having to climb back through negative values.
-double non_negative(double g) { return std::isfinite(g) ? std::max(0.0, g) : 0.0; }
+double non_negative(double g) { return non_negative_gain(g); }
 bool is_instance_id(int id) { return id >= kFirstInstanceId; }
 }  // namespace
-
-void HeadlessAudio::Fade::set(double g, double ms) {
-    g = non_negative(g);
-    if (!(ms > 0)) {
-        value = target = g;
-        total_ms = 0;
-        return;
-    }
-    // A new request starts from wherever the running fade has got to.
-    from = value;
-    target = g;
-    total_ms = ms;
-    elapsed_ms = 0;
-}
-
-void HeadlessAudio::Fade::advance(double ms) {
-    if (total_ms <= 0) return;
-    elapsed_ms += ms;
-    if (elapsed_ms >= total_ms) {
-        value = target;
-        total_ms = 0;
-    } else {
-        value = from + (target - from) * (elapsed_ms / total_ms);
-    }
-}
 
 HeadlessAudio::Sound* HeadlessAudio::find_sound(int id) {
     if (id < 1 || id > static_cast<int>(sounds_.size())) return nullptr;

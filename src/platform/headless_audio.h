@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gain_fade.h"
 #include "platform/platform.h"
 
 namespace vt::platform {
@@ -45,12 +46,7 @@ public:
     int voices_in_use() const { return static_cast<int>(instances_.size()); }
 
 private:
-    // A gain that may be moving linearly toward a target.
-    struct Fade {
-        double value = 1, from = 1, target = 1, total_ms = 0, elapsed_ms = 0;
-        void set(double g, double ms);
-        void advance(double ms);
-    };
+    using Fade = GainFade;
     struct Sound {
         SoundDesc desc;
         double length = kUnknownLength;

@@ -15,17 +15,14 @@
 
 #include "platform/chars.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace vt::platform {
 
 namespace {
 
-std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
-    return s.substr(b, e - b);
-}
+// Only blanks and line ends: other control bytes belong to the value.
+std::string trim_blanks(std::string_view s) { return trim(s, " \t\r\n"); }
 
 std::string unquote(const std::string& s) {
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
@@ -46,7 +43,7 @@ std::string clean_name(const std::string& s) {
     std::string r = s;
     for (char& c : r)
         if (c == '\n' || c == '\r' || c == '=' || c == '[' || c == ']') c = ' ';
-    return trim(r);
+    return trim_blanks(r);
 }
 
 bool is_space(char c) { return c == ' ' || c == '\t'; }
@@ -135,7 +132,7 @@ std::string format_real(double value) {
 }
 
 bool parse_real(const std::string& text, double& out) {
-    std::string s = trim(unquote(trim(text)));
+    std::string s = trim_blanks(unquote(trim_blanks(text)));
     if (s.empty()) return false;
     // from_chars takes no leading '+', which people do type.
     size_t start = 0;
@@ -222,7 +219,7 @@ std::string IniFile::read_string(const std::string& section, const std::string& 
                                  const std::string& def) const {
     const char* v = impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
     if (!v) return def;
-    return unquote(trim(v));
+    return unquote(trim_blanks(v));
 }
 
 double IniFile::read_real(const std::string& section, const std::string& key, double def) const {

@@ -29,6 +29,7 @@ typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
 #include <unistd.h>
 #endif
 
+#include "platform/gain_fade.h"
 #include "platform/headless_audio.h"
 #include "platform/sound_decoder.h"
 
@@ -36,8 +37,7 @@ namespace vt::platform {
 
 namespace {
 
-// Gains below zero mean silence, as in the model.
-double non_negative(double g) { return std::isfinite(g) ? std::max(0.0, g) : 0.0; }
+double non_negative(double g) { return non_negative_gain(g); }
 bool is_instance_id(int id) { return id >= kFirstInstanceId; }
 
 // Each stream keeps four pieces of 8192 frames queued: about three quarters
@@ -53,33 +53,7 @@ constexpr int kRenderChunk = 1024;
 constexpr int64_t kWholeLimitBytes = int64_t(4) << 20;
 constexpr int kMusicGroup = 1;
 
-// A gain moving linearly toward a target: the same rules as the model, so
-// the game hears the same fades with and without a device.
-struct Fade {
-    double value = 1, from = 1, target = 1, total_ms = 0, elapsed_ms = 0;
-    void set(double g, double ms) {
-        g = non_negative(g);
-        if (!(ms > 0)) {
-            value = target = g;
-            total_ms = 0;
-            return;
-        }
-        from = value;
-        target = g;
-        total_ms = ms;
-        elapsed_ms = 0;
-    }
-    void advance(double ms) {
-        if (total_ms <= 0) return;
-        elapsed_ms += ms;
-        if (elapsed_ms >= total_ms) {
-            value = target;
-            total_ms = 0;
-        } else {
-            value = from + (target - from) * (elapsed_ms / total_ms);
-        }
-    }
-};
+using Fade = GainFade;
 
 ALenum format_of(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 

@@ -24,8 +24,7 @@ void bodyslamstart(Player& p) {
     p.image_speed = 0.4;
 
     if (at_last_frame(p)) {
-        p.state = PlayerState::bodyslamfall;
-        p.show(p.spr_bodyslamfall);
+        p.enter(PlayerState::bodyslamfall, p.spr_bodyslamfall);
     }
 }
 
@@ -47,7 +46,7 @@ void bodyslamfall(Player& p) {
         }
         const Entity* current = w.find_by_id(p.bodyslamefID);
         if (p.vsp > 12 && (current == nullptr || !current->alive())) {
-            if (auto* fx = w.spawn_as<BodySlamEffect>("bodyslameffect", p.x, p.y, -7)) {
+            if (auto* fx = w.spawn_as<BodySlamEffect>(kBodySlamEffect, p.x, p.y, -7)) {
                 fx->playerID = p.id;
                 p.bodyslamefID = fx->id;
             }
@@ -56,10 +55,9 @@ void bodyslamfall(Player& p) {
     }
 
     // A block underneath is broken instead of ending the fall.
-    if (p.onground && !w.place_meeting(p, p.x, p.y + p.vsp + 6, "destroyables")) {
+    if (p.onground && !w.place_meeting(p, p.x, p.y + p.vsp + 6, kDestroyables)) {
         soundeffect("sfx_groundpoundland");
-        p.state = PlayerState::bodyslamland;
-        p.show(p.spr_bodyslamland);
+        p.enter(PlayerState::bodyslamland, p.spr_bodyslamland);
     }
 }
 
@@ -69,13 +67,11 @@ void bodyslamland(Player& p) {
     p.hsp = 0;
 
     if (at_last_frame(p)) {
-        p.state = PlayerState::normal;
-        p.show(p.spr_idle);
+        p.enter(PlayerState::normal, p.spr_idle);
     }
 
     if (p.image_index.floor_int() == 3 && p.in.key_jump2) {
-        p.state = PlayerState::jump;
-        p.show(p.spr_bodyslambounce);
+        p.enter(PlayerState::jump, p.spr_bodyslambounce);
         p.vsp = -14;
         p.jumpstop = false;
         soundeffect("sfx_jump");

@@ -6,11 +6,11 @@ namespace vt {
 
 void ladder_grab(Player& p) {
     if (!p.in.key_up) return;
-    Entity* ladder = world().instance_place(p, p.x, p.y, "ladder");
+    Entity* ladder = world().instance_place(p, p.x, p.y, kLadder);
     if (ladder == nullptr) return;
-    p.state = PlayerState::climb;
+    p.enter(PlayerState::climb);
     p.stairsID = ladder->id;
-    if (ladder->is("stairs")) p.on_stairs = 1;
+    if (ladder->is(kStairs)) p.on_stairs = 1;
 }
 
 namespace states {
@@ -45,7 +45,7 @@ void climb(Player& p) {
 
     p.vsp = p.vmove * p.vmovespeed;
 
-    if (!w.place_meeting(p, p.x, p.y, "stairs")) {
+    if (!w.place_meeting(p, p.x, p.y, kStairs)) {
         if (p.vmove == 1) {
             p.sprite_index = p.spr_ladderdown;
         } else if (p.vmove == 0) {
@@ -66,32 +66,28 @@ void climb(Player& p) {
     }
 
     if (p.in.key_jump) {
-        p.state = PlayerState::jump;
-        p.show(p.spr_jump);
+        p.enter(PlayerState::jump, p.spr_jump);
         p.movespeed = 4;
         p.vsp = -5;
         leave_ladder(p);
     }
 
-    if (!w.place_meeting(p, p.x, p.y, "ladder")) {
+    if (!w.place_meeting(p, p.x, p.y, kLadder)) {
         if (p.on_stairs == 0) {
             // Off the top or bottom of a ladder with a little hop.
-            p.state = PlayerState::jump;
-            p.show(p.spr_jump);
+            p.enter(PlayerState::jump, p.spr_jump);
             p.movespeed = 0;
             p.vsp = -5;
         } else if (p.on_stairs == 1) {
-            p.state = PlayerState::normal;
-            p.show(p.spr_idle);
+            p.enter(PlayerState::normal, p.spr_idle);
             p.movespeed = 0;
             p.vsp = 0;
         }
         leave_ladder(p);
     }
 
-    if (p.in.key_down && p.onground && !w.place_meeting(p, p.x, p.y, "platform")) {
-        p.state = PlayerState::normal;
-        p.show(p.spr_idle);
+    if (p.in.key_down && p.onground && !w.place_meeting(p, p.x, p.y, kPlatform)) {
+        p.enter(PlayerState::normal, p.spr_idle);
         leave_ladder(p);
     }
 }
@@ -106,8 +102,7 @@ void climbbackup(Player& p) {
     p.climbindex += 0.3;
 
     if (p.climby <= p.y) {
-        p.state = PlayerState::normal;
-        p.show(p.spr_idle);
+        p.enter(PlayerState::normal, p.spr_idle);
         p.image_alpha = 1;
         p.climbindex = 0;
     }

@@ -3,6 +3,7 @@
 #include "engine/draw.h"
 #include "engine/world.h"
 #include "player/player.h"
+#include "player/tuning.h"
 
 namespace vt {
 
@@ -12,17 +13,17 @@ constexpr Real kSprintTopSpeed = 10;
 // splatting or clinging.
 bool wall_splat_applies(Player& p) {
     World& w = world();
-    if (!p.onground || w.place_meeting(p, p.x + p.hsp, p.y, "destroyables")) return false;
-    return w.place_meeting(p, p.x + sign(p.hsp), p.y, "wall") ||
-           (w.place_meeting(p, p.x + p.hsp, p.y, "wall") && !slope(p) &&
+    if (!p.onground || w.place_meeting(p, p.x + p.hsp, p.y, kDestroyables)) return false;
+    return w.place_meeting(p, p.x + sign(p.hsp), p.y, kWall) ||
+           (w.place_meeting(p, p.x + p.hsp, p.y, kWall) && !slope(p) &&
             solid_slope(p, p.x + sign(p.hsp), p.y));
 }
 
 bool wall_cling_applies(Player& p) {
     World& w = world();
-    const bool facing_wall = (p.xscale == 1 && w.place_meeting(p, p.x + 1, p.y, "wall")) ||
-                             (p.xscale == -1 && w.place_meeting(p, p.x - 1, p.y, "wall"));
-    return facing_wall && !w.place_meeting(p, p.x + p.hsp, p.y, "destroyables") && !slope(p) &&
+    const bool facing_wall = (p.xscale == 1 && w.place_meeting(p, p.x + 1, p.y, kWall)) ||
+                             (p.xscale == -1 && w.place_meeting(p, p.x - 1, p.y, kWall));
+    return facing_wall && !w.place_meeting(p, p.x + p.hsp, p.y, kDestroyables) && !slope(p) &&
            !p.onground;
 }
 
@@ -30,25 +31,22 @@ namespace states {
 namespace {
 
 void wall_splat(Player& p) {
-    p.state = PlayerState::bump;
-    p.show(p.spr_wallsplat);
+    p.enter(PlayerState::bump, p.spr_wallsplat);
     p.dashing = 0;
 }
 
 void wall_cling(Player& p) {
-    p.state = PlayerState::walljump;
-    p.show(sprite_named("spr_player_walljump"));
+    p.enter(PlayerState::walljump, sprite_named("spr_player_walljump"));
     p.vsp = -1;
 }
 
 bool wants_ladder(Player& p) {
-    return world().place_meeting(p, p.x, p.y, "ladder") && p.in.key_up;
+    return world().place_meeting(p, p.x, p.y, kLadder) && p.in.key_up;
 }
 
 void crouch_out_of_sprint(Player& p) {
     if (p.in.key_down && p.onground) {
-        p.state = PlayerState::crouch;
-        p.show(p.spr_crouch);
+        p.enter(PlayerState::crouch, p.spr_crouch);
         p.dashing = 0;
     }
 }
@@ -95,8 +93,7 @@ void dash(Player& p) {
     if (p.movespeed > 6) trail(p);
 
     if (p.in.key_attack) {
-        p.state = PlayerState::dashattack;
-        p.show(sprite_named("spr_player_dashattack"));
+        p.enter(PlayerState::dashattack, sprite_named("spr_player_dashattack"));
     }
 
     if (wall_splat_applies(p)) {
@@ -107,19 +104,16 @@ void dash(Player& p) {
     if (wall_cling_applies(p)) wall_cling(p);
 
     if (p.move == -p.xscale && p.onground) {
-        p.state = PlayerState::dashskid;
-        p.show(p.spr_sprintslidebooststart);
+        p.enter(PlayerState::dashskid, p.spr_sprintslidebooststart);
     }
 
     if (p.in.key_dash == 0) {
         if (p.onground) {
-            p.state = PlayerState::dashskid;
-            p.show(p.spr_sprintend);
+            p.enter(PlayerState::dashskid, p.spr_sprintend);
             p.dashing = 0;
             p.movespeed -= 2;
         } else {
-            p.state = PlayerState::jump;
-            p.show(p.spr_fall);
+            p.enter(PlayerState::jump, p.spr_fall);
             p.dashing = 0;
         }
     }
@@ -131,7 +125,7 @@ void dash(Player& p) {
 
     if (p.in.key_jump && p.onground) {
         p.show(p.spr_sprintjump);
-        p.vsp = -11;
+        p.vsp = kJumpSpeed;
         p.jumpstop = false;
         jump_smoke(p);
         soundeffect("sfx_jump");
@@ -157,7 +151,7 @@ void dashattack(Player& p) {
 
     if (at_last_frame(p)) {
         p.show(p.spr_sprint);
-        p.state = PlayerState::dash;
+        p.enter(PlayerState::dash);
     }
 
     jump_cut(p);
@@ -174,8 +168,7 @@ void dashattack(Player& p) {
 
     // Released in the air too: the skid then slides on at the attack's speed.
     if (p.in.key_dash == 0) {
-        p.state = PlayerState::dashskid;
-        p.show(p.spr_sprintend);
+        p.enter(PlayerState::dashskid, p.spr_sprintend);
         p.dashing = 0;
     }
 
@@ -187,8 +180,8 @@ void dashattack(Player& p) {
     // No cut for this jump: the sprint already settled its height on the ground.
     if (p.in.key_jump && p.onground) {
         p.show(p.spr_sprintjump);
-        p.state = PlayerState::dash;
-        p.vsp = -11;
+        p.enter(PlayerState::dash);
+        p.vsp = kJumpSpeed;
         soundeffect("sfx_jump");
     }
 
@@ -211,27 +204,24 @@ void dashskid(Player& p) {
         if (at_last_frame(p)) p.show(p.spr_sprintslideboost);
         if (floor(p.movespeed) <= 0 && p.onground) {
             if (p.move == -p.xscale) {
-                p.state = PlayerState::dash;
+                p.enter(PlayerState::dash);
                 p.sprite_index = p.spr_sprint;
                 p.movespeed = 6;
                 p.xscale = p.move;
             } else {
-                p.state = PlayerState::normal;
-                p.show(p.spr_idle);
+                p.enter(PlayerState::normal, p.spr_idle);
             }
         }
     } else if (at_last_frame(p)) {
         // A stop ends with its animation. A sprint jump in the same step as the
         // skid began shows its own sprite instead; that one ends the skid the
         // same way, or the player would be stuck sliding forever.
-        p.state = PlayerState::normal;
-        p.show(p.spr_idle);
+        p.enter(PlayerState::normal, p.spr_idle);
     }
 
-    if (w.place_meeting(p, p.x + p.hsp, p.y, "wall") && !slope(p)) {
-        p.state = PlayerState::normal;
+    if (w.place_meeting(p, p.x + p.hsp, p.y, kWall) && !slope(p)) {
+        p.enter(PlayerState::normal, p.spr_idle);
         p.movespeed = 0;
-        p.show(p.spr_idle);
     }
 }
 
@@ -248,12 +238,12 @@ void walljump(Player& p) {
         p.jumpstop = false;
         p.move = p.xscale;
         if (p.dashing == 0) {
-            p.state = PlayerState::jump;
+            p.enter(PlayerState::jump);
             p.movespeed = 6;
             p.sprite_index = p.spr_jump;
         }
         if (p.dashing == 1) {
-            p.state = PlayerState::dash;
+            p.enter(PlayerState::dash);
             p.sprite_index = p.spr_sprintjump;
         }
         p.alarm[2] = 25;
@@ -261,17 +251,15 @@ void walljump(Player& p) {
         soundeffect("sfx_jump");
     }
 
-    if (!w.place_meeting(p, p.x + 1, p.y, "wall") && !w.place_meeting(p, p.x - 1, p.y, "wall")) {
-        p.state = PlayerState::jump;
-        p.show(p.spr_fall);
+    if (!w.place_meeting(p, p.x + 1, p.y, kWall) && !w.place_meeting(p, p.x - 1, p.y, kWall)) {
+        p.enter(PlayerState::jump, p.spr_fall);
         p.xscale = -p.xscale;
         p.movespeed = 0;
         p.wall_jumping = 0;
     }
 
     if (p.onground) {
-        p.state = PlayerState::normal;
-        p.show(p.spr_land);
+        p.enter(PlayerState::normal, p.spr_land);
         p.wall_jumping = 0;
     }
 

@@ -2,6 +2,7 @@
 // run restarts 150 steps after it first lands (alarm 1).
 #include "engine/world.h"
 #include "player/player.h"
+#include "player/tuning.h"
 
 namespace vt::states {
 
@@ -22,7 +23,7 @@ void dead(Player& p) {
 
     if (p.sprite_index == start && at_last_frame(p)) {
         p.show(airstart);
-        p.vsp = -11;
+        p.vsp = kJumpSpeed;
         p.movespeed = 6;
     }
     if (p.sprite_index == airstart && at_last_frame(p)) p.show(air);
@@ -33,9 +34,9 @@ void dead(Player& p) {
         p.vsp = 0;
     }
 
-    const bool wall_behind = (p.xscale == 1 && w.place_meeting(p, p.x - 1, p.y, "wall")) ||
-                             (p.xscale == -1 && w.place_meeting(p, p.x + 1, p.y, "wall"));
-    if (wall_behind || w.place_meeting(p, p.x + p.hsp, p.y, "hallway")) p.xscale = -p.xscale;
+    const bool wall_behind = (p.xscale == 1 && w.place_meeting(p, p.x - 1, p.y, kWall)) ||
+                             (p.xscale == -1 && w.place_meeting(p, p.x + 1, p.y, kWall));
+    if (wall_behind || w.place_meeting(p, p.x + p.hsp, p.y, kHallway)) p.xscale = -p.xscale;
 
     if (p.onground) {
         if (p.movespeed > 0) {

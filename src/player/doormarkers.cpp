@@ -5,11 +5,11 @@
 namespace vt {
 namespace {
 
-KindDef<Entity> doorA_kind{"doorA", {.sprite = "spr_doorA", .visible = false}};
-KindDef<Entity> doorB_kind{"doorB", {.sprite = "spr_doorB", .visible = false}};
-KindDef<Entity> doorC_kind{"doorC", {.sprite = "spr_doorC", .visible = false}};
-KindDef<Entity> doorD_kind{"doorD", {.sprite = "spr_doorD", .visible = false}};
-KindDef<Entity> doorF_kind{"doorF", {.sprite = "spr_doorF", .visible = false}};
+KindDef<Entity> doorA_kind{kDoorA, {.sprite = "spr_doorA", .visible = false}};
+KindDef<Entity> doorB_kind{kDoorB, {.sprite = "spr_doorB", .visible = false}};
+KindDef<Entity> doorC_kind{kDoorC, {.sprite = "spr_doorC", .visible = false}};
+KindDef<Entity> doorD_kind{kDoorD, {.sprite = "spr_doorD", .visible = false}};
+KindDef<Entity> doorF_kind{kDoorF, {.sprite = "spr_doorF", .visible = false}};
 
 }  // namespace
 }  // namespace vt

@@ -6,13 +6,13 @@
 namespace vt {
 namespace {
 
-KindDef<WalkCloud> walkcloud_kind{"walkcloud", {.sprite = "spr_walkcloud", .depth = -3}};
+KindDef<WalkCloud> walkcloud_kind{kWalkCloud, {.sprite = "spr_walkcloud", .depth = -3}};
 // A sprint cloud lives as long as a footstep cloud, which sets how often the
 // sprint raises a new one (only one shows at a time).
-KindDef<DashCloud> dashcloud_kind{"dashcloud", {.sprite = "spr_dashcloud", .depth = -3}};
-KindDef<Trail> trail_kind{"trail", {.depth = 2}};
+KindDef<DashCloud> dashcloud_kind{kDashCloud, {.sprite = "spr_dashcloud", .depth = -3}};
+KindDef<Trail> trail_kind{kTrail, {.depth = 2}};
 KindDef<BodySlamEffect> bodyslameffect_kind{
-    "bodyslameffect", {.sprite = "spr_bodyslameffect", .depth = -7}};
+    kBodySlamEffect, {.sprite = "spr_bodyslameffect", .depth = -7}};
 
 constexpr int kCloudLife = 50;
 

@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "engine/world.h"
 #include "player/player.h"
+#include "player/tuning.h"
 
 namespace vt::states {
 namespace {
@@ -33,31 +34,28 @@ void normal(Player& p) {
     }
 
     if (p.onground && p.in.key_jump) {
-        p.vsp = -11;
-        p.state = PlayerState::jump;
+        p.vsp = kJumpSpeed;
+        p.enter(PlayerState::jump, p.spr_jump);
         p.jumpAnim = true;
         p.jumpstop = false;
-        p.show(p.spr_jump);
         jump_smoke(p);
         soundeffect("sfx_jump");
     }
     if (!p.onground) {
-        p.state = PlayerState::jump;
-        p.show(sprite_named("spr_player_fall"));
+        p.enter(PlayerState::jump, sprite_named("spr_player_fall"));
     }
 
     overspeed_decay(p);
 
     if (p.in.key_down && p.onground) {
-        p.state = PlayerState::crouch;
+        p.enter(PlayerState::crouch);
         if (p.movespeed > 0) p.movespeed = 3;
         p.show(p.spr_crouch);
     }
 
     if (p.in.key_dash) {
-        p.state = PlayerState::dash;
+        p.enter(PlayerState::dash, p.spr_sprintstart);
         p.movespeed = 4;
-        p.show(p.spr_sprintstart);
         p.dashing = 1;
     }
 
@@ -101,15 +99,14 @@ void jump(Player& p) {
     if (p.in.key_attack2) slap_start(p);
 
     if (!p.wall_jumping) {
-        const bool facing_wall = (p.xscale == 1 && w.place_meeting(p, p.x + 1, p.y, "wall")) ||
-                                 (p.xscale == -1 && w.place_meeting(p, p.x - 1, p.y, "wall"));
+        const bool facing_wall = (p.xscale == 1 && w.place_meeting(p, p.x + 1, p.y, kWall)) ||
+                                 (p.xscale == -1 && w.place_meeting(p, p.x - 1, p.y, kWall));
         if (facing_wall) {
             p.walljumptimer -= 1;
             if (p.walljumptimer <= 0 && p.vsp > 0 &&
-                !w.place_meeting(p, p.x + p.hsp, p.y, "destroyables") && !slope(p) &&
+                !w.place_meeting(p, p.x + p.hsp, p.y, kDestroyables) && !slope(p) &&
                 !p.onground) {
-                p.state = PlayerState::walljump;
-                p.show(sprite_named("spr_player_walljump"));
+                p.enter(PlayerState::walljump, sprite_named("spr_player_walljump"));
                 p.vsp = 1;
                 p.walljumptimer = 5;
                 p.alarm[2] = -1;
@@ -128,12 +125,11 @@ void jump(Player& p) {
         p.jumpstop = false;
         p.wall_jumping = 0;
         p.sprite_index = p.spr_land;
-        p.state = PlayerState::normal;
+        p.enter(PlayerState::normal);
     }
 
     if (p.in.key_down2 && !p.onground) {
-        p.state = PlayerState::bodyslamstart;
-        p.show(p.spr_bodyslamstart);
+        p.enter(PlayerState::bodyslamstart, p.spr_bodyslamstart);
         p.vsp = -4;
         p.movespeed = 2;
         soundeffect("sfx_groundpoundstart");
@@ -170,18 +166,15 @@ void crouch(Player& p) {
     if (p.onground) {
         if (p.in.key_jump && headroom(p)) {
             p.vsp = -8;
-            p.state = PlayerState::crouchjump;
+            p.enter(PlayerState::crouchjump, p.spr_crouchjump);
             p.jumpAnim = true;
             p.jumpstop = false;
-            p.show(p.spr_crouchjump);
         }
         if (p.in.key_down == 0 && headroom(p)) {
-            p.state = PlayerState::normal;
-            p.show(p.spr_crouchend);
+            p.enter(PlayerState::normal, p.spr_crouchend);
         }
     } else {
-        p.state = PlayerState::crouchjump;
-        p.show(p.spr_crouchjump);
+        p.enter(PlayerState::crouchjump, p.spr_crouchjump);
     }
 
     overspeed_decay(p);
@@ -211,7 +204,7 @@ void crouchjump(Player& p) {
         p.jumpAnim = false;
         p.jumpstop = false;
         p.sprite_index = p.spr_crouchland;
-        p.state = PlayerState::crouch;
+        p.enter(PlayerState::crouch);
     }
 
     overspeed_decay(p);
@@ -224,7 +217,7 @@ void bump(Player& p) {
     p.movespeed = 0;
     if (at_last_frame(p)) {
         p.show(p.spr_fall);
-        p.state = PlayerState::jump;
+        p.enter(PlayerState::jump);
     }
 }
 
@@ -237,7 +230,7 @@ void hurt(Player& p) {
     p.alarm[0] = 80;
     if (p.onground && p.vsp > 0) {
         p.movespeed = 0;
-        p.state = PlayerState::normal;
+        p.enter(PlayerState::normal);
     }
 }
 

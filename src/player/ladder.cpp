@@ -13,10 +13,10 @@ public:
         Player* p = the_player();
         if (p == nullptr || !w.place_meeting(*this, x, y - 1, *p)) return;
         if (p->in.key_down && !p->in_state(PlayerState::climb) &&
-            w.place_meeting(*p, p->x, p->y + 1, "platform")) {
+            w.place_meeting(*p, p->x, p->y + 1, kPlatform)) {
             p->y += 5;
             p->y = floor(p->y);
-            p->state = PlayerState::climb;
+            p->enter(PlayerState::climb);
             p->stairsID = id;
         }
     }
@@ -27,9 +27,9 @@ public:
     void on_step() override {}
 };
 
-KindDef<Ladder> ladder_kind{"ladder", {.sprite = "spr_ladder", .indexed = true}};
-KindDef<Stairs> stairs_kind{"stairs",
-                            {.parent = "ladder", .sprite = "spr_stairs", .indexed = true}};
+KindDef<Ladder> ladder_kind{kLadder, {.sprite = "spr_ladder", .indexed = true}};
+KindDef<Stairs> stairs_kind{kStairs,
+                            {.parent = kLadder, .sprite = "spr_stairs", .indexed = true}};
 
 }  // namespace
 }  // namespace vt

@@ -53,7 +53,7 @@ void slap_sprite(Player& p) {
 }
 
 void slap_start(Player& p) {
-    p.state = PlayerState::slap;
+    p.enter(PlayerState::slap);
     slap_sprite(p);
     p.slaphand = -p.slaphand;
     p.image_index = 0;
@@ -61,14 +61,14 @@ void slap_start(Player& p) {
 
 void footstep_cloud(Player& p) {
     World& w = world();
-    if (w.exists("walkcloud") || p.move == 0 || !p.onground) return;
-    Entity* cloud = w.spawn("walkcloud", p.x, p.y + 8, -3);
+    if (w.exists(kWalkCloud) || p.move == 0 || !p.onground) return;
+    Entity* cloud = w.spawn(kWalkCloud, p.x, p.y + 8, -3);
     soundeffect("sfx_footstep");
     if (cloud != nullptr) cloud->image_xscale = p.xscale;
 }
 
 void jump_smoke(Player& p) {
-    Entity* smoke = world().spawn("walkcloud", p.x, p.y + 8, -3);
+    Entity* smoke = world().spawn(kWalkCloud, p.x, p.y + 8, -3);
     if (smoke == nullptr) return;
     if (const Sprite* s = sprite_named("spr_jumpsmoke")) {
         smoke->sprite_index = s;
@@ -78,8 +78,8 @@ void jump_smoke(Player& p) {
 
 Entity* trail(Player& p) {
     World& w = world();
-    if (w.exists("trail")) return nullptr;
-    Entity* t = w.spawn("trail", p.x, p.y, 2);
+    if (w.exists(kTrail)) return nullptr;
+    Entity* t = w.spawn(kTrail, p.x, p.y, 2);
     if (t == nullptr) return nullptr;
     t->sprite_index = p.sprite_index;
     t->image_speed = p.image_speed;
@@ -90,16 +90,16 @@ Entity* trail(Player& p) {
 
 void dash_cloud(Player& p) {
     World& w = world();
-    if (w.exists("dashcloud") || !p.onground) return;
-    Entity* cloud = w.spawn("dashcloud", p.x, p.y + 8, -3);
+    if (w.exists(kDashCloud) || !p.onground) return;
+    Entity* cloud = w.spawn(kDashCloud, p.x, p.y + 8, -3);
     if (cloud != nullptr) cloud->image_xscale = p.xscale;
 }
 
 bool wall_ahead_stop(Player& p) {
     World& w = world();
     const Real ahead = p.x + sign(p.hsp);
-    return solid(p, ahead, p.y) && !w.place_meeting(p, ahead, p.y, "slope") &&
-           p.xscale == p.move && !w.place_meeting(p, p.x, p.y + 1, "slope");
+    return solid(p, ahead, p.y) && !w.place_meeting(p, ahead, p.y, kSlope) &&
+           p.xscale == p.move && !w.place_meeting(p, p.x, p.y + 1, kSlope);
 }
 
 }  // namespace vt

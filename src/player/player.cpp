@@ -10,16 +10,17 @@
 #include "frontend/pause.h"
 #include "online/trophies.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 namespace {
 
-KindDef<Player> player_kind{"player", {.sprite = "spr_player_idle",
+KindDef<Player> player_kind{kPlayer, {.sprite = "spr_player_idle",
                                        .mask = "spr_player_mask",
                                        .depth = -6,
                                        .persistent = true}};
-KindDef<Player1> player1_kind{"player1", {.parent = "player",
+KindDef<Player1> player1_kind{kPlayer1, {.parent = kPlayer,
                                           .sprite = "spr_player_idle",
                                           .mask = "spr_player_mask",
                                           .depth = -6,
@@ -50,28 +51,17 @@ constexpr std::array<StateHandler, kPlayerStateCount> kStateHandlers = {
     states::doorin,        // 18
 };
 
-// Rooms of the front end and the two end screens hold the player out of sight.
-bool parked_room(const std::string& room) {
-    return room == "Titlescreen" || room == "Init" || room == "Disclaimer" ||
-           room == "halloween_demoend" || room == "tutorialskip_1";
-}
-
-bool fallout_exempt_room(const std::string& room) {
-    return room == "Init" || room == "Titlescreen" || room == "Disclaimer" ||
-           room == "tutorialskip_1";
-}
-
 struct Arrival {
     const char* letter;
     KindRef marker;
 };
 // There is no marker for "E".
 const std::array<Arrival, 5> kArrivals = {{
-    {"A", "doorA"},
-    {"B", "doorB"},
-    {"C", "doorC"},
-    {"D", "doorD"},
-    {"F", "doorF"},
+    {"A", kDoorA},
+    {"B", kDoorB},
+    {"C", kDoorC},
+    {"D", kDoorD},
+    {"F", kDoorF},
 }};
 
 // The player's own gravity per state.
@@ -83,8 +73,7 @@ Real gravity_for(const Player& p) {
 
 void back_to_normal(Player& p) {
     p.doorID = kNone;
-    p.state = PlayerState::normal;
-    p.show(p.spr_idle);
+    p.enter(PlayerState::normal, p.spr_idle);
 }
 
 }  // namespace
@@ -97,7 +86,7 @@ void hold_last_frame(Entity& e) { e.image_index = e.image_number() - 1; }
 
 Player* the_player() {
     if (!has_world()) return nullptr;
-    return world().find_as<Player>("player");
+    return world().find_as<Player>(kPlayer);
 }
 
 void stateswitch(Player& p) {
@@ -151,7 +140,7 @@ void playersounds(Player& p) {
     const Pause* menu = the_pause();
     const bool paused = menu != nullptr && static_cast<bool>(menu->pause);
     if (p.in_state(PlayerState::dash) && p.sprite_index != p.spr_sprintstart && !paused &&
-        world().room() != "tutorialskip_1") {
+        !room_rules().quiet_dash) {
         if (p.onground) {
             if (!sound_playing("sfx_dash")) play_sound("sfx_dash", 1, false);
         } else {
@@ -168,7 +157,7 @@ void Player::on_create() {
     mask_crouch = sprite_named("spr_player_crouchmask");
     mask_index = mask_stand;
 
-    state = PlayerState::normal;
+    enter(PlayerState::normal);
     hsp = 0;
     vsp = 0;
     grav = 0.5;
@@ -199,7 +188,7 @@ void Player::on_create() {
 
     RunState& r = run();
     r.collect = 0;
-    r.p1_hp = 8;
+    r.p1_hp = kFullHealth;
     r.saveroom.clear();
     r.enemyroom.clear();
     r.following_list.clear();
@@ -208,9 +197,9 @@ void Player::on_create() {
 
 void Player::on_step() {
     World& w = world();
-    const std::string& room = w.room();
 
-    if (!parked_room(room)) {
+    const RoomRules& rules = room_rules();
+    if (!rules.parked) {
         stateswitch(*this);
     } else {
         hsp = 0;
@@ -221,8 +210,8 @@ void Player::on_step() {
 
     if (uparrow) uparrow_ind += 0.25;
 
-    if (w.place_meeting(*this, x, y, "door") || w.place_meeting(*this, x, y, "tutorialsign")) {
-        if (room != "butcher_1") uparrow = in_state(PlayerState::normal);
+    if (w.place_meeting(*this, x, y, kDoor) || w.place_meeting(*this, x, y, kTutorialSign)) {
+        if (!rules.doors_shut) uparrow = in_state(PlayerState::normal);
     } else {
         uparrow = false;
     }
@@ -246,19 +235,18 @@ void Player::on_step() {
         stand_mask();
     }
 
-    if ((y > w.room_height() + 450 || y < -800) && !fallout_exempt_room(room) &&
+    if ((y > w.room_height() + 450 || y < -800) && !rules.fallout_exempt &&
         !in_state(PlayerState::climbbackup)) {
-        state = PlayerState::climbbackup;
+        enter(PlayerState::climbbackup);
         image_alpha = 0;
         climby = 540;
         x = roomstartx;
         y = roomstarty;
-        if (room == "PP_3") trophy_push(0, "tutorial1");
+        for (const auto& [number, key] : rules.fallout_trophies) trophy_push(number, key);
     }
 
     if (run().p1_hp <= 0 && !in_state(PlayerState::dead)) {
-        state = PlayerState::dead;
-        show(sprite_named("spr_player_deathstart"));
+        enter(PlayerState::dead, sprite_named("spr_player_deathstart"));
     }
 
     playersounds(*this);
@@ -272,7 +260,7 @@ void Player::on_alarm(int n) {
             inv_frames = 0;
             break;
         case 1:
-            world().goto_room("butcher_1");
+            world().goto_room(kRoomButcherStart);
             targetDoor = "A";
             reset();
             break;
@@ -305,18 +293,18 @@ void Player::on_room_start() {
         break;
     }
 
-    if (w.exists("followerparent")) {
-        w.for_each("followerparent", [this](Entity& f) {
+    if (w.exists(kFollowerParent)) {
+        w.for_each(kFollowerParent, [this](Entity& f) {
             f.x = x;
             f.y = y;
         });
     }
 
-    if (in_state(PlayerState::doorin) && w.place_meeting(*this, x, y, "door")) {
+    if (in_state(PlayerState::doorin) && w.place_meeting(*this, x, y, kDoor)) {
         back_to_normal(*this);
     }
     if ((in_state(PlayerState::doorin) || in_state(PlayerState::frozen)) &&
-        w.room() == "afterdemo_playground") {
+        room_rules().frees_player) {
         back_to_normal(*this);
     }
 

@@ -2,6 +2,7 @@
 // player). The state handlers live in the files of their move families.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,9 @@
 
 namespace vt {
 
-enum PlayerState : int {
+// The player's states. The trace and the state table (stateswitch) use the
+// numbers, so they are fixed.
+enum class PlayerState : std::int32_t {
     normal = 0, jump = 1, hurt = 2, walljump = 3, bump = 4, crouch = 5, crouchjump = 6,
     bodyslamstart = 7, bodyslamfall = 8, bodyslamland = 9, slap = 10, climb = 11,
     climbbackup = 12, dash = 13, dashskid = 14, dashattack = 15, frozen = 16, dead = 17,
@@ -74,6 +77,14 @@ public:
     void on_draw() override;
 
     bool in_state(PlayerState s) const { return state == static_cast<int>(s); }
+    // Enters a state; with a sprite, shows it from `frame` on. A transition
+    // is one line: p.enter(PlayerState::jump, p.spr_jump).
+    void enter(PlayerState s) { state = static_cast<int>(s); }
+    void enter(PlayerState s, const Sprite* sprite, Real frame = 0) {
+        state = static_cast<int>(s);
+        sprite_index = sprite;
+        image_index = frame;
+    }
     void stand_mask() { mask_index = mask_stand; }
     void crouch_mask() { mask_index = mask_crouch; }
     // Sets the sprite and restarts its animation.

@@ -1,6 +1,7 @@
 // The slap: alternating hands, walking, standing or in the air.
 #include "engine/world.h"
 #include "player/player.h"
+#include "player/tuning.h"
 
 namespace vt::states {
 
@@ -42,28 +43,26 @@ void slap(Player& p) {
             slap_sprite(p);
             p.image_index = 0;
         } else {
-            p.state = PlayerState::normal;
-            p.show(p.spr_idle);
+            p.enter(PlayerState::normal, p.spr_idle);
         }
     }
 
     if (p.onground && p.in.key_jump) {
-        p.vsp = -11;
-        p.state = PlayerState::jump;
+        p.vsp = kJumpSpeed;
+        p.enter(PlayerState::jump, p.spr_jump);
         p.jumpAnim = true;
         p.jumpstop = false;
-        p.show(p.spr_jump);
     }
 
     if (p.in.key_down && p.onground) {
-        p.state = PlayerState::crouch;
+        p.enter(PlayerState::crouch);
         if (p.movespeed > 0) p.movespeed = 3;
         p.show(p.spr_crouch);
     }
 
     ladder_grab(p);
 
-    if (!w.exists("walkcloud") && p.move != 0 && p.onground) w.spawn("walkcloud", p.x, p.y + 8, -3);
+    if (!w.exists(kWalkCloud) && p.move != 0 && p.onground) w.spawn(kWalkCloud, p.x, p.y + 8, -3);
 }
 
 }  // namespace vt::states

@@ -19,7 +19,7 @@ namespace vt {
 
 // Drawn above every other overlay drawing, the pause menu and the options
 // screen included.
-static KindDef<TouchOverlay> touch_overlay_kind{"touch_overlay",
+static KindDef<TouchOverlay> touch_overlay_kind{kTouchOverlay,
                                                 {.depth = -999, .persistent = true}};
 
 namespace {
@@ -99,7 +99,7 @@ bool touch_native_platform() {
 void set_touch_controls_forced(bool on) { g_forced = on; }
 bool touch_controls_forced() { return g_forced; }
 
-TouchOverlay* the_touch_overlay() { return world().find_as<TouchOverlay>("touch_overlay"); }
+TouchOverlay* the_touch_overlay() { return world().find_as<TouchOverlay>(kTouchOverlay); }
 
 bool touch_overlay_wanted(bool native_platform, bool touch_device, bool forced) {
     return forced || (native_platform && touch_device);
@@ -246,7 +246,7 @@ void TouchOverlay::add_touch_keys() {
     const Real m = kMargin * js;
     virtual_key_z = add_key(zx, zy, bw, bh, kJump);
     virtual_key_x = add_key(xx, xy, bw, bh, kAttack);
-    virtual_key_c = add_key(escx, escy, bw, bh, kPause);
+    virtual_key_c = add_key(escx, escy, bw, bh, kPauseKey);
     virtual_key_shift = add_key(shiftx, shifty, bw, bh, kDash);
     virtual_key_up = add_key(jx - m, jy - m, kRegion * js, kBand * js, kUp);
     virtual_key_right = add_key(jx + kFarBand * js, jy - m, kBand * js, kRegion * js, kRight);
@@ -360,7 +360,7 @@ void TouchOverlay::on_step() {
         return;
     }
     if (const OptionsScreen* o = the_options(); o && o->isinoptions == 1) run_editor();
-    if (held(kPause)) goback = 1;
+    if (held(kPauseKey)) goback = 1;
     if (const OptionsScreen* o = the_options()) {
         touch_edit_mode = o->touch_edit_mode;
         isinoptions = o->isinoptions;
@@ -385,7 +385,7 @@ void TouchOverlay::on_draw_gui() {
     d.sprite_ext(spr("spr_x_button"), held(kAttack) ? 1 : 0, xx, xy, bs, bs, 0, c_white,
                  blending);
     // The pause button shows its lit frame at rest.
-    d.sprite_ext(spr("spr_c_button"), held(kPause) ? 0 : 1, escx, escy, kPauseScale, kPauseScale,
+    d.sprite_ext(spr("spr_c_button"), held(kPauseKey) ? 0 : 1, escx, escy, kPauseScale, kPauseScale,
                  0, c_white, blending);
     d.sprite_ext(spr("spr_S_button"), held(kDash) ? 1 : 0, shiftx, shifty, bs, bs, 0, c_white,
                  blending);

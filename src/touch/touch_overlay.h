@@ -12,19 +12,20 @@
 
 #include "engine/entity.h"
 #include "engine/real.h"
+#include "player/tuning.h"
 
 namespace vt {
 
 // Key codes the overlay presses or watches.
 namespace touch_code {
-inline constexpr int kJump = 90;     // Z
-inline constexpr int kAttack = 88;   // X
-inline constexpr int kDash = 16;     // Shift
-inline constexpr int kPause = 27;    // Escape
-inline constexpr int kLeft = 37;
-inline constexpr int kUp = 38;
-inline constexpr int kRight = 39;
-inline constexpr int kDown = 40;
+inline constexpr int kJump = key::kZ;
+inline constexpr int kAttack = key::kX;
+inline constexpr int kDash = key::kShift;
+inline constexpr int kPauseKey = key::kEscape;
+inline constexpr int kLeft = key::kLeft;
+inline constexpr int kUp = key::kUp;
+inline constexpr int kRight = key::kRight;
+inline constexpr int kDown = key::kDown;
 inline constexpr int kJoystick = 126;  // only says that the joystick is touched
 // The editor's drag flags: the numeric keypad's 0 to 4.
 inline constexpr int kEditJump = 96;

@@ -10,54 +10,32 @@
 #include "engine/world.h"
 #include "online/trophies.h"
 #include "player/player.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
-
-namespace {
-
-const char* const kCaptionMenu = "Vantorra | Main Menu";
-const char* const kCaptionTutorial = "Vantorra | Rorarir's Pizza";
-const char* const kCaptionButcher = "Vantorra | Vuder's Butcher Shop";
-const char* const kCaptionThanks = "Vantorra | Thanks for playing!";
-
-}  // namespace
 
 void create_controllers() {
     World& w = world();
     // The camera loads the settings and sets the bindings and flags that the
     // player's creation reads at once, so it must come first.
-    for (const char* kind : {"camera", "player1", "music", "pause", "tutorialtimer", "trophies",
-                             "touch_overlay"}) {
+    for (KindRef kind : {kCamera, kPlayer1, kMusic, kPause, kTutorialTimer, kTrophies, kTouchOverlay}) {
         if (!w.exists(kind)) w.spawn(kind, 0, 0);
     }
 }
 
 void install_room_code(World& w) {
-    w.set_room_code("Init", [] {
-        // The window needs a name before the title screen gives it its own.
-        world().set_caption("Vantorra");
-        world().goto_room("Disclaimer");
-    });
-    w.set_room_code("Titlescreen", [] { world().set_caption(kCaptionMenu); });
-    w.set_room_code("PP_1", [] { world().set_caption(kCaptionTutorial); });
-    w.set_room_code("level_template", [] { world().set_caption(kCaptionTutorial); });
-    w.set_room_code("tutorialskip_1", [] {
-        world().set_caption(kCaptionTutorial);
-        trophy_push(5, "secret");
-    });
-    w.set_room_code("butcher_1", [] {
-        world().set_caption(kCaptionButcher);
-        trophy_push(1, "tutorial2");
-        trophy_push(2, "tutorial3");
-    });
-    w.set_room_code("halloween_demoend", [] {
-        world().set_caption(kCaptionThanks);
-        trophy_push(6, "halloween");
-        trophy_push(3, "vuder1");
-        trophy_push(4, "vuder2");
-    });
-    w.set_room_code("afterdemo_playground", [] { world().set_caption(kCaptionThanks); });
+    std::vector<std::string> names;
+    for (const RoomRules& r : room_table()) names.push_back(r.name);
+    for (const std::string& n : w.room_names()) names.push_back(n);
+    for (const std::string& name : names) {
+        w.set_room_code(name, [] {
+            const RoomRules& r = room_rules();
+            if (!r.caption.empty()) world().set_caption(r.caption);
+            for (const auto& [number, key] : r.trophies) trophy_push(number, key);
+            if (!r.moves_on_to.empty()) world().goto_room(r.moves_on_to);
+        });
+    }
 }
 
 void reset() {
@@ -67,16 +45,16 @@ void reset() {
     rs.saveroom.clear();
     rs.enemyroom.clear();
 
-    w.for_each("music", [](Entity& e) {
+    w.for_each(kMusic, [](Entity& e) {
         if (auto* m = dynamic_cast<Music*>(&e)) {
             m->musPitch = 1;
             m->musSlowdown = 0;
         }
     });
 
-    w.for_each("player", [](Entity& e) {
+    w.for_each(kPlayer, [](Entity& e) {
         if (auto* p = dynamic_cast<Player*>(&e)) {
-            p->state = PlayerState::normal;
+            p->enter(PlayerState::normal);
             p->targetDoor = "A";
             p->inv_frames = 0;
             p->alarm[0] = -1;
@@ -87,7 +65,7 @@ void reset() {
         }
     });
 
-    w.for_each("tutorialtimer", [](Entity& e) {
+    w.for_each(kTutorialTimer, [](Entity& e) {
         if (auto* t = dynamic_cast<TutorialTimer*>(&e)) {
             t->stop = 0;
             t->off = 0;
@@ -105,9 +83,9 @@ void reset() {
     rs.hide_notif = 0;
 
     rs.collect = 0;
-    rs.p1_hp = 8;
+    rs.p1_hp = kFullHealth;
 
-    if (w.exists("followerparent")) w.remove_all("followerparent");
+    if (w.exists(kFollowerParent)) w.remove_all(kFollowerParent);
 
     stop_all_sounds();
 
@@ -118,10 +96,7 @@ void reset() {
     if (w.room_change_pending()) w.retire_room();
 }
 
-bool noguiroom() {
-    const std::string& r = world().room();
-    return r == "Titlescreen" || r == "Init" || r == "Disclaimer" || r == "afterdemo_playground";
-}
+bool noguiroom() { return room_rules().no_gui; }
 
 std::string room_letters(const std::string& room) {
     std::string out;

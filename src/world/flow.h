@@ -17,7 +17,7 @@ void create_controllers();
 void install_room_code(World& w);
 // Starts the run afresh in place; the caller requests its own room change.
 void reset();
-// True in Titlescreen, Init, Disclaimer and afterdemo_playground.
+// The room being played shows no speedrun clock and no minimap (its rules say no_gui).
 bool noguiroom();
 // The letters of a room name (every non-letter removed): "PP_3" -> "PP".
 std::string room_letters(const std::string& room);

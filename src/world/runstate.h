@@ -7,13 +7,14 @@
 #include "engine/draw.h"
 #include "engine/entity.h"
 #include "engine/real.h"
+#include "player/tuning.h"
 
 namespace vt {
 
 struct RunState {
     // Score and health.
     Real collect = 0;
-    Real p1_hp = 8;
+    Real p1_hp = kFullHealth;
 
     // Room persistence and followers (identities of placed entities).
     std::vector<Id> saveroom;
@@ -22,11 +23,15 @@ struct RunState {
     std::vector<Entity*> instancelist;  // scratch list of the solidity tests
 
     // Keyboard bindings (key codes) and gamepad bindings (button codes).
-    int key_up = 38, key_down = 40, key_left = 37, key_right = 39;
-    int key_jump = 90, key_attack = 88, key_dash = 16, key_start = 27;
-    int key_upC = 32781, key_downC = 32782, key_leftC = 32783, key_rightC = 32784;
-    int key_jumpC = 32769, key_attackC = 32771, key_dashC = 32774, key_startC = 32778;
-    int key_shoot = 67, key_shootC = 32770;
+    int key_up = binding::kUp, key_down = binding::kDown, key_left = binding::kLeft,
+        key_right = binding::kRight;
+    int key_jump = binding::kJump, key_attack = binding::kAttack, key_dash = binding::kDash,
+        key_start = binding::kStart;
+    int key_upC = binding::kUpPad, key_downC = binding::kDownPad, key_leftC = binding::kLeftPad,
+        key_rightC = binding::kRightPad;
+    int key_jumpC = binding::kJumpPad, key_attackC = binding::kAttackPad, key_dashC = binding::kDashPad,
+        key_startC = binding::kStartPad;
+    int key_shoot = binding::kShoot, key_shootC = binding::kShootPad;
 
     // Local trophy records as found at start-up.
     Real trophies_tut1 = 0, trophies_tut2 = 0, trophies_tut3 = 0, trophies_vuder1 = 0,
