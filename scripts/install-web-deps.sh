@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Debian 12 packages the web build, its browser test and the packages need,
-# only those that are missing. Uses sudo only when not running as root.
+# only those that are missing.
 set -euo pipefail
 
 packages=(
@@ -11,17 +11,4 @@ packages=(
 # npm may come with a nodejs from elsewhere; Debian's npm would clash with it.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+bash "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the Windows build and its tests need, only
 # those that are missing: MinGW-w64 with posix threads, Wine, the tools that
-# unpack Debian's source packages and the ones that pack the zip. Uses sudo
-# only when not running as root.
+# unpack Debian's source packages and the ones that pack the zip.
 set -euo pipefail
 
 packages=(
@@ -12,17 +11,4 @@ packages=(
   wine wine64 zip unzip xvfb xauth
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+bash "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"
