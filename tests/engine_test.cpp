@@ -472,3 +472,52 @@ TEST_F(EngineTest, RectanglePlacementsCoverTheirRectangleFlippedOrNot) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// A room's tile layer keeps the pictures of the chunks on screen, and gives
+// back those it has not shown for a while instead of holding every chunk
+// the view ever passed.
+TEST(TileChunks, ThoseLongOffScreenGiveTheirPicturesBack) {
+    test::Harness h;
+    std::vector<std::string> rows(12, std::string(400, '.'));
+    rows[8][2] = 'A';
+    rows[10] = std::string(400, '#');
+    RoomData& r = h.add_ascii_room("r", rows);
+    TileLayer l;
+    l.name = "Tiles_1";
+    l.width = r.width / 32;
+    l.height = r.height / 32;
+    l.gids.assign(static_cast<std::size_t>(l.width * l.height), 1);
+    r.tile_layers.push_back(l);
+    Tileset tiles;  // one opaque 32x32 tile
+    tiles.name = "enginetest_tiles";
+    tiles.image.w = tiles.image.h = 32;
+    tiles.image.rgba.assign(32 * 32 * 4, 0xFF);
+    h.assets().put_tileset(tiles);
+    TilesetRef ts;
+    ts.name = tiles.name;
+    r.tilesets.push_back(ts);
+    h.start("r", false);
+    World& w = h.world();
+
+    h.step(10);
+    const std::size_t on_screen = w.tile_chunk_pictures();
+    ASSERT_GT(on_screen, 0u);
+    h.step(600);
+    EXPECT_EQ(w.tile_chunk_pictures(), on_screen) << "chunks in view are kept";
+
+    // The view sweeps the whole room, then rests at its far end.
+    for (int x = 0; x < w.room_width(); x += 60) {
+        w.view().x = x;
+        h.step(1);
+    }
+    const std::size_t swept = w.tile_chunk_pictures();
+    h.step(600);
+    EXPECT_LT(w.tile_chunk_pictures(), swept);
+    EXPECT_LE(w.tile_chunk_pictures(), 2 * on_screen);
+}
+
+}  // namespace
+}  // namespace vt

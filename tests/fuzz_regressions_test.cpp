@@ -66,6 +66,9 @@ TEST(FuzzRegressions, AnObjectIdNoIntegerHoldsIsNamedWithoutConvertingIt) {
 }
 
 TEST(FuzzRegressions, ATileSetThatIsNoFileIsNotReadForever) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no endless device file on this system";
+#endif
     // Read until memory ran out.
     const std::string err = map_error(R"({"width":1,"height":1,"layers":[],"tilesets":[{"source":"/dev/zero"}]})");
     EXPECT_EQ(err, "maps/room.tmj: tile set /dev/zero is not a regular file");
@@ -137,12 +140,14 @@ TEST(FuzzRegressions, AWavHeaderOfAbsurdSizesIsRefusedWithoutOverflow) {
         const fs::path path = fs::temp_directory_path() / "vt_fuzz_regressions_sizes.wav";
         std::ofstream(path, std::ios::binary) << "RIFF" + le(std::uint32_t(body.size()), 4) + body;
         ASSERT_EQ(fs::file_size(path), 68u);
-        auto d = platform::open_sound_decoder(path.string());
-        EXPECT_EQ(d != nullptr, c.decodable) << c.what;
-        if (d) {
-            EXPECT_EQ(d->frames(), 12) << c.what;
+        {
+            auto d = platform::open_sound_decoder(path.string());
+            EXPECT_EQ(d != nullptr, c.decodable) << c.what;
+            if (d) {
+                EXPECT_EQ(d->frames(), 12) << c.what;
+            }
         }
-        fs::remove(path);
+        fs::remove(path);  // the reader closed first: Windows keeps an open file
     }
 }
 

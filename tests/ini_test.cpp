@@ -36,6 +36,14 @@ protected:
     void put(const std::string& text) {
         std::ofstream(path_, std::ios::binary) << text;
     }
+    // Files in the folder besides the INI file itself (a left temporary);
+    // the lock that stands in for the folder's on Windows does not count.
+    int files_beside() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            n += e.path().filename() != "test.ini" && e.path().filename() != ".vantorra-lock";
+        return n;
+    }
     std::string text() const {
         std::ifstream f(path_, std::ios::binary);
         std::stringstream ss;
@@ -145,8 +153,7 @@ TEST_F(IniTest, FailedWriteKeepsTheOldFileAndReportsFailure) {
         EXPECT_FALSE(ini.close());
     }
     EXPECT_EQ(text(), "[Music]\nVolume=0.5\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path_).parent_path()), {}), 1)
-        << "the temporary is removed";
+    EXPECT_EQ(files_beside(), 0) << "the temporary is removed";
 }
 
 TEST_F(IniTest, ValuesCannotInjectLinesOrSections) {
@@ -197,7 +204,7 @@ TEST_F(IniTest, AFileThatCannotBeReadWholeIsNeverOverwritten) {
             EXPECT_FALSE(ini.close()) << c.what << ": a refused write is no success";
         }
         EXPECT_EQ(text(), c.bytes) << c.what;
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << c.what;
+        EXPECT_EQ(files_beside(), 0) << c.what;
     }
 
     // A folder in the file's place cannot be read either.
@@ -289,6 +296,6 @@ TEST_F(IniTest, TwoProcessesRewritingOneFileLoseNothing) {
     for (const char* who : {"a", "b"})
         for (int i = 0; i < kEach; ++i) missing += ini.read_real("Trophies", who + std::to_string(i), 0) != 1;
     EXPECT_EQ(missing, 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "no temporary left behind";
+    EXPECT_EQ(files_beside(), 0) << "no temporary left behind";
 #endif
 }

@@ -228,12 +228,14 @@ TEST(FrameLog, RecordsEachStepsWorkAndWritesOneLineAStep) {
         EXPECT_GE(log.steps()[1].start_ms, log.steps()[0].start_ms + log.steps()[0].work_ms);
         EXPECT_GT(log.steps()[0].cpu_ms, 0.0);
     }
-    std::ifstream in(f);
-    std::string line;
     std::vector<std::string> rows;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#') rows.push_back(line);
-    fs::remove(f);
+    {
+        std::ifstream in(f);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] != '#') rows.push_back(line);
+    }
+    fs::remove(f);  // closed first: Windows keeps an open file
     ASSERT_EQ(rows.size(), 3u);
     std::istringstream first(rows[0]);
     int step = -1;

@@ -5,7 +5,8 @@
 #include <string>
 
 #ifdef _WIN32
-#include <filesystem>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 
 #include "platform/paths.h"
 #else
@@ -19,15 +20,13 @@ namespace vt::test {
 class FailingWrites {
 public:
 #ifdef _WIN32
-    // A read-only file cannot be replaced.
-    explicit FailingWrites(const std::string& existing) : path_(vt::platform::utf8_path(existing)) {
-        namespace fs = std::filesystem;
-        fs::permissions(path_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-    }
+    // A file another program holds open without sharing it cannot be
+    // replaced (a read-only one can, under some Windows file systems).
+    explicit FailingWrites(const std::string& existing)
+        : handle_(CreateFileW(vt::platform::utf8_path(existing).c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~FailingWrites() {
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add);
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     }
 #else
     // No regular file can grow past a few bytes: a longer write fails
@@ -49,7 +48,7 @@ public:
 
 private:
 #ifdef _WIN32
-    std::filesystem::path path_;
+    HANDLE handle_;
 #else
     rlimit old_{};
     void (*old_signal_)(int) = nullptr;

@@ -32,6 +32,33 @@ void World::free_chunks() {
             if (c.tex) platform_.renderer().destroy_texture(c.tex);
 }
 
+namespace {
+// A chunk off screen this long gives its picture back; one seen again is
+// baked anew, a copy of 64 cells. Without this a room kept every chunk it
+// had ever shown until it was left, the largest share of memory in the long
+// butcher rooms. The check itself runs only now and then.
+constexpr std::uint64_t kChunkUnseenDrawings = 300;  // five seconds
+constexpr std::uint64_t kChunkCheckEvery = 60;
+}  // namespace
+
+std::size_t World::tile_chunk_pictures() const {
+    std::size_t n = 0;
+    for (auto& l : tile_layers_)
+        for (auto& c : l.chunks) n += c.tex != 0;
+    return n;
+}
+
+void World::release_unseen_chunks() {
+    if (++drawings_ % kChunkCheckEvery != 0) return;
+    auto& r = platform_.renderer();
+    for (auto& l : tile_layers_)
+        for (auto& c : l.chunks)
+            if (c.tex && drawings_ - c.seen > kChunkUnseenDrawings) {
+                r.destroy_texture(c.tex);
+                c = LiveTileLayer::Chunk{};
+            }
+}
+
 void World::bake_chunk(LiveTileLayer& t, int chx, int chy) {
     auto& c = t.chunks[static_cast<size_t>(chy * t.chunks_x + chx)];
     if (c.tex) platform_.renderer().destroy_texture(c.tex);
@@ -98,6 +125,7 @@ void World::draw_tile_layer(LiveTileLayer& t) {
         for (int cx = cx0; cx <= cx1; ++cx) {
             auto& c = t.chunks[static_cast<size_t>(cy * t.chunks_x + cx)];
             if (!c.baked) bake_chunk(t, cx, cy);
+            c.seen = drawings_;
             if (c.empty || !c.tex) continue;
             platform::DrawQuad q;
             q.tex = c.tex;

@@ -54,6 +54,7 @@ struct LiveTileLayer {
         int tex_scale = 1;
         bool baked = false;
         bool empty = true;
+        std::uint64_t seen = 0;  // the last drawing that showed it
     };
     std::vector<Chunk> chunks;
     int chunks_x = 0, chunks_y = 0;
@@ -177,6 +178,8 @@ public:
     std::uint64_t room_entries() const { return room_entries_; }
     std::uint64_t serial() const { return serial_; }
     uint64_t room_steps() const { return room_steps_; }
+    // Tile-layer chunks holding a picture now (what the chunk cache keeps).
+    std::size_t tile_chunk_pictures() const;
     bool in_step() const { return in_step_; }
     bool wants_quit() const { return quit_; }
     void game_end() { quit_ = true; }
@@ -229,6 +232,7 @@ private:
     void draw_tile_layer(LiveTileLayer& t);
     void bake_chunk(LiveTileLayer& t, int chx, int chy);
     void free_chunks();
+    void release_unseen_chunks();
     void draw_gui();
     void check_outside();
     void advance_animation();
@@ -276,6 +280,7 @@ private:
     Id next_id_ = 1;
     uint64_t steps_ = 0;
     uint64_t room_steps_ = 0;
+    uint64_t drawings_ = 0;  // world drawings since start, for the chunk cache
     bool in_step_ = false;
     bool quit_ = false;
     mutable std::vector<Entity*> scratch_;

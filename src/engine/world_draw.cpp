@@ -28,6 +28,7 @@ void World::render() {
 }
 
 void World::draw_world() {
+    release_unseen_chunks();
     draw_.begin_world(view_.x.v, view_.y.v, view_.w.v, view_.h.v);
     // At one depth: backgrounds, then tiles, then asset layers, then
     // entities (the order of the alternatives), each in its own order.
