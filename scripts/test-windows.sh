@@ -25,8 +25,12 @@ failed=0
 # (The check of the committed sound files runs on Linux only: it reads
 # data, not the Windows build.)
 echo "== GoogleTest suite and script tests under Wine"
+# With many tests starting at once, Wine now and then ends a process before
+# it runs a line (no output at all); such a test gets one more try. A test
+# that fails twice fails the run.
 (cd "$vt_build_dir" && env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  ctest --output-on-failure -j "$jobs" --timeout 600 -E '^(script\.smoke_window|audio\.check)$') || failed=1
+  ctest --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
+  -E '^(script\.smoke_window|audio\.check)$') || failed=1
 # Wine picks its window driver when the prefix's server starts: the
 # windowed test gets a server of its own, started on the virtual display.
 vt_wine_stop
