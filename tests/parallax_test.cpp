@@ -106,7 +106,8 @@ TEST(ParallaxRooms, ShippedBackgroundLayersCarryTheScrollersNames) {
 // ------------------------------------------------------------------ minimap
 
 // 1000 x 600 (cells of 25): a floor, a slope and a platform, a breakable
-// block, and a wall from (100, 200) to (131, 231).
+// block, a wall from (100, 200) to (131, 231), and two walls side by side
+// from (300, 100) to (363, 131).
 class MinimapTest : public ::testing::Test {
 protected:
     void start(const std::string& room = "butcher_3") {
@@ -117,6 +118,8 @@ protected:
         rows[23] = std::string(40, '#');
         h.add_ascii_room(room, rows, 25);
         h.add_object(room, "wall", 100, 200, 32, 32);
+        h.add_object(room, "wall", 300, 100, 32, 32);
+        h.add_object(room, "wall", 332, 100, 32, 32);
         h.add_object(room, "destroyable", 600, 400);
         h.add_object(room, "minimap", 500, 300);
         h.start(room);
@@ -210,17 +213,34 @@ TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
             want.push_back({e->bbox(), kind == kPlayer ? 255u : 4210752u});
     ASSERT_GE(want.size(), 6u);  // floor, wall, block, slope, platform, player
 
+    // Each box at a tenth of its place, inside a rectangle of its colour:
+    // terrain that touches is drawn joined (a floor of forty walls is one
+    // rectangle), so boxes are looked for by cover, not by count.
     auto rects = gui();
-    ASSERT_EQ(rects.size(), want.size() + kGround + 1);
-    for (size_t i = 0; i < want.size(); ++i) {
-        const auto& r = rects[i + kGround + 1];
-        const BBox& b = want[i].box;
-        EXPECT_NEAR(r.x1, 464 + b.left * 0.1, 1e-9) << i;
-        EXPECT_NEAR(r.y1, 16 + b.top * 0.1, 1e-9) << i;
-        EXPECT_NEAR(r.x2, 464 + b.right * 0.1, 1e-9) << i;
-        EXPECT_NEAR(r.y2, 16 + b.bottom * 0.1, 1e-9) << i;
-        EXPECT_EQ(r.color, want[i].color) << i;
-    }
+    ASSERT_GT(rects.size(), kGround + 1);
+    auto covered = [&](const Want& want_box) {
+        const BBox& b = want_box.box;
+        for (std::size_t i = kGround + 1; i < rects.size(); ++i) {
+            const auto& r = rects[i];
+            if (r.color == want_box.color && r.x1 <= 464 + b.left * 0.1 + 1e-9 &&
+                r.y1 <= 16 + b.top * 0.1 + 1e-9 && r.x2 >= 464 + b.right * 0.1 - 1e-9 &&
+                r.y2 >= 16 + b.bottom * 0.1 - 1e-9)
+                return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(covered(want[i])) << i;
+    // The two walls side by side are one rectangle, covering no more than
+    // they do.
+    int pairs = 0;
+    for (std::size_t i = kGround + 1; i < rects.size(); ++i)
+        if (std::abs(rects[i].x1 - (464 + 30)) < 1e-9 && std::abs(rects[i].y1 - (16 + 10)) < 1e-9) {
+            ++pairs;
+            EXPECT_NEAR(rects[i].x2, 464 + 36.3, 1e-9);
+            EXPECT_NEAR(rects[i].y2, 16 + 13.1, 1e-9);
+        }
+    EXPECT_EQ(pairs, 1);
+    EXPECT_LT(rects.size(), want.size() + kGround + 1) << "touching terrain is joined";
     bool wall_seen = false;
     for (const auto& r : rects) {
         if (std::abs(r.x1 - 474) < 1e-9 && std::abs(r.y1 - 36) < 1e-9) {

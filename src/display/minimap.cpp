@@ -1,5 +1,9 @@
 #include "display/minimap.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "engine/world.h"
 #include "platform/platform.h"
 #include "world/flow.h"
@@ -81,12 +85,59 @@ void Minimap::draw_panel() {
     }
 }
 
+namespace {
+
+// Terrain is laid out of many touching walls. Drawn in one colour, touching
+// or overlapping boxes cover exactly what their union covers, so runs that
+// share their top and bottom are joined first, then stacks that share their
+// sides: a floor of a thousand tiles becomes one rectangle to draw.
+void join_touching(std::vector<BBox>& boxes) {
+    auto join = [&boxes](auto same_band, auto start, auto end, auto grow, auto order) {
+        std::sort(boxes.begin(), boxes.end(), order);
+        std::vector<BBox> out;
+        for (const BBox& b : boxes) {
+            if (!out.empty() && same_band(out.back(), b) && start(b) <= end(out.back()) + 1) {
+                grow(out.back(), b);
+            } else {
+                out.push_back(b);
+            }
+        }
+        boxes.swap(out);
+    };
+    join([](const BBox& a, const BBox& b) { return a.top == b.top && a.bottom == b.bottom; },
+         [](const BBox& b) { return b.left; }, [](const BBox& b) { return b.right; },
+         [](BBox& a, const BBox& b) { a.right = std::max(a.right, b.right); },
+         [](const BBox& a, const BBox& b) {
+             return std::tie(a.top, a.bottom, a.left) < std::tie(b.top, b.bottom, b.left);
+         });
+    join([](const BBox& a, const BBox& b) { return a.left == b.left && a.right == b.right; },
+         [](const BBox& b) { return b.top; }, [](const BBox& b) { return b.bottom; },
+         [](BBox& a, const BBox& b) { a.bottom = std::max(a.bottom, b.bottom); },
+         [](const BBox& a, const BBox& b) {
+             return std::tie(a.left, a.right, a.top) < std::tie(b.left, b.right, b.top);
+         });
+}
+
+}  // namespace
+
 void Minimap::gather() {
     World& w = world();
     marks_.assign(objects_to_draw.size(), {});
-    for (std::size_t i = 0; i < objects_to_draw.size(); ++i)
-        for (Entity* e : w.all_of(objects_to_draw[i].first))
-            marks_[i].push_back({e, e->kind->scenery, e->bbox()});
+    for (std::size_t i = 0; i < objects_to_draw.size(); ++i) {
+        std::vector<BBox> fixed;
+        for (Entity* e : w.all_of(objects_to_draw[i].first)) {
+            const BBox b = e->bbox();
+            if (!e->kind->scenery) {
+                marks_[i].push_back({e, false, b});
+            } else if (b.right < b.left || b.bottom < b.top) {
+                marks_[i].push_back({nullptr, true, b});  // no box to join
+            } else {
+                fixed.push_back(b);
+            }
+        }
+        join_touching(fixed);
+        for (const BBox& b : fixed) marks_[i].push_back({nullptr, true, b});
+    }
     census_ = census();
     gathered_ = true;
 }

@@ -33,7 +33,7 @@ private:
     void gather();
     std::uint64_t census() const;
 
-    // What each entry found, in its drawing order. Scenery boxes are kept:
+    // What each entry found. Scenery boxes are kept, touching ones joined:
     // they change only through World::moved, which moves the census. Other
     // entities (breakable blocks, the player) are measured at every drawing.
     struct Mark {
