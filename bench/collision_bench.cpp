@@ -64,14 +64,7 @@ struct Scene {
         r.height = 8000;
         int id = 1;
         auto put = [&](const char* kind, double x, double y, double w, double h, bool flip) {
-            Placement p;
-            p.id = id++;
-            p.kind = kind;
-            p.x = x;
-            p.y = y;
-            p.width = w;
-            p.height = h;
-            p.is_rect = w > 0 && h > 0;
+            Placement p = placed_object(kind, id++, x, y, w, h);
             if (flip) p.xscale = -1;
             r.placements.push_back(p);
         };

@@ -48,15 +48,7 @@ struct Game {
         RoomData room = load_tiled_map(std::string(VT_SOURCE_DATA_DIR) + "/rooms/butcher_3.tmj");
         int id = 100000;
         auto put = [&](const char* kind, double x, double y, double w, double h) {
-            Placement p;
-            p.id = id++;
-            p.kind = kind;
-            p.x = x;
-            p.y = y;
-            p.width = w;
-            p.height = h;
-            p.is_rect = w > 0 && h > 0;
-            room.placements.push_back(p);
+            room.placements.push_back(placed_object(kind, id++, x, y, w, h));
         };
         // The player starts near x 140; the view is 960 wide.
         if (extra == kFarWalls) {

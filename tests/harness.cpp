@@ -50,14 +50,7 @@ RoomData& Harness::add_ascii_room(const std::string& name, const std::vector<std
     r.height = static_cast<int>(rows.size()) * cell;
     int id = 1;
     auto put = [&](const char* kind, double x, double y, double pw, double ph, bool flip = false) {
-        Placement p;
-        p.id = id++;
-        p.kind = kind;
-        p.x = x;
-        p.y = y;
-        p.width = pw;
-        p.height = ph;
-        p.is_rect = pw > 0 && ph > 0;
+        Placement p = placed_object(kind, id++, x, y, pw, ph);
         if (flip) p.xscale = -1;
         r.placements.push_back(p);
     };
@@ -103,17 +96,9 @@ Placement& Harness::add_object(const std::string& room, const std::string& kind,
                                double y, double w, double h) {
     auto* rd = const_cast<RoomData*>(world_->room_data(room));
     if (!rd) throw std::runtime_error("add_object: no room " + room);
-    Placement p;
     int id = 1;
     for (auto& q : rd->placements) id = std::max(id, q.id + 1);
-    p.id = id;
-    p.kind = kind;
-    p.x = x;
-    p.y = y;
-    p.width = w;
-    p.height = h;
-    p.is_rect = w > 0 && h > 0;
-    rd->placements.push_back(p);
+    rd->placements.push_back(placed_object(kind, id, x, y, w, h));
     return rd->placements.back();
 }
 

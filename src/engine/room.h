@@ -44,6 +44,21 @@ struct Placement {
     Properties props;        // every other custom property, in map order
 };
 
+// An object placed by code (tests, benchmarks, generated rooms) as a map
+// would place it: a rectangle when it has a size, a point otherwise.
+inline Placement placed_object(std::string kind, int id, double x, double y, double width = 0,
+                               double height = 0) {
+    Placement p;
+    p.id = id;
+    p.kind = std::move(kind);
+    p.x = x;
+    p.y = y;
+    p.width = width;
+    p.height = height;
+    p.is_rect = width > 0 && height > 0;
+    return p;
+}
+
 struct Tileset;
 
 struct TileLayer {
