@@ -238,21 +238,26 @@ void SdlPlatform::handle(const SDL_Event& e) {
             break;
         case SDL_FINGERMOTION: finger(e.tfinger, false, false); break;
         case SDL_FINGERUP: finger(e.tfinger, false, true); break;
-        // The renderer has already turned mouse positions into canvas units.
-        case SDL_MOUSEMOTION:
-            input_.set_mouse(e.motion.x, e.motion.y, input_.mouse_down());
-            if (e.motion.which != SDL_TOUCH_MOUSEID) mouse_pointer(e.motion.x, e.motion.y, mouse_left_);
+        case SDL_MOUSEMOTION: {
+            double x = e.motion.x, y = e.motion.y;
+            renderer_->window_to_canvas(x, y);
+            input_.set_mouse(x, y, input_.mouse_down());
+            if (e.motion.which != SDL_TOUCH_MOUSEID) mouse_pointer(x, y, mouse_left_);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT) break;
+            double x = e.button.x, y = e.button.y;
+            renderer_->window_to_canvas(x, y);
             // Taps arrive as mouse clicks too, so clicking things works by touch.
-            input_.set_mouse(e.button.x, e.button.y, e.type == SDL_MOUSEBUTTONDOWN);
+            input_.set_mouse(x, y, e.type == SDL_MOUSEBUTTONDOWN);
             if (e.button.which != SDL_TOUCH_MOUSEID) {
                 mouse_left_ = e.type == SDL_MOUSEBUTTONDOWN;
-                mouse_pointer(e.button.x, e.button.y, mouse_left_);
+                mouse_pointer(x, y, mouse_left_);
             }
             break;
+        }
         default: break;
     }
 }

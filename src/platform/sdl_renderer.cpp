@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #ifdef __linux__
 #include <unistd.h>
 #endif
@@ -72,9 +73,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window, bool so
 #endif
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     for (int attempt = software ? 1 : 0; attempt < 2; ++attempt) {
-        const Uint32 flags = (attempt == 0 ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
-                             SDL_RENDERER_TARGETTEXTURE;
-        SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+        if (attempt == 1) return software_for_window(window);
+        SDL_Renderer* r =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!r) continue;
         if (attempt == 0 && rasterised_on_cpu(r)) {
             // OpenGL emulated on the CPU costs several times what SDL's own
@@ -83,23 +84,110 @@ std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window, bool so
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             continue;
         }
-        // The software renderer draws at half size: the art is drawn in 2x2
-        // blocks and kept at half size, so every copy is then an unscaled
-        // blit, a quarter of the pixels, and one doubling per frame.
-        const double k = attempt == 1 ? 0.5 : 1.0;
-        const int cw = static_cast<int>(kCanvasW * k), ch = static_cast<int>(kCanvasH * k);
-        SDL_Texture* canvas = SDL_CreateTexture(r, kDrawFormat, SDL_TEXTUREACCESS_TARGET, cw, ch);
+        SDL_Texture* canvas = SDL_CreateTexture(r, kDrawFormat, SDL_TEXTUREACCESS_TARGET, kCanvasW, kCanvasH);
         if (!canvas) {
             SDL_DestroyRenderer(r);
             continue;
         }
         SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
-        auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, canvas, nullptr));
-        out->k_ = k;
-        return out;
+        return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, canvas, nullptr));
     }
     std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
     return nullptr;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::software_for_window(SDL_Window* window) {
+    // The software renderer draws at half size: the art is drawn in 2x2
+    // blocks and kept at half size, so every copy is then an unscaled blit
+    // of a quarter of the pixels. The frame is drawn into a surface of its
+    // own and doubled straight into the window's pixels: SDL's own route
+    // (a target texture, a cleared window, a general stretch) cost more
+    // than drawing the whole room.
+    constexpr double k = 0.5;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(kCanvasW * k), int(kCanvasH * k), 32,
+                                                    kDrawFormat);
+    if (!s) {
+        std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, s));
+    out->window_ = window;
+    out->k_ = k;
+    return out;
+}
+
+SDL_Rect SdlRenderer::letterbox(int w, int h) {
+    // As the accelerated renderer's logical size places the canvas: as
+    // large as fits, centred.
+    const double scale = std::min(double(w) / kCanvasW, double(h) / kCanvasH);
+    const int bw = std::max(1, int(kCanvasW * scale)), bh = std::max(1, int(kCanvasH * scale));
+    return SDL_Rect{(w - bw) / 2, (h - bh) / 2, bw, bh};
+}
+
+void SdlRenderer::window_to_canvas(double& x, double& y) const {
+    // The accelerated renderer's logical size has already done this.
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    const SDL_Rect b = letterbox(w, h);
+    x = (x - b.x) * kCanvasW / b.w;
+    y = (y - b.y) * kCanvasH / b.h;
+}
+
+namespace {
+bool same_layout(Uint32 window_format) {
+    // XRGB and ARGB differ only in a byte the window ignores.
+    return window_format == kDrawFormat || window_format == SDL_PIXELFORMAT_RGB888;
+}
+}  // namespace
+
+void SdlRenderer::present_to_window() {
+    SDL_RenderFlush(r_);
+    SDL_Surface* ws = SDL_GetWindowSurface(window_);
+    if (!ws) return;
+    const SDL_Rect b = letterbox(ws->w, ws->h);
+    // The bands beside the picture; empty at the usual window sizes.
+    const Uint32 black = SDL_MapRGB(ws->format, 0, 0, 0);
+    const SDL_Rect bands[4] = {{0, 0, ws->w, b.y},
+                               {0, b.y + b.h, ws->w, ws->h - b.y - b.h},
+                               {0, b.y, b.x, b.h},
+                               {b.x + b.w, b.y, ws->w - b.x - b.w, b.h}};
+    for (const SDL_Rect& band : bands)
+        if (band.w > 0 && band.h > 0) SDL_FillRect(ws, &band, black);
+    const int n = b.w / surface_->w;
+    if (same_layout(ws->format->format) && n >= 1 && b.w == surface_->w * n && b.h == surface_->h * n &&
+        SDL_LockSurface(ws) == 0) {
+        // Whole multiples: each pixel becomes an n x n block, one row built
+        // and then copied down.
+        const auto* src_base = static_cast<const Uint8*>(surface_->pixels);
+        auto* dst_base = static_cast<Uint8*>(ws->pixels) + std::size_t(b.y) * std::size_t(ws->pitch) +
+                         std::size_t(b.x) * 4;
+        const std::size_t row_bytes = std::size_t(b.w) * 4;
+        for (int y = 0; y < surface_->h; ++y) {
+            const auto* src = reinterpret_cast<const Uint32*>(src_base + std::size_t(y) * std::size_t(surface_->pitch));
+            Uint8* row = dst_base + std::size_t(y) * std::size_t(n) * std::size_t(ws->pitch);
+            auto* dst = reinterpret_cast<Uint32*>(row);
+            if (n == 2) {
+                for (int x = 0; x < surface_->w; ++x) dst[2 * x] = dst[2 * x + 1] = src[x];
+            } else {
+                for (int x = 0; x < surface_->w; ++x)
+                    for (int i = 0; i < n; ++i) dst[x * n + i] = src[x];
+            }
+            for (int i = 1; i < n; ++i) std::memcpy(row + std::size_t(i) * std::size_t(ws->pitch), row, row_bytes);
+        }
+        SDL_UnlockSurface(ws);
+    } else {
+        SDL_Rect dst = b;
+        SDL_BlitScaled(surface_, nullptr, ws, &dst);
+    }
+    SDL_UpdateWindowSurface(window_);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen() {
@@ -123,26 +211,72 @@ TextureId SdlRenderer::create_texture(const Image& img) {
     if (img.w <= 0 || img.h <= 0 ||
         img.rgba.size() < static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4)
         return 0;
-    SDL_Texture* t = SDL_CreateTexture(r_, kDrawFormat, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+    Image copy;
+    const Image* px = &img;
+    if (!img.prepared) {
+        copy = img;
+        prepare_image(copy);
+        px = &copy;
+    }
+    // On the software canvas the game copies most pictures itself (see
+    // blit), so it needs to reach their pixels.
+    const bool direct = surface_ != nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r_, kDrawFormat,
+                                       direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                       img.w, img.h);
     if (!t) {
         std::fprintf(stderr, "texture %dx%d: %s\n", img.w, img.h, SDL_GetError());
         return 0;
     }
-    if (img.prepared) {
-        SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.w * 4);
-    } else {
-        Image copy = img;
-        prepare_image(copy);
-        SDL_UpdateTexture(t, nullptr, copy.rgba.data(), img.w * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures_.push_back(t);
-        opaque_.push_back(copy.opaque);
-        return static_cast<TextureId>(textures_.size());
-    }
+    SDL_UpdateTexture(t, nullptr, px->rgba.data(), img.w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     textures_.push_back(t);
-    opaque_.push_back(img.opaque);
+    opaque_.push_back(px->opaque);
+    direct_.emplace_back();
+    if (direct) direct_.back() = make_direct(t, *px);
     return static_cast<TextureId>(textures_.size());
+}
+
+SdlRenderer::Direct SdlRenderer::make_direct(SDL_Texture* t, const Image& img) {
+    Direct d;
+    if (img.w > 0xFFFF) return d;
+    // The software renderer keeps a texture's pixels in one place for its
+    // whole life and hands out that place when locked; anything else (the
+    // place moving between two locks) leaves the texture to SDL's copies.
+    void* p1 = nullptr;
+    void* p2 = nullptr;
+    int pitch1 = 0, pitch2 = 0;
+    if (SDL_LockTexture(t, nullptr, &p1, &pitch1) != 0) return d;
+    SDL_UnlockTexture(t);
+    if (SDL_LockTexture(t, nullptr, &p2, &pitch2) != 0) return d;
+    SDL_UnlockTexture(t);
+    if (p1 != p2 || pitch1 != pitch2 || pitch1 % 4 != 0 || pitch1 < img.w * 4) return d;
+    d.px = static_cast<const Uint32*>(p1);
+    d.pitch = pitch1 / 4;
+    d.w = img.w;
+    d.h = img.h;
+    // Per row, the runs of pixels that are not fully transparent, each
+    // marked when it is fully opaque too: a copy skips the holes of pixel
+    // art and copies the solid parts whole.
+    const auto* src = reinterpret_cast<const Uint32*>(img.rgba.data());
+    d.rows.reserve(static_cast<size_t>(img.h) + 1);
+    for (int y = 0; y < img.h; ++y) {
+        d.rows.push_back(static_cast<Uint32>(d.runs.size()));
+        const Uint32* row = src + static_cast<size_t>(y) * static_cast<size_t>(img.w);
+        int x = 0;
+        while (x < img.w) {
+            while (x < img.w && (row[x] >> 24) == 0) ++x;
+            if (x >= img.w) break;
+            const int start = x;
+            bool solid = true;
+            while (x < img.w && (row[x] >> 24) != 0) solid = solid && (row[x] >> 24) == 255, ++x;
+            d.runs.push_back(Run{static_cast<Uint16>(start), static_cast<Uint16>(x - start), solid});
+        }
+    }
+    d.rows.push_back(static_cast<Uint32>(d.runs.size()));
+    d.rows.shrink_to_fit();
+    d.runs.shrink_to_fit();
+    return d;
 }
 
 void SdlRenderer::prepare_image(Image& img) const {
@@ -168,6 +302,98 @@ void SdlRenderer::destroy_texture(TextureId id) {
     SDL_Texture*& t = textures_[static_cast<size_t>(id - 1)];
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
+    direct_[static_cast<size_t>(id - 1)] = Direct{};
+}
+
+SDL_Rect SdlRenderer::clip_box() const {
+    SDL_Rect box{0, 0, surface_->w, surface_->h};
+    if (clip_.w > 0 && clip_.h > 0) {
+        const SDL_Rect c{static_cast<int>(clip_.x * k_), static_cast<int>(clip_.y * k_),
+                         static_cast<int>(clip_.w * k_), static_cast<int>(clip_.h * k_)};
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&box, &c, &both)) return SDL_Rect{0, 0, 0, 0};
+        box = both;
+    }
+    return box;
+}
+
+namespace {
+// s over d at alpha a (0..255), red and blue together, then green: the
+// software renderer's own formula, so a copy looks the same whichever does it.
+inline Uint32 blend_pixel(Uint32 s, Uint32 d, Uint32 a) {
+    const Uint32 s1 = s & 0xff00ff, d1 = d & 0xff00ff;
+    const Uint32 rb = (d1 + ((s1 - d1) * a >> 8)) & 0xff00ff;
+    const Uint32 s2 = s & 0xff00, d2 = d & 0xff00;
+    const Uint32 g = (d2 + ((s2 - d2) * a >> 8)) & 0xff00;
+    const Uint32 da = d >> 24;
+    return rb | g | ((a + (da * (a ^ 0xFF) >> 8)) << 24);
+}
+}  // namespace
+
+void SdlRenderer::blit(const Direct& d, bool opaque, Uint8 alpha, const SDL_Rect& src, int dx, int dy) {
+    // Clipped to the canvas and the game's clip, in source pixels.
+    const SDL_Rect box = clip_box();
+    int x0 = std::max(dx, box.x), y0 = std::max(dy, box.y);
+    int x1 = std::min(dx + src.w, box.x + box.w), y1 = std::min(dy + src.h, box.y + box.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int sx0 = src.x + (x0 - dx), sx1 = src.x + (x1 - dx);
+    auto* canvas = static_cast<Uint32*>(surface_->pixels);
+    const int cpitch = surface_->pitch / 4;
+    for (int y = y0; y < y1; ++y) {
+        const int sy = src.y + (y - dy);
+        const Uint32* srow = d.px + static_cast<size_t>(sy) * static_cast<size_t>(d.pitch);
+        Uint32* drow = canvas + static_cast<size_t>(y) * static_cast<size_t>(cpitch) - sx0 + x0;
+        if (opaque) {
+            if (alpha == 255) {
+                std::memcpy(drow + sx0, srow + sx0, static_cast<size_t>(sx1 - sx0) * 4);
+            } else {
+                for (int x = sx0; x < sx1; ++x) drow[x] = blend_pixel(srow[x], drow[x], alpha);
+            }
+            continue;
+        }
+        for (Uint32 i = d.rows[static_cast<size_t>(sy)]; i < d.rows[static_cast<size_t>(sy) + 1]; ++i) {
+            const Run& run = d.runs[i];
+            const int a = std::max<int>(run.x, sx0), b = std::min<int>(run.x + run.n, sx1);
+            if (a >= b) {
+                if (run.x >= sx1) break;
+                continue;
+            }
+            if (run.solid && alpha == 255) {
+                for (int x = a; x < b; ++x) drow[x] = (srow[x] & 0x00ffffff) | (drow[x] & 0xff000000);
+            } else if (alpha == 255) {
+                for (int x = a; x < b; ++x) {
+                    const Uint32 p = srow[x], pa = p >> 24;
+                    drow[x] = pa == 255 ? (p & 0x00ffffff) | (drow[x] & 0xff000000) : blend_pixel(p, drow[x], pa);
+                }
+            } else {
+                for (int x = a; x < b; ++x) {
+                    const Uint32 p = srow[x];
+                    drow[x] = blend_pixel(p, drow[x], (p >> 24) * alpha / 255);
+                }
+            }
+        }
+    }
+}
+
+void SdlRenderer::blend_fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    SDL_Rect area;
+    const SDL_Rect box = clip_box();
+    if (!SDL_IntersectRect(&rect, &box, &area)) return;
+    // The software renderer's blended fill: the colour at alpha a over what
+    // is there, alpha included.
+    const Uint32 inva = 255u - a;
+    const Uint32 pr = Uint32(r) * a / 255, pg = Uint32(g) * a / 255, pb = Uint32(b) * a / 255;
+    auto* canvas = static_cast<Uint32*>(surface_->pixels);
+    const int cpitch = surface_->pitch / 4;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        Uint32* row = canvas + static_cast<size_t>(y) * static_cast<size_t>(cpitch);
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 da = p >> 24, dr = (p >> 16) & 0xff, dg = (p >> 8) & 0xff, db = p & 0xff;
+            row[x] = ((inva * da / 255 + a) << 24) | ((inva * dr / 255 + pr) << 16) |
+                     ((inva * dg / 255 + pg) << 8) | (inva * db / 255 + pb);
+        }
+    }
 }
 
 void SdlRenderer::apply_clip() {
@@ -213,6 +439,19 @@ void SdlRenderer::draw_quad(const DrawQuad& q) {
                                                       : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, a);
+    if (surface_ && q.angle == 0 && flip == 0 && !q.flash && c.r == 255 && c.g == 255 && c.b == 255) {
+        // The software renderer places a copy at whole pixels, truncated.
+        const Direct& d = direct_[static_cast<size_t>(q.tex - 1)];
+        if (d.px && static_cast<int>(dst.w) == q.sw && static_cast<int>(dst.h) == q.sh) {
+            SDL_Rect sr{0, 0, 0, 0};
+            const SDL_Rect whole{0, 0, d.w, d.h};
+            if (!SDL_IntersectRect(&src, &whole, &sr)) return;
+            // What SDL still holds must land first.
+            SDL_RenderFlush(r_);
+            blit(d, opaque, a, sr, static_cast<int>(dst.x) + (sr.x - src.x), static_cast<int>(dst.y) + (sr.y - src.y));
+            return;
+        }
+    }
     if (q.angle == 0 && flip == 0) {
         // The plain copy skips the software renderer's rotate-and-flip path.
         SDL_RenderCopyF(r_, t, &src, &dst);
@@ -233,6 +472,16 @@ void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, uint32_t
     // Both edges are inside the rectangle.
     const SDL_FRect rect{float(x1 * k_), float(y1 * k_), float((x2 - x1 + 1) * k_),
                          float((y2 - y1 + 1) * k_)};
+    const Uint8 a = alpha_byte(alpha);
+    if (surface_ && a < 255) {
+        // SDL's blended fill works a pixel at a time through general code;
+        // the room's darkness alone is a whole canvas of it.
+        SDL_RenderFlush(r_);
+        blend_fill(SDL_Rect{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                            static_cast<int>(rect.h)},
+                   c.r, c.g, c.b, a);
+        return;
+    }
     SDL_RenderFillRectF(r_, &rect);
 }
 
@@ -243,6 +492,10 @@ void SdlRenderer::set_clip(int x, int y, int w, int h) {
 
 void SdlRenderer::end_frame() {
     if (!drawing_) return;
+    if (window_) {
+        present_to_window();
+        return;
+    }
     if (!canvas_) {
         SDL_RenderFlush(r_);
         return;
