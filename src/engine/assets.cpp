@@ -18,10 +18,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/entity.h"
+#include "engine/png_rows.h"
 #include "engine/prefetch.h"
 #include "engine/room.h"
 #include "platform/files.h"
@@ -638,7 +640,93 @@ struct Assets::Measuring {
 };
 
 namespace {
+// The same measures as opaque_box, measure_columns and chunky, taken a row
+// at a time as the picture is read, so that no sheet is ever held whole.
+bool measure_rows(Sprite& s, bool auto_bbox) {
+    const std::size_t frames = static_cast<std::size_t>(std::max(0, s.frames));
+    std::vector<int> first(frames, s.width), last(frames, -1);
+    IRect box{s.width, s.height, -1, -1};
+    // Frames by the row of the sheet they start on.
+    std::vector<std::pair<int, std::vector<int>>> bands;
+    for (int f = 0; f < s.frames; ++f) {
+        const int sy = s.frame_sy(f);
+        if (bands.empty() || bands.back().first != sy) bands.push_back({sy, {}});
+        bands.back().second.push_back(f);
+    }
+    int width = 0;
+    bool even = false, blocks = true;
+    std::vector<std::uint8_t> above;
+    const PngRows r = read_png_rows(
+        reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(),
+        [&](int w, int h) {
+            width = w;
+            even = w >= 2 && h >= 2 && w % 2 == 0 && h % 2 == 0;
+            blocks = even && s.width % 2 == 0 && s.height % 2 == 0;
+            if (blocks) above.resize(static_cast<std::size_t>(w) * 4);
+            return true;
+        },
+        [&](int y, const std::uint8_t* rgba) {
+            if (blocks) {
+                if (y % 2 == 0) {
+                    std::memcpy(above.data(), rgba, above.size());
+                } else {
+                    const auto* a = reinterpret_cast<const std::uint32_t*>(above.data());
+                    const auto* b = reinterpret_cast<const std::uint32_t*>(rgba);
+                    for (int x = 0; x < width && blocks; x += 2) {
+                        const std::uint32_t c = a[x];
+                        blocks = a[x + 1] == c && b[x] == c && b[x + 1] == c;
+                    }
+                }
+            }
+            for (auto& band : bands) {
+                const int ly = y - band.first;
+                if (ly < 0 || ly >= s.height) continue;
+                for (int f : band.second) {
+                    const int sx = s.frame_sx(f);
+                    const int n = std::min(s.width, width - sx);
+                    if (n <= 0) continue;
+                    const std::uint8_t* alpha = rgba + static_cast<std::size_t>(sx) * 4 + 3;
+                    auto lit = [&](int x) { return alpha[static_cast<std::size_t>(x) * 4] != 0; };
+                    int& fst = first[static_cast<std::size_t>(f)];
+                    int& lst = last[static_cast<std::size_t>(f)];
+                    for (int x = 0; x < std::min(fst, n); ++x)
+                        if (lit(x)) {
+                            fst = x;
+                            break;
+                        }
+                    for (int x = n - 1; x > lst && x >= fst; --x)
+                        if (lit(x)) {
+                            lst = x;
+                            break;
+                        }
+                    if (!auto_bbox) continue;
+                    int l = 0;
+                    while (l < n && !lit(l)) ++l;
+                    if (l == n) continue;
+                    int rr = n - 1;
+                    while (!lit(rr)) --rr;
+                    box.left = std::min(box.left, l);
+                    box.right = std::max(box.right, rr);
+                    box.top = std::min(box.top, ly);
+                    box.bottom = std::max(box.bottom, ly);
+                }
+            }
+        });
+    if (r != PngRows::Done) return false;
+    if (auto_bbox) s.bbox = box.right < 0 ? IRect{0, 0, s.width - 1, s.height - 1} : box;
+    s.opaque_first.assign(frames, -1);
+    s.opaque_last.assign(frames, -1);
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (last[f] < 0) continue;
+        s.opaque_first[f] = static_cast<short>(first[f]);
+        s.opaque_last[f] = static_cast<short>(last[f]);
+    }
+    if (blocks) s.tex_scale = 2;
+    return true;
+}
+
 void measure_sprite(Sprite& s, bool auto_bbox) {
+    if (measure_rows(s, auto_bbox)) return;
     // Stand-ins until the pixels say otherwise (and if they cannot be read).
     s.opaque_first.assign(static_cast<size_t>(s.frames), 0);
     s.opaque_last.assign(static_cast<size_t>(s.frames), static_cast<short>(s.width - 1));

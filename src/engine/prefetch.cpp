@@ -3,26 +3,53 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/assets.h"
+#include "engine/png_rows.h"
 
 namespace vt {
 
 platform::Image decode_sprite_pixels(const Sprite& s) {
     platform::Image img;
     if (s.encoded.empty()) return img;
+    // Row by row, only the rows and pixels kept: art in 2x2 blocks costs a
+    // quarter of its file's pixels and never the whole.
+    int k = 1;
+    const PngRows r = read_png_rows(
+        reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(),
+        [&](int w, int h) {
+            k = s.tex_scale == 2 && w % 2 == 0 && h % 2 == 0 ? 2 : 1;
+            img.w = w / k;
+            img.h = h / k;
+            img.rgba.resize(static_cast<std::size_t>(img.w) * static_cast<std::size_t>(img.h) * 4);
+            return true;
+        },
+        [&](int y, const std::uint8_t* rgba) {
+            if (y % k) return;
+            auto* dst = reinterpret_cast<std::uint32_t*>(img.rgba.data()) +
+                        static_cast<std::size_t>(y / k) * static_cast<std::size_t>(img.w);
+            if (k == 1) {
+                std::memcpy(dst, rgba, static_cast<std::size_t>(img.w) * 4);
+                return;
+            }
+            // Every 2x2 block is one colour: its top-left pixel stands for it.
+            const auto* src = reinterpret_cast<const std::uint32_t*>(rgba);
+            for (int x = 0; x < img.w; ++x) dst[x] = src[static_cast<std::size_t>(x) * 2];
+        });
+    if (r == PngRows::Done) return img;
+    img = platform::Image{};
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(s.encoded.data()),
                                         static_cast<int>(s.encoded.size()), &w, &h, &n, 4);
     if (!px) return img;
-    const int k = s.tex_scale == 2 && w % 2 == 0 && h % 2 == 0 ? 2 : 1;
+    k = s.tex_scale == 2 && w % 2 == 0 && h % 2 == 0 ? 2 : 1;
     img.w = w / k;
     img.h = h / k;
     img.rgba.resize(static_cast<std::size_t>(img.w) * static_cast<std::size_t>(img.h) * 4);
     if (k == 1) {
         std::copy(px, px + img.rgba.size(), img.rgba.begin());
     } else {
-        // Every 2x2 block is one colour: its top-left pixel stands for it.
         const auto* src = reinterpret_cast<const std::uint32_t*>(px);
         auto* dst = reinterpret_cast<std::uint32_t*>(img.rgba.data());
         for (int y = 0; y < img.h; ++y)
