@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/sound_length.h"
 #include "platform/paths.h"
+#include "platform/sdl_renderer.h"
 #include "platform/system.h"
 #include "write_faults.h"
 
@@ -572,6 +573,103 @@ TEST_F(Canvas, FlashLightsUpAndClipRestricts) {
     EXPECT_RGB(img, 595, 2, 0x20, 0x20, 0x20);
     EXPECT_RGB(img, 605, 2, 255, 255, 255);
     EXPECT_RGB(img, 615, 2, 0x20, 0x20, 0x20);
+}
+
+// Unscaled copies and blended fills, the bulk of every frame, checked pixel
+// by pixel against plain "over" arithmetic: sprites with holes and soft
+// edges, cut by the canvas edges, a clip and their own sheet's edge.
+TEST_F(Canvas, PlainCopiesAndFillsBlendAsOverWithinTheClip) {
+    constexpr int kW = 6, kH = 5;
+    Image sheet{kW, kH, std::vector<uint8_t>(kW * kH * 4)};
+    auto alpha_of = [](int x, int y) { return (x + y) % 3 == 0 ? 0 : (x * 7 + y) % 2 ? 255 : 90; };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &sheet.rgba[(size_t(y) * kW + x) * 4];
+            p[0] = uint8_t(40 * x), p[1] = uint8_t(50 * y), p[2] = 200, p[3] = uint8_t(alpha_of(x, y));
+        }
+    Image solid{2, 2, std::vector<uint8_t>(2 * 2 * 4, 255)};
+    const TextureId tex = r().create_texture(sheet), white = r().create_texture(solid);
+    ASSERT_NE(tex, 0);
+    const uint32_t back = 0x305070;  // blue-high: red 0x70, green 0x50, blue 0x30
+    std::vector<Rgba> want(size_t(kCanvasW) * kCanvasH, Rgba{0x70, 0x50, 0x30});
+    auto over = [&](int x, int y, Rgba c, double a) {
+        if (x < 0 || y < 0 || x >= kCanvasW || y >= kCanvasH) return;
+        Rgba& d = want[size_t(y) * kCanvasW + x];
+        d = {int(std::lround(c.r * a + d.r * (1 - a))), int(std::lround(c.g * a + d.g * (1 - a))),
+             int(std::lround(c.b * a + d.b * (1 - a)))};
+    };
+    struct Copy {
+        int sx, sy, sw, sh;
+        double x, y, alpha;
+        int clip_x, clip_w;  // clip_w 0: none
+    };
+    const Copy copies[] = {
+        {0, 0, kW, kH, 10, 10, 1, 0, 0},       // whole
+        {0, 0, kW, kH, -3, -2, 1, 0, 0},       // past the top-left corner
+        {0, 0, kW, kH, kCanvasW - 2, kCanvasH - 3, 1, 0, 0},  // past the bottom-right
+        {2, 1, 3, 3, 30.7, 40.2, 1, 0, 0},     // part of the sheet, at a fraction
+        {4, 3, 5, 5, 50, 50, 1, 0, 0},         // running off the sheet's edge
+        {0, 0, kW, kH, 70, 10, 0.5, 0, 0},     // faded
+        {0, 0, kW, kH, 90, 10, 1, 92, 2},      // clipped to two columns
+    };
+    r().begin_frame(back);
+    for (const Copy& c : copies) {
+        if (c.clip_w) r().set_clip(c.clip_x, 0, c.clip_w, kCanvasH);
+        r().draw_quad(DrawQuad{.tex = tex, .sx = c.sx, .sy = c.sy, .sw = c.sw, .sh = c.sh, .x = c.x, .y = c.y,
+                               .alpha = c.alpha});
+        if (c.clip_w) r().set_clip(0, 0, 0, 0);
+        const int dx = int(c.x), dy = int(c.y);
+        for (int y = 0; y < c.sh; ++y)
+            for (int x = 0; x < c.sw; ++x) {
+                const int px = c.sx + x, py = c.sy + y;
+                if (px >= kW || py >= kH) continue;
+                if (c.clip_w && (dx + x < c.clip_x || dx + x >= c.clip_x + c.clip_w)) continue;
+                over(dx + x, dy + y, Rgba{40 * px, 50 * py, 200}, alpha_of(px, py) / 255.0 * c.alpha);
+            }
+    }
+    // An opaque picture faded, and blended fills, one clipped.
+    r().draw_quad(DrawQuad{.tex = white, .sw = 2, .sh = 2, .x = 120, .y = 10, .alpha = 0.25});
+    for (int y = 10; y < 12; ++y)
+        for (int x = 120; x < 122; ++x) over(x, y, Rgba{255, 255, 255}, 64 / 255.0);
+    r().fill_rect(130, 10, 139, 14, 0x0000FF, 0.5);
+    for (int y = 10; y <= 14; ++y)
+        for (int x = 130; x <= 139; ++x) over(x, y, Rgba{255, 0, 0}, 128 / 255.0);
+    r().set_clip(150, 10, 3, 3);
+    r().fill_rect(140, 0, 200, 40, 0x00FF00, 0.75);
+    r().set_clip(0, 0, 0, 0);
+    for (int y = 10; y < 13; ++y)
+        for (int x = 150; x < 153; ++x) over(x, y, Rgba{0, 255, 0}, 191 / 255.0);
+    r().end_frame();
+    const Image img = frame();
+    int wrong = 0;
+    for (int y = 0; y < kCanvasH; ++y)
+        for (int x = 0; x < kCanvasW; ++x) {
+            const Rgba got = at(img, x, y), w = want[size_t(y) * kCanvasW + x];
+            if (std::abs(got.r - w.r) > 2 || std::abs(got.g - w.g) > 2 || std::abs(got.b - w.b) > 2) {
+                if (++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << got.r << " " << got.g << " " << got.b
+                                  << ", want " << w.r << " " << w.g << " " << w.b;
+            }
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(SdlRendererLetterbox, TheCanvasFillsWhatFitsCentred) {
+    struct Case {
+        int w, h;
+        SDL_Rect want;
+    };
+    const Case cases[] = {
+        {960, 540, {0, 0, 960, 540}},    {1920, 1080, {0, 0, 1920, 1080}},
+        {1000, 540, {20, 0, 960, 540}},  {960, 640, {0, 50, 960, 540}},
+        {240, 135, {0, 0, 240, 135}},    {1366, 768, {0, 0, 1365, 768}},
+        {1, 1, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect b = SdlRenderer::letterbox(c.w, c.h);
+        EXPECT_TRUE(b.x == c.want.x && b.y == c.want.y && b.w == c.want.w && b.h == c.want.h)
+            << c.w << "x" << c.h << ": " << b.x << "," << b.y << " " << b.w << "x" << b.h;
+    }
 }
 
 TEST_F(Canvas, FramesDrawnWhileDrawingIsOffLeaveNoTrace) {
