@@ -19,17 +19,19 @@ bool LiveTileLayer::clear_at(double wx, double wy) {
     uint32_t& g = data.gids[static_cast<size_t>(cy) * static_cast<size_t>(data.width) + static_cast<size_t>(cx)];
     if (!g) return false;
     g = 0;
-    if (chunks_x > 0) {
-        auto& c = chunks[static_cast<size_t>((cy / kChunk) * chunks_x + cx / kChunk)];
-        c.baked = false;
-    }
+    const std::size_t i = static_cast<size_t>((cy / kChunk) * ((data.width + kChunk - 1) / kChunk) + cx / kChunk);
+    if (i < chunks.size()) chunks[i].baked = false;
+    if (stacked_in && i < stacked_in->stack_chunks.size()) stacked_in->stack_chunks[i].baked = false;
     return true;
 }
 
 void World::free_chunks() {
-    for (auto& l : tile_layers_)
+    for (auto& l : tile_layers_) {
         for (auto& c : l.chunks)
             if (c.tex) platform_.renderer().destroy_texture(c.tex);
+        for (auto& c : l.stack_chunks)
+            if (c.tex) platform_.renderer().destroy_texture(c.tex);
+    }
 }
 
 namespace {
@@ -43,8 +45,10 @@ constexpr std::uint64_t kChunkCheckEvery = 60;
 
 std::size_t World::tile_chunk_pictures() const {
     std::size_t n = 0;
-    for (auto& l : tile_layers_)
+    for (auto& l : tile_layers_) {
         for (auto& c : l.chunks) n += c.tex != 0;
+        for (auto& c : l.stack_chunks) n += c.tex != 0;
+    }
     return n;
 }
 
@@ -52,11 +56,132 @@ void World::release_unseen_chunks() {
     if (++drawings_ % kChunkCheckEvery != 0) return;
     auto& r = platform_.renderer();
     for (auto& l : tile_layers_)
-        for (auto& c : l.chunks)
-            if (c.tex && drawings_ - c.seen > kChunkUnseenDrawings) {
-                r.destroy_texture(c.tex);
-                c = LiveTileLayer::Chunk{};
+        for (auto* list : {&l.chunks, &l.stack_chunks})
+            for (auto& c : *list)
+                if (c.tex && drawings_ - c.seen > kChunkUnseenDrawings) {
+                    r.destroy_texture(c.tex);
+                    c = LiveTileLayer::Chunk{};
+                }
+}
+
+namespace {
+// s over d, both straight RGBA as they lie in memory, s at alpha sa.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t sa, std::uint32_t d) {
+    const std::uint32_t da = d >> 24;
+    if (sa == 255 || da == 0) return (s & 0x00FFFFFFu) | (sa << 24);
+    std::uint32_t out = 0;
+    if (da == 255) {
+        for (int sh = 0; sh < 24; sh += 8) {
+            const std::uint32_t sc = (s >> sh) & 0xFF, dc = (d >> sh) & 0xFF;
+            out |= ((sc * sa + dc * (255 - sa) + 127) / 255) << sh;
+        }
+        return out | 0xFF000000u;
+    }
+    const double a = sa / 255.0, b = da / 255.0 * (1 - a), oa = a + b;
+    for (int sh = 0; sh < 24; sh += 8) {
+        const double sc = (s >> sh) & 0xFF, dc = (d >> sh) & 0xFF;
+        out |= static_cast<std::uint32_t>(std::lround((sc * a + dc * b) / oa)) << sh;
+    }
+    return out | (static_cast<std::uint32_t>(std::lround(oa * 255)) << 24);
+}
+}  // namespace
+
+void World::bake_stack_chunk(LiveTileLayer& owner, int chx, int chy) {
+    auto& c = owner.stack_chunks[static_cast<size_t>(chy * owner.chunks_x + chx)];
+    if (c.tex) platform_.renderer().destroy_texture(c.tex);
+    c = LiveTileLayer::Chunk{};
+    c.baked = true;
+    const Tileset& ts = *owner.tileset;
+    const platform::Image& src = ts.image;
+    const int tw = ts.tilewidth, th = ts.tileheight;
+    const int k = ts.tex_scale > 1 ? ts.tex_scale : 1;
+    if (src.rgba.empty() || tw % k || th % k) return;
+    const int ctw = tw / k, cth = th / k;
+    const int n = LiveTileLayer::kChunk;
+    platform::Image img;
+    img.w = n * ctw;
+    img.h = n * cth;
+    img.rgba.assign(static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4, 0);
+    const auto* sp = reinterpret_cast<const uint32_t*>(src.rgba.data());
+    auto* dp = reinterpret_cast<uint32_t*>(img.rgba.data());
+    // Bottom layer first, each at its own opacity, as the canvas would
+    // have received them one by one.
+    for (const auto& m : owner.stack) {
+        const std::uint32_t op = static_cast<std::uint32_t>(std::lround(std::clamp(m.opacity, 0.0, 1.0) * 255));
+        if (op == 0) continue;
+        const LiveTileLayer& t = *m.layer;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                uint32_t g = t.data.gid_at(chx * n + i, chy * n + j);
+                if (!g) continue;
+                const bool fh = g & 0x80000000u, fv = g & 0x40000000u;
+                const uint32_t id = (g & 0x1FFFFFFFu) - t.firstgid;
+                if (static_cast<int>(id) >= ts.tilecount || ts.columns <= 0) continue;
+                c.empty = false;
+                const int tx = ts.margin + static_cast<int>(id % static_cast<uint32_t>(ts.columns)) * (tw + ts.spacing);
+                const int ty = ts.margin + static_cast<int>(id / static_cast<uint32_t>(ts.columns)) * (th + ts.spacing);
+                for (int y = 0; y < cth; ++y)
+                    for (int x = 0; x < ctw; ++x) {
+                        const int sx = (fh ? ctw - 1 - x : x) * k + tx, sy = (fv ? cth - 1 - y : y) * k + ty;
+                        if (sx >= src.w || sy >= src.h) continue;
+                        const uint32_t p = sp[static_cast<size_t>(sy) * static_cast<size_t>(src.w) + static_cast<size_t>(sx)];
+                        const uint32_t pa = op == 255 ? p >> 24 : (p >> 24) * op / 255;
+                        if (pa == 0) continue;
+                        uint32_t& d = dp[static_cast<size_t>(j * cth + y) * static_cast<size_t>(img.w) +
+                                         static_cast<size_t>(i * ctw + x)];
+                        d = over(p, pa, d);
+                    }
             }
+    }
+    if (c.empty) return;
+    c.tex = platform_.renderer().create_texture(img);
+    c.tex_scale = k;
+}
+
+void World::draw_tile_stack(LiveTileLayer* const* layers, std::size_t count) {
+    LiveTileLayer& owner = *layers[0];
+    std::vector<LiveTileLayer::StackMember> members;
+    members.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) members.push_back({layers[i], layers[i]->data.opacity});
+    const int n = LiveTileLayer::kChunk;
+    const int chunks_x = (owner.data.width + n - 1) / n, chunks_y = (owner.data.height + n - 1) / n;
+    if (members != owner.stack || owner.chunks_x != chunks_x || owner.chunks_y != chunks_y) {
+        for (auto& c : owner.stack_chunks)
+            if (c.tex) platform_.renderer().destroy_texture(c.tex);
+        owner.stack = std::move(members);
+        owner.chunks_x = chunks_x;
+        owner.chunks_y = chunks_y;
+        owner.stack_chunks.assign(static_cast<size_t>(chunks_x * chunks_y), {});
+        if (owner.chunks.size() != owner.stack_chunks.size()) owner.chunks.assign(owner.stack_chunks.size(), {});
+    }
+    for (std::size_t i = 0; i < count; ++i) layers[i]->stacked_in = &owner;
+    auto& r = platform_.renderer();
+    const double vx = view_.x.v, vy = view_.y.v, vw = view_.w.v, vh = view_.h.v;
+    const double sx = platform::kCanvasW / vw, sy = platform::kCanvasH / vh;
+    const int tw = owner.data.tilewidth, th = owner.data.tileheight;
+    const double cw = static_cast<double>(n) * tw, chh = static_cast<double>(n) * th;
+    const double ox = owner.data.offsetx + owner.x, oy = owner.data.offsety + owner.y;
+    const int cx0 = std::max(0, static_cast<int>(std::floor((vx - ox) / cw)));
+    const int cy0 = std::max(0, static_cast<int>(std::floor((vy - oy) / chh)));
+    const int cx1 = std::min(chunks_x - 1, static_cast<int>(std::floor((vx + vw - ox) / cw)));
+    const int cy1 = std::min(chunks_y - 1, static_cast<int>(std::floor((vy + vh - oy) / chh)));
+    const Tileset& ts = *owner.tileset;
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            auto& c = owner.stack_chunks[static_cast<size_t>(cy * chunks_x + cx)];
+            if (!c.baked) bake_stack_chunk(owner, cx, cy);
+            c.seen = drawings_;
+            if (c.empty || !c.tex) continue;
+            platform::DrawQuad q;
+            q.tex = c.tex;
+            q.sw = n * ts.tilewidth / c.tex_scale;
+            q.sh = n * ts.tileheight / c.tex_scale;
+            q.x = (ox + cx * cw - vx) * sx;
+            q.y = (oy + cy * chh - vy) * sy;
+            q.xscale = sx * c.tex_scale * tw / ts.tilewidth;
+            q.yscale = sy * c.tex_scale * th / ts.tileheight;
+            r.draw_quad(q);
+        }
 }
 
 void World::bake_chunk(LiveTileLayer& t, int chx, int chy) {
@@ -103,6 +228,14 @@ void World::bake_chunk(LiveTileLayer& t, int chx, int chy) {
 }
 
 void World::draw_tile_layer(LiveTileLayer& t) {
+    t.stacked_in = nullptr;
+    if (!t.stack_chunks.empty()) {
+        // No longer drawn as a stack (something came between its layers).
+        for (auto& c : t.stack_chunks)
+            if (c.tex) platform_.renderer().destroy_texture(c.tex);
+        t.stack_chunks.clear();
+        t.stack.clear();
+    }
     if (!t.tileset || t.data.width <= 0 || t.data.height <= 0) return;
     const int n = LiveTileLayer::kChunk;
     if (t.chunks_x == 0) {

@@ -58,6 +58,20 @@ struct LiveTileLayer {
     };
     std::vector<Chunk> chunks;
     int chunks_x = 0, chunks_y = 0;
+
+    // Layers drawn one straight after another on the same grid, with
+    // nothing between them, are drawn as one: every copy is a whole
+    // canvas of blending on the software renderer, and a room's back wall
+    // and its shading are several. The first layer of such a stack holds
+    // pictures baked from all of them.
+    struct StackMember {
+        const LiveTileLayer* layer;
+        double opacity;
+        bool operator==(const StackMember& o) const { return layer == o.layer && opacity == o.opacity; }
+    };
+    std::vector<StackMember> stack;  // what stack_chunks were baked from
+    std::vector<Chunk> stack_chunks;
+    LiveTileLayer* stacked_in = nullptr;  // the layer holding the stack this one was last drawn in
 };
 struct LiveBackground {
     BackgroundLayer data;
@@ -230,7 +244,9 @@ private:
     bool visit_overlaps(const BBox& box, int kind_index, const Entity* self, Fn&& fn) const;
     void draw_world();
     void draw_tile_layer(LiveTileLayer& t);
+    void draw_tile_stack(LiveTileLayer* const* layers, std::size_t n);
     void bake_chunk(LiveTileLayer& t, int chx, int chy);
+    void bake_stack_chunk(LiveTileLayer& owner, int chx, int chy);
     void free_chunks();
     void release_unseen_chunks();
     void draw_gui();

@@ -55,7 +55,26 @@ void World::draw_world() {
     });
     auto& r = platform_.renderer();
     double vx = view_.x.v, vy = view_.y.v, vw = view_.w.v, vh = view_.h.v;
-    for (auto& it : items) {
+    // Whether two tile layers can be baked into one picture.
+    auto stackable = [](const LiveTileLayer& a, const LiveTileLayer& b) {
+        return a.tileset && a.tileset == b.tileset && a.data.width == b.data.width &&
+               a.data.height == b.data.height && a.data.tilewidth == b.data.tilewidth &&
+               a.data.tileheight == b.data.tileheight && a.data.width > 0 && a.data.height > 0 &&
+               a.data.offsetx + a.x == b.data.offsetx + b.x && a.data.offsety + a.y == b.data.offsety + b.y;
+    };
+    std::vector<LiveTileLayer*> run;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        auto& it = items[k];
+        if (it.what.index() == 1) {
+            run.assign(1, std::get<LiveTileLayer*>(it.what));
+            while (k + 1 < items.size() && items[k + 1].what.index() == 1 &&
+                   stackable(*run[0], *std::get<LiveTileLayer*>(items[k + 1].what)))
+                run.push_back(std::get<LiveTileLayer*>(items[++k].what));
+            if (run.size() > 1) {
+                draw_tile_stack(run.data(), run.size());
+                continue;
+            }
+        }
         switch (it.what.index()) {
             case 0: {
                 auto* b = std::get<LiveBackground*>(it.what);
