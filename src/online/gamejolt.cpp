@@ -13,10 +13,6 @@
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
-#ifdef VT_HAVE_CURL
-#include <curl/curl.h>
-#endif
-
 #include "online/md5.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -33,11 +29,6 @@ using json = nlohmann::json;
 constexpr size_t kApiMaxBytes = 256 * 1024;
 constexpr size_t kImageMaxBytes = 4 * 1024 * 1024;
 constexpr int kImageMaxSide = 1024;
-#ifdef VT_HAVE_CURL
-constexpr long kConnectTimeoutS = 10;
-constexpr long kTotalTimeoutS = 20;
-constexpr int kSliceMs = 25;
-#endif
 
 using platform::trim;
 
@@ -72,13 +63,6 @@ GjRecord to_record(const json& obj) {
     for (auto it = obj.begin(); it != obj.end(); ++it) r[it.key()] = as_text(it.value());
     return r;
 }
-
-#ifdef VT_HAVE_CURL
-void curl_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-#endif
 
 }  // namespace
 
@@ -150,7 +134,7 @@ bool gamejolt_url_allowed(const std::string& url) {
 
 struct GameJolt::Reply {
     bool reached = false;  // an HTTP answer came back
-    long status = 0;
+    std::int32_t status = 0;
     std::string body;
     bool image_ok = false;
     platform::Image image;
@@ -213,69 +197,12 @@ struct GameJolt::Worker {
         idle.notify_all();
     }
 
-#ifdef VT_HAVE_CURL
-    static size_t on_data(char* p, size_t size, size_t n, void* user) {
-        auto* it = static_cast<Item*>(user);
-        size_t len = size * n;
-        if (it->reply.body.size() + len > it->job.max_bytes) return 0;  // ends the transfer
-        it->reply.body.append(p, len);
-        return len;
-    }
-#endif
-
     void perform(Item& it) {
         if (!gamejolt_url_allowed(it.job.url)) return;  // never reached
-#ifdef VT_HAVE_CURL
-        CURL* c = curl_easy_init();
-        if (!c) return;
-        // The URL carries the user's token: it is never logged, and nothing
-        // here turns on curl's own tracing.
-        curl_easy_setopt(c, CURLOPT_URL, it.job.url.c_str());
-#if LIBCURL_VERSION_NUM >= 0x075500
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-#else
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, kTotalTimeoutS);
-        curl_easy_setopt(c, CURLOPT_USERAGENT, "Vantorra");
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Worker::on_data);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &it);
-        // Driven in short slices so that quitting can drop a transfer at once.
-        CURLcode result = CURLE_FAILED_INIT;
-        if (CURLM* multi = curl_multi_init()) {
-            curl_multi_add_handle(multi, c);
-            int running = 1;
-            bool gave_up = false;
-            while (running) {
-                if (abort) {
-                    gave_up = true;
-                    break;
-                }
-                if (curl_multi_perform(multi, &running) != CURLM_OK) {
-                    gave_up = true;
-                    break;
-                }
-                if (running) curl_multi_poll(multi, nullptr, 0, kSliceMs, nullptr);
-            }
-            int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
-                if (!gave_up && msg->msg == CURLMSG_DONE) result = msg->data.result;
-            curl_multi_remove_handle(multi, c);
-            curl_multi_cleanup(multi);
-        }
-        if (result == CURLE_OK) {
-            it.reply.reached = true;
-            curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &it.reply.status);
-        } else {
-            it.reply.body.clear();
-        }
-        curl_easy_cleanup(c);
-#endif
+        platform::HttpAnswer a = platform::http_get(it.job.url, it.job.max_bytes, abort);
+        it.reply.reached = a.reached;
+        it.reply.status = a.status;
+        it.reply.body = std::move(a.body);
         if (it.job.decode_image && it.reply.reached && it.reply.status == 200) decode(it.reply);
     }
 
@@ -297,11 +224,7 @@ struct GameJolt::Worker {
 
 // -------------------------------------------------------------------- client
 
-GameJolt::GameJolt() : worker_(std::make_unique<Worker>()) {
-#ifdef VT_HAVE_CURL
-    curl_once();
-#endif
-}
+GameJolt::GameJolt() : worker_(std::make_unique<Worker>()) {}
 
 GameJolt::~GameJolt() { shutdown(std::chrono::seconds(2)); }
 

@@ -8,6 +8,12 @@ set -euo pipefail
 dist=$(cd "$1" && pwd)
 src=$(cd "$(dirname "$0")/../.." && pwd)
 deb=$(ls "$dist"/vantorra_*_amd64.deb | head -1)
+# The game opens libcurl only when it goes online, so no scan of the binary
+# finds it: the package has to name it.
+if ! dpkg-deb -f "$deb" Depends | grep -qE '(^|, )libcurl4( |,|$)'; then
+    echo "FAIL: the package does not depend on libcurl4: $(dpkg-deb -f "$deb" Depends)"; exit 1
+fi
+echo "ok: the package depends on libcurl4"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     if ! sudo -n true 2>/dev/null; then echo "SKIPPED: installing needs root"; exit 77; fi
