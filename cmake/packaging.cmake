@@ -24,6 +24,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The game opens libcurl itself at its first request, where the scan of its
 # linked libraries cannot see it; 7.66 brought curl_multi_poll.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.66.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.84.0)")
 set(CPACK_GENERATOR DEB)
 include(CPack)
