@@ -1,5 +1,6 @@
 // The runtime rules the game logic leans on: step order, alarms, animation,
 // kinds, spawning, removal, rooms, identity, deactivation, queries, drawing.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -517,6 +518,92 @@ TEST(TileChunks, ThoseLongOffScreenGiveTheirPicturesBack) {
     h.step(600);
     EXPECT_LT(w.tile_chunk_pictures(), swept);
     EXPECT_LE(w.tile_chunk_pictures(), 2 * on_screen);
+}
+
+// Layers drawn one straight after another are baked into one picture per
+// chunk: the frame looks as if each had been drawn on its own, a cell that
+// goes away goes from the stack too, and anything drawn between two layers
+// keeps them apart.
+TEST(TileChunks, LayersWithNothingBetweenThemAreDrawnAsOne) {
+    struct Frame {
+        platform::Image canvas;
+        std::size_t pictures;
+    };
+    auto play = [](double between_depth, bool clear_cell) {
+        test::Harness h(1, true);
+        std::vector<std::string> rows(9, std::string(32, '.'));
+        rows[4][2] = 'A';
+        RoomData& r = h.add_ascii_room("r", rows);
+        // Tile 1 opaque red, tile 2 blue with a hole and soft corners.
+        Tileset tiles;
+        tiles.name = "enginetest_tiles";
+        tiles.columns = tiles.tilecount = 2;
+        tiles.image.w = 64;
+        tiles.image.h = 32;
+        tiles.image.rgba.assign(64 * 32 * 4, 0);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) {
+                std::uint8_t* p = &tiles.image.rgba[(std::size_t(y) * 64 + std::size_t(x)) * 4];
+                if (x < 32) {
+                    p[0] = 220, p[3] = 255;
+                } else if ((x - 32) / 8 != 1) {
+                    p[2] = 240, p[1] = std::uint8_t(y * 8), p[3] = (y < 8 ? 120 : 255);
+                }
+            }
+        h.assets().put_tileset(tiles);
+        TilesetRef ts;
+        ts.name = tiles.name;
+        r.tilesets.push_back(ts);
+        auto layer = [&](const char* name, double depth, double opacity, std::uint32_t gid) {
+            TileLayer l;
+            l.name = name;
+            l.width = r.width / 32;
+            l.height = r.height / 32;
+            l.depth = depth;
+            l.opacity = opacity;
+            l.gids.assign(static_cast<std::size_t>(l.width * l.height), gid);
+            r.tile_layers.push_back(l);
+        };
+        layer("Back", 400, 1, 1);
+        layer("Shade", 399, 0.45, 2);
+        // Drawn between the layers or not, far from the view either way.
+        h.add_object("r", "enginetest_target", 5000, 5000);
+        h.start("r", false);
+        h.world().find("enginetest_target"_kind, 0)->depth = between_depth;
+        if (clear_cell) h.world().tile_layer("Shade")->clear_at(3 * 32 + 5, 2 * 32 + 5);
+        h.step(3);
+        if (clear_cell) {
+            h.world().tile_layer("Shade")->clear_at(5 * 32 + 5, 2 * 32 + 5);
+            h.step(1);
+        }
+        Frame f;
+        EXPECT_TRUE(h.platform().renderer().read_canvas(f.canvas));
+        f.pictures = h.world().tile_chunk_pictures();
+        return f;
+    };
+    const Frame apart = play(399.5, false), stacked = play(100, false);
+    ASSERT_FALSE(apart.canvas.rgba.empty());
+    EXPECT_EQ(stacked.pictures * 2, apart.pictures) << "one picture per chunk instead of two";
+    int worst = 0;
+    for (std::size_t i = 0; i < apart.canvas.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(apart.canvas.rgba[i]) - int(stacked.canvas.rgba[i])));
+    EXPECT_LE(worst, 2);
+
+    // Cells cleared before and after the stack was first drawn show the
+    // back layer alone, as they do when the layers are drawn apart.
+    const Frame apart_cleared = play(399.5, true), stacked_cleared = play(100, true);
+    auto pixel = [](const Frame& f, int x, int y) {
+        const std::uint8_t* p = &f.canvas.rgba[(std::size_t(y) * std::size_t(f.canvas.w) + std::size_t(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    for (int cell_x : {3, 5}) {
+        const auto a = pixel(apart_cleared, cell_x * 32 + 20, 2 * 32 + 20);
+        const auto b = pixel(stacked_cleared, cell_x * 32 + 20, 2 * 32 + 20);
+        const auto before = pixel(stacked, cell_x * 32 + 20, 2 * 32 + 20);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(a[c], b[c], 2) << "cell " << cell_x;
+        EXPECT_NE(b, before) << "cell " << cell_x << " still shows the cleared tile";
+        EXPECT_EQ(b[0], 220) << "cell " << cell_x;
+    }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::string fresh_data_dir() {
 }
 }  // namespace
 
-Harness::Harness(uint64_t seed) {
+Harness::Harness(uint64_t seed, bool canvas) {
     new_run();
     run().data_dir = fresh_data_dir();
     // Tests play as on a touch device, so every start-up controller is there.
@@ -27,6 +27,7 @@ Harness::Harness(uint64_t seed) {
     assets_.load_manifest(VT_SOURCE_DATA_DIR);
     platform::PlatformOptions opts;
     opts.headless = true;
+    opts.headless_canvas = canvas;
     platform_ = platform::make_headless_platform(opts);
     world_ = std::make_unique<World>(*platform_, assets_);
     world_->rng().reseed(seed);

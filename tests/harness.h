@@ -24,7 +24,8 @@ namespace vt::test {
 
 class Harness {
 public:
-    explicit Harness(uint64_t seed = 1);
+    // With `canvas`, frames are drawn into a software canvas a test can read.
+    explicit Harness(uint64_t seed = 1, bool canvas = false);
     ~Harness();
 
     World& world() { return *world_; }
