@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -342,9 +344,16 @@ void SdlPlatform::wait_ms(double ms) {
     if (frame_log_) frame_log_->idle();
     if (!(ms > 0)) return;
     const double until = clock_.now_ms() + ms;
+#ifdef __linux__
+    // Linux sleeps to within a few tens of microseconds: sleep all but the
+    // last fifth of a millisecond, rather than yielding a whole millisecond
+    // away on the processor every frame.
+    if (ms > 0.3) std::this_thread::sleep_for(std::chrono::microseconds(std::int64_t((ms - 0.2) * 1000)));
+#else
     // Sleep most of it; the last millisecond is yielded away in small bits
     // because a sleep may overshoot by about that much.
     if (ms > 1.5) SDL_Delay(Uint32(ms - 1));
+#endif
     while (clock_.now_ms() < until) SDL_Delay(0);
 }
 

@@ -175,7 +175,11 @@ void SdlRenderer::present_to_window() {
             Uint8* row = dst_base + std::size_t(y) * std::size_t(n) * std::size_t(ws->pitch);
             auto* dst = reinterpret_cast<Uint32*>(row);
             if (n == 2) {
-                for (int x = 0; x < surface_->w; ++x) dst[2 * x] = dst[2 * x + 1] = src[x];
+                // Each pixel written as one 64-bit pair.
+                for (int x = 0; x < surface_->w; ++x) {
+                    const Uint64 pair = Uint64(src[x]) * 0x100000001ull;
+                    std::memcpy(row + std::size_t(x) * 8, &pair, 8);
+                }
             } else {
                 for (int x = 0; x < surface_->w; ++x)
                     for (int i = 0; i < n; ++i) dst[x * n + i] = src[x];
@@ -379,19 +383,21 @@ void SdlRenderer::blend_fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Ui
     SDL_Rect area;
     const SDL_Rect box = clip_box();
     if (!SDL_IntersectRect(&rect, &box, &area)) return;
-    // The software renderer's blended fill: the colour at alpha a over what
-    // is there, alpha included.
-    const Uint32 inva = 255u - a;
-    const Uint32 pr = Uint32(r) * a / 255, pg = Uint32(g) * a / 255, pb = Uint32(b) * a / 255;
+    // The colour at alpha a over what is there, alpha included: what stays
+    // is scaled by (256 - a) / 256, two channels to a multiply, and the
+    // colour added premultiplied. Never off by more than one from exact.
+    const Uint32 keep = 256u - a;
+    const Uint32 add = (Uint32(a) << 24) | ((Uint32(r) * a / 255) << 16) | ((Uint32(g) * a / 255) << 8) |
+                       (Uint32(b) * a / 255);
     auto* canvas = static_cast<Uint32*>(surface_->pixels);
     const int cpitch = surface_->pitch / 4;
     for (int y = area.y; y < area.y + area.h; ++y) {
         Uint32* row = canvas + static_cast<size_t>(y) * static_cast<size_t>(cpitch);
         for (int x = area.x; x < area.x + area.w; ++x) {
             const Uint32 p = row[x];
-            const Uint32 da = p >> 24, dr = (p >> 16) & 0xff, dg = (p >> 8) & 0xff, db = p & 0xff;
-            row[x] = ((inva * da / 255 + a) << 24) | ((inva * dr / 255 + pr) << 16) |
-                     ((inva * dg / 255 + pg) << 8) | (inva * db / 255 + pb);
+            const Uint32 rb = ((p & 0x00ff00ffu) * keep >> 8) & 0x00ff00ffu;
+            const Uint32 ag = (((p >> 8) & 0x00ff00ffu) * keep) & 0xff00ff00u;
+            row[x] = (rb | ag) + add;
         }
     }
 }
