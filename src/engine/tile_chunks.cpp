@@ -86,30 +86,30 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t sa, std::uint32_t d) {
 }
 }  // namespace
 
-void World::bake_stack_chunk(LiveTileLayer& owner, int chx, int chy) {
-    auto& c = owner.stack_chunks[static_cast<size_t>(chy * owner.chunks_x + chx)];
-    if (c.tex) platform_.renderer().destroy_texture(c.tex);
-    c = LiveTileLayer::Chunk{};
-    c.baked = true;
-    const Tileset& ts = *owner.tileset;
+namespace {
+// A chunk's picture from its cells in the given layers, bottom first, each
+// at its opacity, at the tile set's own resolution (half size for
+// chunky art). Empty when no layer has a tile there.
+platform::Image bake_cells(const LiveTileLayer::StackMember* layers, std::size_t count, const Tileset& ts, int chx,
+                           int chy) {
+    platform::Image img;
     const platform::Image& src = ts.image;
     const int tw = ts.tilewidth, th = ts.tileheight;
     const int k = ts.tex_scale > 1 ? ts.tex_scale : 1;
-    if (src.rgba.empty() || tw % k || th % k) return;
+    if (src.rgba.empty() || tw % k || th % k) return img;
     const int ctw = tw / k, cth = th / k;
     const int n = LiveTileLayer::kChunk;
-    platform::Image img;
     img.w = n * ctw;
     img.h = n * cth;
     img.rgba.assign(static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4, 0);
     const auto* sp = reinterpret_cast<const uint32_t*>(src.rgba.data());
     auto* dp = reinterpret_cast<uint32_t*>(img.rgba.data());
-    // Bottom layer first, each at its own opacity, as the canvas would
-    // have received them one by one.
-    for (const auto& m : owner.stack) {
-        const std::uint32_t op = static_cast<std::uint32_t>(std::lround(std::clamp(m.opacity, 0.0, 1.0) * 255));
+    bool empty = true;
+    for (std::size_t m = 0; m < count; ++m) {
+        const std::uint32_t op =
+            static_cast<std::uint32_t>(std::lround(std::clamp(layers[m].opacity, 0.0, 1.0) * 255));
         if (op == 0) continue;
-        const LiveTileLayer& t = *m.layer;
+        const LiveTileLayer& t = *layers[m].layer;
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
                 uint32_t g = t.data.gid_at(chx * n + i, chy * n + j);
@@ -117,7 +117,7 @@ void World::bake_stack_chunk(LiveTileLayer& owner, int chx, int chy) {
                 const bool fh = g & 0x80000000u, fv = g & 0x40000000u;
                 const uint32_t id = (g & 0x1FFFFFFFu) - t.firstgid;
                 if (static_cast<int>(id) >= ts.tilecount || ts.columns <= 0) continue;
-                c.empty = false;
+                empty = false;
                 const int tx = ts.margin + static_cast<int>(id % static_cast<uint32_t>(ts.columns)) * (tw + ts.spacing);
                 const int ty = ts.margin + static_cast<int>(id / static_cast<uint32_t>(ts.columns)) * (th + ts.spacing);
                 for (int y = 0; y < cth; ++y)
@@ -133,9 +133,37 @@ void World::bake_stack_chunk(LiveTileLayer& owner, int chx, int chy) {
                     }
             }
     }
-    if (c.empty) return;
+    if (empty) img = platform::Image{};
+    return img;
+}
+}  // namespace
+
+void World::bake_chunk(LiveTileLayer& t, int chx, int chy) {
+    auto& c = t.chunks[static_cast<size_t>(chy * t.chunks_x + chx)];
+    if (c.tex) platform_.renderer().destroy_texture(c.tex);
+    c = LiveTileLayer::Chunk{};
+    c.baked = true;
+    // Baked whole; the layer's opacity is applied when it is drawn.
+    const LiveTileLayer::StackMember self{&t, 1.0};
+    platform::Image img = bake_cells(&self, 1, *t.tileset, chx, chy);
+    if (img.rgba.empty()) return;
+    c.empty = false;
     c.tex = platform_.renderer().create_texture(img);
-    c.tex_scale = k;
+    c.tex_scale = t.tileset->tex_scale > 1 ? t.tileset->tex_scale : 1;
+}
+
+void World::bake_stack_chunk(LiveTileLayer& owner, int chx, int chy) {
+    auto& c = owner.stack_chunks[static_cast<size_t>(chy * owner.chunks_x + chx)];
+    if (c.tex) platform_.renderer().destroy_texture(c.tex);
+    c = LiveTileLayer::Chunk{};
+    c.baked = true;
+    // Bottom layer first, each at its own opacity, as the canvas would
+    // have received them one by one.
+    platform::Image img = bake_cells(owner.stack.data(), owner.stack.size(), *owner.tileset, chx, chy);
+    if (img.rgba.empty()) return;
+    c.empty = false;
+    c.tex = platform_.renderer().create_texture(img);
+    c.tex_scale = owner.tileset->tex_scale > 1 ? owner.tileset->tex_scale : 1;
 }
 
 void World::draw_tile_stack(LiveTileLayer* const* layers, std::size_t count) {
@@ -155,77 +183,9 @@ void World::draw_tile_stack(LiveTileLayer* const* layers, std::size_t count) {
         if (owner.chunks.size() != owner.stack_chunks.size()) owner.chunks.assign(owner.stack_chunks.size(), {});
     }
     for (std::size_t i = 0; i < count; ++i) layers[i]->stacked_in = &owner;
-    auto& r = platform_.renderer();
-    const double vx = view_.x.v, vy = view_.y.v, vw = view_.w.v, vh = view_.h.v;
-    const double sx = platform::kCanvasW / vw, sy = platform::kCanvasH / vh;
-    const int tw = owner.data.tilewidth, th = owner.data.tileheight;
-    const double cw = static_cast<double>(n) * tw, chh = static_cast<double>(n) * th;
-    const double ox = owner.data.offsetx + owner.x, oy = owner.data.offsety + owner.y;
-    const int cx0 = std::max(0, static_cast<int>(std::floor((vx - ox) / cw)));
-    const int cy0 = std::max(0, static_cast<int>(std::floor((vy - oy) / chh)));
-    const int cx1 = std::min(chunks_x - 1, static_cast<int>(std::floor((vx + vw - ox) / cw)));
-    const int cy1 = std::min(chunks_y - 1, static_cast<int>(std::floor((vy + vh - oy) / chh)));
-    const Tileset& ts = *owner.tileset;
-    for (int cy = cy0; cy <= cy1; ++cy)
-        for (int cx = cx0; cx <= cx1; ++cx) {
-            auto& c = owner.stack_chunks[static_cast<size_t>(cy * chunks_x + cx)];
-            if (!c.baked) bake_stack_chunk(owner, cx, cy);
-            c.seen = drawings_;
-            if (c.empty || !c.tex) continue;
-            platform::DrawQuad q;
-            q.tex = c.tex;
-            q.sw = n * ts.tilewidth / c.tex_scale;
-            q.sh = n * ts.tileheight / c.tex_scale;
-            q.x = (ox + cx * cw - vx) * sx;
-            q.y = (oy + cy * chh - vy) * sy;
-            q.xscale = sx * c.tex_scale * tw / ts.tilewidth;
-            q.yscale = sy * c.tex_scale * th / ts.tileheight;
-            r.draw_quad(q);
-        }
+    draw_chunks(owner, true);
 }
 
-void World::bake_chunk(LiveTileLayer& t, int chx, int chy) {
-    auto& c = t.chunks[static_cast<size_t>(chy * t.chunks_x + chx)];
-    if (c.tex) platform_.renderer().destroy_texture(c.tex);
-    c = LiveTileLayer::Chunk{};
-    c.baked = true;
-    const Tileset& ts = *t.tileset;
-    const platform::Image& src = ts.image;
-    const int tw = ts.tilewidth, th = ts.tileheight;
-    const int k = ts.tex_scale > 1 ? ts.tex_scale : 1;
-    if (src.rgba.empty() || tw % k || th % k) return;
-    // Baked at the tile set's own resolution (half size for chunky art).
-    const int ctw = tw / k, cth = th / k;
-    const int n = LiveTileLayer::kChunk;
-    platform::Image img;
-    img.w = n * ctw;
-    img.h = n * cth;
-    img.rgba.assign(static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4, 0);
-    const auto* sp = reinterpret_cast<const uint32_t*>(src.rgba.data());
-    auto* dp = reinterpret_cast<uint32_t*>(img.rgba.data());
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            uint32_t g = t.data.gid_at(chx * n + i, chy * n + j);
-            if (!g) continue;
-            const bool fh = g & 0x80000000u, fv = g & 0x40000000u;
-            const uint32_t id = (g & 0x1FFFFFFFu) - t.firstgid;
-            if (static_cast<int>(id) >= ts.tilecount || ts.columns <= 0) continue;
-            c.empty = false;
-            const int tx = ts.margin + static_cast<int>(id % static_cast<uint32_t>(ts.columns)) * (tw + ts.spacing);
-            const int ty = ts.margin + static_cast<int>(id / static_cast<uint32_t>(ts.columns)) * (th + ts.spacing);
-            for (int y = 0; y < cth; ++y)
-                for (int x = 0; x < ctw; ++x) {
-                    const int sx = (fh ? ctw - 1 - x : x) * k + tx, sy = (fv ? cth - 1 - y : y) * k + ty;
-                    if (sx >= src.w || sy >= src.h) continue;
-                    dp[static_cast<size_t>(j * cth + y) * static_cast<size_t>(img.w) +
-                       static_cast<size_t>(i * ctw + x)] =
-                        sp[static_cast<size_t>(sy) * static_cast<size_t>(src.w) + static_cast<size_t>(sx)];
-                }
-        }
-    if (c.empty) return;
-    c.tex = platform_.renderer().create_texture(img);
-    c.tex_scale = k;
-}
 
 void World::draw_tile_layer(LiveTileLayer& t) {
     t.stacked_in = nullptr;
@@ -243,6 +203,12 @@ void World::draw_tile_layer(LiveTileLayer& t) {
         t.chunks_y = (t.data.height + n - 1) / n;
         t.chunks.assign(static_cast<size_t>(t.chunks_x * t.chunks_y), {});
     }
+    draw_chunks(t, false);
+}
+
+void World::draw_chunks(LiveTileLayer& t, bool stack) {
+    std::vector<LiveTileLayer::Chunk>& chunks = stack ? t.stack_chunks : t.chunks;
+    const int n = LiveTileLayer::kChunk;
     auto& r = platform_.renderer();
     const double vx = view_.x.v, vy = view_.y.v, vw = view_.w.v, vh = view_.h.v;
     const double sx = platform::kCanvasW / vw, sy = platform::kCanvasH / vh;
@@ -256,8 +222,13 @@ void World::draw_tile_layer(LiveTileLayer& t) {
     const Tileset& ts = *t.tileset;
     for (int cy = cy0; cy <= cy1; ++cy)
         for (int cx = cx0; cx <= cx1; ++cx) {
-            auto& c = t.chunks[static_cast<size_t>(cy * t.chunks_x + cx)];
-            if (!c.baked) bake_chunk(t, cx, cy);
+            auto& c = chunks[static_cast<size_t>(cy * t.chunks_x + cx)];
+            if (!c.baked) {
+                if (stack)
+                    bake_stack_chunk(t, cx, cy);
+                else
+                    bake_chunk(t, cx, cy);
+            }
             c.seen = drawings_;
             if (c.empty || !c.tex) continue;
             platform::DrawQuad q;
@@ -269,7 +240,8 @@ void World::draw_tile_layer(LiveTileLayer& t) {
             // A map may draw its cells at another size than the tile set's.
             q.xscale = sx * c.tex_scale * tw / ts.tilewidth;
             q.yscale = sy * c.tex_scale * th / ts.tileheight;
-            q.alpha = t.data.opacity;
+            // A stack has its layers' opacities baked in.
+            q.alpha = stack ? 1.0 : t.data.opacity;
             r.draw_quad(q);
         }
 }

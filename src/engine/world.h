@@ -245,6 +245,8 @@ private:
     void draw_world();
     void draw_tile_layer(LiveTileLayer& t);
     void draw_tile_stack(LiveTileLayer* const* layers, std::size_t n);
+    // The chunks of `t` in view, its own or (`stack`) those of the stack it holds.
+    void draw_chunks(LiveTileLayer& t, bool stack);
     void bake_chunk(LiveTileLayer& t, int chx, int chy);
     void bake_stack_chunk(LiveTileLayer& owner, int chx, int chy);
     void free_chunks();
