@@ -63,37 +63,29 @@ bool rasterised_on_cpu(SDL_Renderer* r) {
 std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window, bool software) {
     // Pixel art stays crisp when the canvas is scaled up to the window.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // A software renderer should present with plain blits too; letting SDL
-    // hand the window surface to OpenGL would rasterise every frame twice on
-    // machines without a GPU (set below, once the choice is made).
 #ifdef __linux__
     // Without a GPU device OpenGL would only be emulated on the CPU (and pull
     // a hundred megabytes of driver into memory); go straight to software.
     if (!software && access("/dev/dri", F_OK) != 0) software = true;
 #endif
-    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    for (int attempt = software ? 1 : 0; attempt < 2; ++attempt) {
-        if (attempt == 1) return software_for_window(window);
+    if (!software) {
         SDL_Renderer* r =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!r) continue;
-        if (attempt == 0 && rasterised_on_cpu(r)) {
+        if (r && rasterised_on_cpu(r)) {
             // OpenGL emulated on the CPU costs several times what SDL's own
             // software renderer does for a 2D game; prefer the latter.
             SDL_DestroyRenderer(r);
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            continue;
+            r = nullptr;
         }
-        SDL_Texture* canvas = SDL_CreateTexture(r, kDrawFormat, SDL_TEXTUREACCESS_TARGET, kCanvasW, kCanvasH);
-        if (!canvas) {
-            SDL_DestroyRenderer(r);
-            continue;
+        SDL_Texture* canvas =
+            r ? SDL_CreateTexture(r, kDrawFormat, SDL_TEXTUREACCESS_TARGET, kCanvasW, kCanvasH) : nullptr;
+        if (canvas) {
+            SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
+            return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, canvas, nullptr));
         }
-        SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
-        return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, canvas, nullptr));
+        if (r) SDL_DestroyRenderer(r);
     }
-    std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
-    return nullptr;
+    return software_for_window(window);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::software_for_window(SDL_Window* window) {
@@ -104,6 +96,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::software_for_window(SDL_Window* window
     // (a target texture, a cleared window, a general stretch) cost more
     // than drawing the whole room.
     constexpr double k = 0.5;
+    // The window's own pixels, not a texture of another renderer behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(kCanvasW * k), int(kCanvasH * k), 32,
                                                     kDrawFormat);
     if (!s) {
