@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -652,6 +653,56 @@ TEST_F(Canvas, PlainCopiesAndFillsBlendAsOverWithinTheClip) {
             }
         }
     EXPECT_EQ(wrong, 0);
+}
+
+// The software canvas goes into the window's own pixels: whole multiples by
+// the game's doubling, other sizes by a stretch, letterboxed in black, and
+// the mouse is read back in canvas units.
+TEST(SdlRendererWindow, TheSoftwareCanvasFillsTheWindowLetterboxed) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{960, 540}, Case{1920, 1080}, Case{1000, 640}, Case{700, 500}}) {
+        SDL_Window* win = SDL_CreateWindow("test", 0, 0, c.w, c.h, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(win, nullptr) << SDL_GetError();
+        {
+            auto r = SdlRenderer::for_window(win, true);
+            ASSERT_NE(r, nullptr);
+            r->begin_frame(0x0000FF);  // red
+            r->fill_rect(0, 0, 479, 269, 0x00FF00, 1);  // the top-left quarter green
+            r->end_frame();
+            SDL_Surface* ws = SDL_GetWindowSurface(win);
+            ASSERT_NE(ws, nullptr);
+            const SDL_Rect b = SdlRenderer::letterbox(ws->w, ws->h);
+            auto px = [&](int x, int y) {
+                Uint8 cr = 0, cg = 0, cb = 0;
+                Uint32 v = 0;
+                std::memcpy(&v, static_cast<const Uint8*>(ws->pixels) + y * ws->pitch + x * 4, 4);
+                SDL_GetRGB(v, ws->format, &cr, &cg, &cb);
+                return Rgba{cr, cg, cb};
+            };
+            const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h);
+            auto expect = [&](int x, int y, Rgba want) {
+                const Rgba got = px(x, y);
+                EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
+                    << where << " at " << x << "," << y << ": " << got.r << " " << got.g << " " << got.b;
+            };
+            expect(b.x + 1, b.y + 1, {0, 255, 0});
+            expect(b.x + b.w / 2 - 2, b.y + b.h / 2 - 2, {0, 255, 0});
+            expect(b.x + b.w / 2 + 2, b.y + b.h / 2 + 2, {255, 0, 0});
+            expect(b.x + b.w - 1, b.y + b.h - 1, {255, 0, 0});
+            if (b.x > 0) expect(b.x - 1, ws->h / 2, {0, 0, 0});
+            if (b.y > 0) expect(ws->w / 2, b.y - 1, {0, 0, 0});
+            // The window's middle is the canvas's middle.
+            double mx = c.w / 2.0, my = c.h / 2.0;
+            r->window_to_canvas(mx, my);
+            EXPECT_NEAR(mx, kCanvasW / 2.0, 1.0) << where;
+            EXPECT_NEAR(my, kCanvasH / 2.0, 1.0) << where;
+        }
+        SDL_DestroyWindow(win);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(SdlRendererLetterbox, TheCanvasFillsWhatFitsCentred) {
