@@ -335,17 +335,19 @@ void SdlRenderer::blit(const Direct& d, bool opaque, Uint8 alpha, const SDL_Rect
     int x1 = std::min(dx + src.w, box.x + box.w), y1 = std::min(dy + src.h, box.y + box.h);
     if (x0 >= x1 || y0 >= y1) return;
     const int sx0 = src.x + (x0 - dx), sx1 = src.x + (x1 - dx);
+    // From a source column to its canvas column.
+    const int shift = x0 - sx0;
     auto* canvas = static_cast<Uint32*>(surface_->pixels);
     const int cpitch = surface_->pitch / 4;
     for (int y = y0; y < y1; ++y) {
         const int sy = src.y + (y - dy);
         const Uint32* srow = d.px + static_cast<size_t>(sy) * static_cast<size_t>(d.pitch);
-        Uint32* drow = canvas + static_cast<size_t>(y) * static_cast<size_t>(cpitch) - sx0 + x0;
+        Uint32* const crow = canvas + static_cast<size_t>(y) * static_cast<size_t>(cpitch);
         if (opaque) {
             if (alpha == 255) {
-                std::memcpy(drow + sx0, srow + sx0, static_cast<size_t>(sx1 - sx0) * 4);
+                std::memcpy(crow + x0, srow + sx0, static_cast<size_t>(sx1 - sx0) * 4);
             } else {
-                for (int x = sx0; x < sx1; ++x) drow[x] = blend_pixel(srow[x], drow[x], alpha);
+                for (int x = sx0; x < sx1; ++x) crow[x + shift] = blend_pixel(srow[x], crow[x + shift], alpha);
             }
             continue;
         }
@@ -357,16 +359,16 @@ void SdlRenderer::blit(const Direct& d, bool opaque, Uint8 alpha, const SDL_Rect
                 continue;
             }
             if (run.solid && alpha == 255) {
-                for (int x = a; x < b; ++x) drow[x] = (srow[x] & 0x00ffffff) | (drow[x] & 0xff000000);
+                for (int x = a; x < b; ++x) crow[x + shift] = (srow[x] & 0x00ffffff) | (crow[x + shift] & 0xff000000);
             } else if (alpha == 255) {
                 for (int x = a; x < b; ++x) {
                     const Uint32 p = srow[x], pa = p >> 24;
-                    drow[x] = pa == 255 ? (p & 0x00ffffff) | (drow[x] & 0xff000000) : blend_pixel(p, drow[x], pa);
+                    crow[x + shift] = pa == 255 ? (p & 0x00ffffff) | (crow[x + shift] & 0xff000000) : blend_pixel(p, crow[x + shift], pa);
                 }
             } else {
                 for (int x = a; x < b; ++x) {
                     const Uint32 p = srow[x];
-                    drow[x] = blend_pixel(p, drow[x], (p >> 24) * alpha / 255);
+                    crow[x + shift] = blend_pixel(p, crow[x + shift], (p >> 24) * alpha / 255);
                 }
             }
         }
