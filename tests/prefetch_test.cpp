@@ -247,4 +247,29 @@ TEST(FrameLog, RecordsEachStepsWorkAndWritesOneLineAStep) {
     EXPECT_GE(rss, 0);
 }
 
+// Written out a minute at a time: an hour of play neither loses a line nor
+// holds every one of them in memory.
+TEST(FrameLog, LongRunsAreWrittenInOrderWithoutHoldingEveryStep) {
+    const fs::path f = fs::temp_directory_path() / "vt_frame_log_long_test.txt";
+    constexpr std::size_t kSteps = 2 * 3600 + 5;
+    {
+        platform::FrameLog log(f.string());
+        for (std::size_t i = 0; i < kSteps; ++i) {
+            log.step_begins();
+            log.idle();
+            ASSERT_LE(log.steps().size(), 3600u);
+        }
+    }
+    std::vector<std::size_t> numbers;
+    {
+        std::ifstream in(f);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] != '#') numbers.push_back(std::stoul(line.substr(0, line.find(' '))));
+    }
+    fs::remove(f);
+    ASSERT_EQ(numbers.size(), kSteps);
+    for (std::size_t i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], i);
+}
+
 }  // namespace

@@ -3,11 +3,13 @@
 // With VANTORRA_FRAME_LOG=FILE in the environment, every step the window runs
 // is recorded: when it began, how long its work took until the loop went
 // idle or the next step began, the resident size and the process's CPU time.
-// The lines are kept in memory and written when the window closes, so the
-// log itself costs a frame next to nothing.
+// The lines are kept in memory and written a minute's worth at a time, in
+// the idle moment after a step, so the log costs a frame next to nothing and
+// an hour of it does not grow the resident size it measures.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +28,14 @@ public:
     // Opens the log the environment asks for, or returns null.
     static std::unique_ptr<FrameLog> from_environment();
     explicit FrameLog(std::string path);
-    ~FrameLog();  // writes the file
+    ~FrameLog();  // writes what is left
 
     void step_begins();  // a new step starts now (ends any open one)
     void idle();         // the open step, if any, has finished its work
+    // The steps not yet written out.
     const std::vector<Step>& steps() const { return steps_; }
     // Writes the lines gathered so far; false when the file cannot be written.
-    bool write() const;
+    bool write();
 
 private:
     double now_ms() const;
@@ -42,6 +45,9 @@ private:
     std::int64_t unix_t0_ms_ = 0;
     bool open_ = false;
     std::vector<Step> steps_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+    std::size_t written_ = 0;  // steps already in the file
 };
 
 }  // namespace vt::platform
