@@ -166,6 +166,45 @@ TEST(PngRows, WhatItDoesNotTakeOrCannotReadIsSaidSo) {
     for (const Case& c : cases) EXPECT_EQ(read(c.png).result, c.want) << c.what;
 }
 
+// What the row reader leaves goes to the whole-image decoder and still
+// arrives a row at a time; what neither reads is refused.
+TEST(PngRows, PicturesTheRowReaderLeavesStillArriveRowByRow) {
+    struct Case {
+        const char* what;
+        Bytes png;
+        bool readable;
+    };
+    const Bytes good = encode(16, 16, 4, pattern(16, 16, 4));
+    const Case cases[] = {
+        {"16-bit grey", handmade(2, 2, 16, 0, 0, {}, {}, {0, 0x12, 0x34, 0xAB, 0xCD, 0, 0xFF, 0xFF, 0x80, 0x00}), true},
+        {"grey keyed to a colour", handmade(2, 1, 8, 0, 0, {}, {0, 10}, {0, 10, 20}), true},
+        {"the row reader's own", good, true},
+        {"cut short", Bytes(good.begin(), good.end() - 40), false},
+        {"not a picture", Bytes(64, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0, rows = 0, headers = 0;
+        Bytes got;
+        const bool read = read_picture_rows(
+            c.png.data(), c.png.size(),
+            [&](int iw, int ih) {
+                w = iw, h = ih, rows = 0, ++headers;
+                got.assign(std::size_t(w) * std::size_t(h) * 4, 0);
+                return true;
+            },
+            [&](int y, const std::uint8_t* px) {
+                EXPECT_EQ(y, rows++) << c.what;
+                std::copy(px, px + std::size_t(w) * 4, got.begin() + std::ptrdiff_t(y) * w * 4);
+            });
+        ASSERT_EQ(read, c.readable) << c.what;
+        if (!read) continue;
+        int sw = 0, sh = 0;
+        EXPECT_TRUE(got == stb_rgba(c.png, sw, sh)) << c.what;
+        EXPECT_EQ(rows, sh) << c.what;
+        EXPECT_GE(headers, 1) << c.what;
+    }
+}
+
 TEST(PngRows, EveryShippedPictureReadsAsTheWholeImageDecoderReadsIt) {
     namespace fs = std::filesystem;
     const fs::path data = fs::path(VT_SOURCE_DATA_DIR);

@@ -227,69 +227,11 @@ Manifest read_manifest(const std::string& data_dir) {
     return m;
 }
 
-// Decoded RGBA as the decoder hands it over, read in place.
-struct Pixels {
-    const uint8_t* data;
-    int w, h;
-};
-
-// Union of the pixels with any opacity over all frames; a sprite with none
-// keeps its whole frame, so an invisible collision mask still collides.
-IRect opaque_box(const Sprite& s, Pixels px) {
-    IRect r{s.width, s.height, -1, -1};
-    for (int f = 0; f < s.frames; ++f) {
-        const int sx = s.frame_sx(f), sy = s.frame_sy(f);
-        for (int y = 0; y < s.height; ++y) {
-            const uint8_t* row = px.data +
-                                 (static_cast<size_t>(sy + y) * static_cast<size_t>(px.w) +
-                                  static_cast<size_t>(sx)) * 4;
-            for (int x = 0; x < s.width; ++x) {
-                if (row[x * 4 + 3] == 0) continue;
-                r.left = std::min(r.left, x);
-                r.right = std::max(r.right, x);
-                r.top = std::min(r.top, y);
-                r.bottom = std::max(r.bottom, y);
-            }
-        }
-    }
-    if (r.right < 0) return IRect{0, 0, s.width - 1, s.height - 1};
-    return r;
-}
-
-void measure_columns(Sprite& s, Pixels px) {
-    s.opaque_first.assign(static_cast<size_t>(s.frames), -1);
-    s.opaque_last.assign(static_cast<size_t>(s.frames), -1);
-    // Row by row, each row searched only outside the columns already found:
-    // the pixels are read in memory order and most of them not at all.
-    for (int f = 0; f < s.frames; ++f) {
-        const int sx = s.frame_sx(f), sy = s.frame_sy(f);
-        int first = s.width, last = -1;
-        for (int y = 0; y < s.height; ++y) {
-            const uint8_t* row = px.data +
-                                 (static_cast<size_t>(sy + y) * static_cast<size_t>(px.w) +
-                                  static_cast<size_t>(sx)) * 4 + 3;
-            for (int x = 0; x < first; ++x)
-                if (row[static_cast<size_t>(x) * 4]) {
-                    first = x;
-                    break;
-                }
-            for (int x = s.width - 1; x > last && x >= first; --x)
-                if (row[static_cast<size_t>(x) * 4]) {
-                    last = x;
-                    break;
-                }
-        }
-        if (last < 0) continue;
-        s.opaque_first[static_cast<size_t>(f)] = static_cast<short>(first);
-        s.opaque_last[static_cast<size_t>(f)] = static_cast<short>(last);
-    }
-}
-
 // True when every 2x2 block of the picture is one colour: such art can be kept
 // at half size without losing a pixel.
-bool chunky(Pixels img) {
+bool chunky(const platform::Image& img) {
     if (img.w < 2 || img.h < 2 || img.w % 2 || img.h % 2) return false;
-    const auto* px = reinterpret_cast<const uint32_t*>(img.data);
+    const auto* px = reinterpret_cast<const uint32_t*>(img.rgba.data());
     const size_t w = static_cast<size_t>(img.w);
     for (size_t y = 0; y < static_cast<size_t>(img.h); y += 2) {
         const uint32_t* a = px + y * w;
@@ -301,7 +243,6 @@ bool chunky(Pixels img) {
     }
     return true;
 }
-bool chunky(const platform::Image& img) { return chunky(Pixels{img.rgba.data(), img.w, img.h}); }
 
 platform::Image halve(const platform::Image& img) {
     platform::Image out;
@@ -640,9 +581,12 @@ struct Assets::Measuring {
 };
 
 namespace {
-// The same measures as opaque_box, measure_columns and chunky, taken a row
-// at a time as the picture is read, so that no sheet is ever held whole.
-bool measure_rows(Sprite& s, bool auto_bbox) {
+// A sheet's measures, taken a row at a time as the picture is read, so that
+// no sheet is ever held whole: the union of the pixels with any opacity over
+// all frames (a sprite with none keeps its whole frame, so an invisible
+// collision mask still collides), each frame's first and last columns with
+// any, and whether it is drawn in 2x2 blocks.
+void measure_sprite(Sprite& s, bool auto_bbox) {
     const std::size_t frames = static_cast<std::size_t>(std::max(0, s.frames));
     std::vector<int> first(frames, s.width), last(frames, -1);
     IRect box{s.width, s.height, -1, -1};
@@ -656,9 +600,13 @@ bool measure_rows(Sprite& s, bool auto_bbox) {
     int width = 0;
     bool even = false, blocks = true;
     std::vector<std::uint8_t> above;
-    const PngRows r = read_png_rows(
+    const bool read = read_picture_rows(
         reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(),
         [&](int w, int h) {
+            // Afresh: a second call means the rows start over.
+            std::fill(first.begin(), first.end(), s.width);
+            std::fill(last.begin(), last.end(), -1);
+            box = IRect{s.width, s.height, -1, -1};
             width = w;
             even = w >= 2 && h >= 2 && w % 2 == 0 && h % 2 == 0;
             blocks = even && s.width % 2 == 0 && s.height % 2 == 0;
@@ -712,7 +660,13 @@ bool measure_rows(Sprite& s, bool auto_bbox) {
                 }
             }
         });
-    if (r != PngRows::Done) return false;
+    if (!read) {
+        // Stand-ins, as the pixels cannot say.
+        s.opaque_first.assign(frames, 0);
+        s.opaque_last.assign(frames, static_cast<short>(s.width - 1));
+        std::fprintf(stderr, "vantorra: sprite '%s' (%s): unreadable image\n", s.name.c_str(), s.file.c_str());
+        return;
+    }
     if (auto_bbox) s.bbox = box.right < 0 ? IRect{0, 0, s.width - 1, s.height - 1} : box;
     s.opaque_first.assign(frames, -1);
     s.opaque_last.assign(frames, -1);
@@ -722,30 +676,8 @@ bool measure_rows(Sprite& s, bool auto_bbox) {
         s.opaque_last[f] = static_cast<short>(last[f]);
     }
     if (blocks) s.tex_scale = 2;
-    return true;
 }
 
-void measure_sprite(Sprite& s, bool auto_bbox) {
-    if (measure_rows(s, auto_bbox)) return;
-    // Stand-ins until the pixels say otherwise (and if they cannot be read).
-    s.opaque_first.assign(static_cast<size_t>(s.frames), 0);
-    s.opaque_last.assign(static_cast<size_t>(s.frames), static_cast<short>(s.width - 1));
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(s.encoded.data()),
-                                        static_cast<int>(s.encoded.size()), &w, &h, &n, 4);
-    if (!px) {
-        std::fprintf(stderr, "vantorra: sprite '%s' (%s): unreadable image\n", s.name.c_str(),
-                     s.file.c_str());
-        return;
-    }
-    // Measured where the decoder left the pixels: the largest sheets are
-    // several megabytes, and a copy would double that for a moment.
-    const Pixels p{px, w, h};
-    if (auto_bbox) s.bbox = opaque_box(s, p);
-    measure_columns(s, p);
-    if (s.width % 2 == 0 && s.height % 2 == 0 && chunky(p)) s.tex_scale = 2;
-    stbi_image_free(px);
-}
 }  // namespace
 
 void Assets::start_measuring(std::vector<Sprite*> jobs, std::vector<bool> auto_bbox) {

@@ -1,8 +1,10 @@
 #include "engine/png_rows.h"
 
+#include <stb/stb_image.h>
 #include <zlib.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -179,6 +181,21 @@ PngRows read_png_rows(const std::uint8_t* data, std::size_t size,
         }
     }
     return have_header && y == h ? PngRows::Done : PngRows::Broken;
+}
+
+bool read_picture_rows(const std::uint8_t* data, std::size_t size,
+                       const std::function<bool(int w, int h)>& header,
+                       const std::function<void(int y, const std::uint8_t* rgba)>& row) {
+    if (read_png_rows(data, size, header, row) == PngRows::Done) return true;
+    if (size > static_cast<std::size_t>(INT32_MAX)) return false;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+    if (!px) return false;
+    const bool take = header(w, h);
+    if (take)
+        for (int y = 0; y < h; ++y) row(y, px + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4);
+    stbi_image_free(px);
+    return take;
 }
 
 }  // namespace vt

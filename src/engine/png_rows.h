@@ -26,4 +26,12 @@ PngRows read_png_rows(const std::uint8_t* data, std::size_t size,
                       const std::function<bool(int w, int h)>& header,
                       const std::function<void(int y, const std::uint8_t* rgba)>& row);
 
+// The same for any picture: one the row reader does not take, or finds
+// broken, is decoded whole and handed over row by row all the same, after a
+// second `header` call (which must start the caller afresh). False when
+// neither can read it.
+bool read_picture_rows(const std::uint8_t* data, std::size_t size,
+                       const std::function<bool(int w, int h)>& header,
+                       const std::function<void(int y, const std::uint8_t* rgba)>& row);
+
 }  // namespace vt

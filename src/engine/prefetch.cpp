@@ -1,7 +1,5 @@
 #include "engine/prefetch.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -16,13 +14,13 @@ platform::Image decode_sprite_pixels(const Sprite& s) {
     // Row by row, only the rows and pixels kept: art in 2x2 blocks costs a
     // quarter of its file's pixels and never the whole.
     int k = 1;
-    const PngRows r = read_png_rows(
+    const bool read = read_picture_rows(
         reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(),
         [&](int w, int h) {
             k = s.tex_scale == 2 && w % 2 == 0 && h % 2 == 0 ? 2 : 1;
             img.w = w / k;
             img.h = h / k;
-            img.rgba.resize(static_cast<std::size_t>(img.w) * static_cast<std::size_t>(img.h) * 4);
+            img.rgba.assign(static_cast<std::size_t>(img.w) * static_cast<std::size_t>(img.h) * 4, 0);
             return true;
         },
         [&](int y, const std::uint8_t* rgba) {
@@ -37,27 +35,7 @@ platform::Image decode_sprite_pixels(const Sprite& s) {
             const auto* src = reinterpret_cast<const std::uint32_t*>(rgba);
             for (int x = 0; x < img.w; ++x) dst[x] = src[static_cast<std::size_t>(x) * 2];
         });
-    if (r == PngRows::Done) return img;
-    img = platform::Image{};
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(s.encoded.data()),
-                                        static_cast<int>(s.encoded.size()), &w, &h, &n, 4);
-    if (!px) return img;
-    k = s.tex_scale == 2 && w % 2 == 0 && h % 2 == 0 ? 2 : 1;
-    img.w = w / k;
-    img.h = h / k;
-    img.rgba.resize(static_cast<std::size_t>(img.w) * static_cast<std::size_t>(img.h) * 4);
-    if (k == 1) {
-        std::copy(px, px + img.rgba.size(), img.rgba.begin());
-    } else {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(px);
-        auto* dst = reinterpret_cast<std::uint32_t*>(img.rgba.data());
-        for (int y = 0; y < img.h; ++y)
-            for (int x = 0; x < img.w; ++x)
-                dst[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.w) + static_cast<std::size_t>(x)] =
-                    src[static_cast<std::size_t>(y) * 2 * static_cast<std::size_t>(w) + static_cast<std::size_t>(x) * 2];
-    }
-    stbi_image_free(px);
+    if (!read) return platform::Image{};
     return img;
 }
 

@@ -168,19 +168,18 @@ void World::bake_stack_chunk(LiveTileLayer& owner, int chx, int chy) {
 
 void World::draw_tile_stack(LiveTileLayer* const* layers, std::size_t count) {
     LiveTileLayer& owner = *layers[0];
-    std::vector<LiveTileLayer::StackMember> members;
-    members.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) members.push_back({layers[i], layers[i]->data.opacity});
-    const int n = LiveTileLayer::kChunk;
-    const int chunks_x = (owner.data.width + n - 1) / n, chunks_y = (owner.data.height + n - 1) / n;
-    if (members != owner.stack || owner.chunks_x != chunks_x || owner.chunks_y != chunks_y) {
+    bool same = owner.stack.size() == count;
+    for (std::size_t i = 0; same && i < count; ++i)
+        same = owner.stack[i] == LiveTileLayer::StackMember{layers[i], layers[i]->data.opacity};
+    if (!same) {
         for (auto& c : owner.stack_chunks)
             if (c.tex) platform_.renderer().destroy_texture(c.tex);
-        owner.stack = std::move(members);
-        owner.chunks_x = chunks_x;
-        owner.chunks_y = chunks_y;
-        owner.stack_chunks.assign(static_cast<size_t>(chunks_x * chunks_y), {});
-        if (owner.chunks.size() != owner.stack_chunks.size()) owner.chunks.assign(owner.stack_chunks.size(), {});
+        owner.stack.clear();
+        for (std::size_t i = 0; i < count; ++i) owner.stack.push_back({layers[i], layers[i]->data.opacity});
+        const int n = LiveTileLayer::kChunk;
+        owner.chunks_x = (owner.data.width + n - 1) / n;
+        owner.chunks_y = (owner.data.height + n - 1) / n;
+        owner.stack_chunks.assign(static_cast<size_t>(owner.chunks_x * owner.chunks_y), {});
     }
     for (std::size_t i = 0; i < count; ++i) layers[i]->stacked_in = &owner;
     draw_chunks(owner, true);
@@ -198,7 +197,7 @@ void World::draw_tile_layer(LiveTileLayer& t) {
     }
     if (!t.tileset || t.data.width <= 0 || t.data.height <= 0) return;
     const int n = LiveTileLayer::kChunk;
-    if (t.chunks_x == 0) {
+    if (t.chunks.empty()) {
         t.chunks_x = (t.data.width + n - 1) / n;
         t.chunks_y = (t.data.height + n - 1) / n;
         t.chunks.assign(static_cast<size_t>(t.chunks_x * t.chunks_y), {});

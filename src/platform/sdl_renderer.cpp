@@ -306,8 +306,7 @@ void SdlRenderer::destroy_texture(TextureId id) {
 SDL_Rect SdlRenderer::clip_box() const {
     SDL_Rect box{0, 0, surface_->w, surface_->h};
     if (clip_.w > 0 && clip_.h > 0) {
-        const SDL_Rect c{static_cast<int>(clip_.x * k_), static_cast<int>(clip_.y * k_),
-                         static_cast<int>(clip_.w * k_), static_cast<int>(clip_.h * k_)};
+        const SDL_Rect c = scaled_clip();
         SDL_Rect both;
         if (!SDL_IntersectRect(&box, &c, &both)) return SDL_Rect{0, 0, 0, 0};
         box = both;
@@ -398,9 +397,13 @@ void SdlRenderer::blend_fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Ui
     }
 }
 
+SDL_Rect SdlRenderer::scaled_clip() const {
+    return SDL_Rect{static_cast<int>(clip_.x * k_), static_cast<int>(clip_.y * k_),
+                    static_cast<int>(clip_.w * k_), static_cast<int>(clip_.h * k_)};
+}
+
 void SdlRenderer::apply_clip() {
-    SDL_Rect c{static_cast<int>(clip_.x * k_), static_cast<int>(clip_.y * k_),
-               static_cast<int>(clip_.w * k_), static_cast<int>(clip_.h * k_)};
+    const SDL_Rect c = scaled_clip();
     SDL_RenderSetClipRect(r_, clip_.w > 0 && clip_.h > 0 ? &c : nullptr);
 }
 
@@ -436,11 +439,6 @@ void SdlRenderer::draw_quad(const DrawQuad& q) {
     const Rgb c = q.flash ? Rgb{255, 255, 255} : from_bgr(q.color);
     const Uint8 a = alpha_byte(q.alpha);
     const bool opaque = opaque_[static_cast<size_t>(q.tex - 1)];
-    SDL_SetTextureBlendMode(t, q.flash ? SDL_BLENDMODE_ADD
-                               : (opaque && a == 255) ? SDL_BLENDMODE_NONE
-                                                      : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, a);
     if (surface_ && q.angle == 0 && flip == 0 && !q.flash && c.r == 255 && c.g == 255 && c.b == 255) {
         // The software renderer places a copy at whole pixels, truncated.
         const Direct& d = direct_[static_cast<size_t>(q.tex - 1)];
@@ -454,6 +452,11 @@ void SdlRenderer::draw_quad(const DrawQuad& q) {
             return;
         }
     }
+    SDL_SetTextureBlendMode(t, q.flash ? SDL_BLENDMODE_ADD
+                               : (opaque && a == 255) ? SDL_BLENDMODE_NONE
+                                                      : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, a);
     if (q.angle == 0 && flip == 0) {
         // The plain copy skips the software renderer's rotate-and-flip path.
         SDL_RenderCopyF(r_, t, &src, &dst);

@@ -58,7 +58,8 @@ private:
     };
     static std::unique_ptr<SdlRenderer> software_for_window(SDL_Window* window);
     static Direct make_direct(SDL_Texture* t, const Image& img);
-    SDL_Rect clip_box() const;
+    SDL_Rect scaled_clip() const;  // the game's clip in drawing pixels
+    SDL_Rect clip_box() const;     // what a copy may touch: the canvas within the clip
     void blit(const Direct& d, bool opaque, Uint8 alpha, const SDL_Rect& src, int dx, int dy);
     void blend_fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
     void apply_clip();
