@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/diagnostics.h"
+
 namespace vt {
 
 // A custom property value from the map.
@@ -135,8 +137,11 @@ struct RoomData {
     Properties props;
 };
 
+// A map refused, with what is wrong and where.
 struct MapError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit MapError(Diagnostic d) : std::runtime_error(d.line()), diag(std::move(d)) {}
+    explicit MapError(const std::string& text) : MapError(Diagnostic{"", "", text}) {}
+    Diagnostic diag;
 };
 
 // Reads a Tiled JSON map (.tmj/.json, Tiled 1.8+). Throws MapError naming the

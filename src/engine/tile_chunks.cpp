@@ -115,8 +115,10 @@ platform::Image bake_cells(const LiveTileLayer::StackMember* layers, std::size_t
                 uint32_t g = t.data.gid_at(chx * n + i, chy * n + j);
                 if (!g) continue;
                 const bool fh = g & 0x80000000u, fv = g & 0x40000000u;
-                const uint32_t id = (g & 0x1FFFFFFFu) - t.firstgid;
-                if (static_cast<int>(id) >= ts.tilecount || ts.columns <= 0) continue;
+                const uint32_t gid = g & 0x1FFFFFFFu;
+                if (gid < t.firstgid || ts.columns <= 0 || ts.tilecount <= 0) continue;
+                const uint32_t id = gid - t.firstgid;
+                if (id >= static_cast<uint32_t>(ts.tilecount)) continue;
                 empty = false;
                 const int tx = ts.margin + static_cast<int>(id % static_cast<uint32_t>(ts.columns)) * (tw + ts.spacing);
                 const int ty = ts.margin + static_cast<int>(id / static_cast<uint32_t>(ts.columns)) * (th + ts.spacing);

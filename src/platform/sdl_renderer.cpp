@@ -419,21 +419,101 @@ void SdlRenderer::begin_frame(uint32_t clear_color_bgr) {
     apply_clip();
 }
 
+namespace {
+
+// A quad's source and destination once what lies off the canvas is cut
+// away. SDL's software renderer allocates and walks the whole destination
+// of a scaled copy, so a sprite magnified a few hundred times (or a view a
+// few pixels wide) cost gigabytes and seconds a frame, and past the range
+// of its integers it crashed. Quads well inside the canvas are left as they
+// are, so ordinary drawing is unchanged to the pixel.
+struct Clipped {
+    SDL_Rect src;
+    double x0, y0, x1, y1;  // destination, before rotation
+    double px, py;          // the point it turns around
+};
+
+// One axis: the destination [d0, d0 + len) shows source [s, s + n), mirrored
+// when `flip`; `lo`..`hi` is the part to keep. Narrows both to whole source
+// pixels; false when nothing is left.
+bool clip_axis(double d0, double len, int s, int n, bool flip, double lo, double hi, int& ns, int& nn,
+               double& nd0, double& nd1) {
+    lo = std::max(lo, d0);
+    hi = std::min(hi, d0 + len);
+    if (!(lo < hi)) return false;
+    const double per = len / n;  // destination units per source pixel
+    double a = (lo - d0) / per, b = (hi - d0) / per;  // in source pixels from the near edge
+    if (flip) std::swap(a, b), a = n - a, b = n - b;
+    const int first = std::clamp(static_cast<int>(std::floor(a)), 0, n);
+    const int last = std::clamp(static_cast<int>(std::ceil(b)), 0, n);
+    if (last <= first) return false;
+    ns = s + first;
+    nn = last - first;
+    const int near = flip ? n - last : first;
+    nd0 = d0 + near * per;
+    nd1 = nd0 + nn * per;
+    return true;
+}
+
+// False when nothing of the quad can show in `view`.
+bool clip_quad(const SDL_Rect& src, double x0, double y0, double w, double h, double px, double py,
+               double angle_deg, bool fh, bool fv, const SDL_Rect& view, Clipped& out) {
+    // The view's corners brought back into the unturned frame of the quad.
+    const double a = angle_deg * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
+    double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        const double vx = view.x + ((i & 1) ? view.w : 0) - px, vy = view.y + ((i & 2) ? view.h : 0) - py;
+        const double ux = px + vx * ca + vy * sa, uy = py - vx * sa + vy * ca;
+        lx = std::min(lx, ux), hx = std::max(hx, ux), ly = std::min(ly, uy), hy = std::max(hy, uy);
+    }
+    // A pixel more each way, for the renderer's rounding at the edges.
+    out.src = src;
+    out.px = px;
+    out.py = py;
+    return clip_axis(x0, w, src.x, src.w, fh, lx - 1, hx + 1, out.src.x, out.src.w, out.x0, out.x1) &&
+           clip_axis(y0, h, src.y, src.h, fv, ly - 1, hy + 1, out.src.y, out.src.h, out.y0, out.y1);
+}
+
+}  // namespace
+
 void SdlRenderer::draw_quad(const DrawQuad& q) {
     if (!drawing_) return;
     if (q.tex < 1 || q.tex > static_cast<int>(textures_.size())) return;
     SDL_Texture* t = textures_[static_cast<size_t>(q.tex - 1)];
     if (!t || q.sw <= 0 || q.sh <= 0 || q.xscale == 0 || q.yscale == 0 || q.alpha <= 0) return;
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.xscale) || !std::isfinite(q.yscale) ||
+        !std::isfinite(q.angle))
+        return;
 
     const double ax = std::abs(q.xscale), ay = std::abs(q.yscale);
     // Where the origin lands inside the destination rectangle once flipped.
     const double cx = q.xscale > 0 ? q.ox * ax : (q.sw - q.ox) * ax;
     const double cy = q.yscale > 0 ? q.oy * ay : (q.sh - q.oy) * ay;
-    const SDL_Rect src{q.sx, q.sy, q.sw, q.sh};
-    const SDL_FRect dst{float((q.x - cx) * k_), float((q.y - cy) * k_), float(q.sw * ax * k_),
-                        float(q.sh * ay * k_)};
-    const SDL_FPoint centre{float(cx * k_), float(cy * k_)};
+    SDL_Rect src{q.sx, q.sy, q.sw, q.sh};
+    SDL_FRect dst{float((q.x - cx) * k_), float((q.y - cy) * k_), float(q.sw * ax * k_),
+                  float(q.sh * ay * k_)};
+    SDL_FPoint centre{float(cx * k_), float(cy * k_)};
     const int flip = (q.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+    {
+        const double x0 = (q.x - cx) * k_, y0 = (q.y - cy) * k_, w = q.sw * ax * k_, h = q.sh * ay * k_;
+        const double cw = kCanvasW * k_, ch = kCanvasH * k_;
+        // Anything turned may reach as far as its diagonal from its origin.
+        const double reach = q.angle == 0 ? 0 : std::hypot(w, h);
+        if (x0 - reach < -cw || y0 - reach < -ch || x0 + w + reach > 2 * cw || y0 + h + reach > 2 * ch) {
+            SDL_Rect view{0, 0, static_cast<int>(cw), static_cast<int>(ch)};
+            if (clip_.w > 0 && clip_.h > 0) {
+                const SDL_Rect c = scaled_clip(), canvas = view;
+                if (!SDL_IntersectRect(&c, &canvas, &view)) return;
+            }
+            Clipped cut;
+            if (!clip_quad(src, x0, y0, w, h, x0 + cx * k_, y0 + cy * k_, -q.angle, q.xscale < 0, q.yscale < 0,
+                           view, cut))
+                return;
+            src = cut.src;
+            dst = SDL_FRect{float(cut.x0), float(cut.y0), float(cut.x1 - cut.x0), float(cut.y1 - cut.y0)};
+            centre = SDL_FPoint{float(cut.px - cut.x0), float(cut.py - cut.y0)};
+        }
+    }
 
     // The hit flash adds the sprite onto itself in white, lighting it up.
     const Rgb c = q.flash ? Rgb{255, 255, 255} : from_bgr(q.color);
@@ -471,6 +551,10 @@ void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, uint32_t
     if (!drawing_ || alpha <= 0) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
+    // Held to the canvas, so that no edge leaves the renderer's integers.
+    if (!(x1 < kCanvasW && y1 < kCanvasH && x2 > -1 && y2 > -1)) return;
+    x1 = std::max(x1, -1.0), y1 = std::max(y1, -1.0);
+    x2 = std::min(x2, double(kCanvasW)), y2 = std::min(y2, double(kCanvasH));
     const Rgb c = from_bgr(color_bgr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha_byte(alpha));
