@@ -275,7 +275,9 @@ int main(int argc, char** argv) {
     World w(*plat, assets);
     w.rng().reseed(opt.seed_given ? opt.seed : 1);
     try {
-        for (auto& r : rooms_read.get()) w.add_room(std::move(r));
+        std::vector<RoomData> rooms = rooms_read.get();
+        check_room_links(rooms);
+        for (auto& r : rooms) w.add_room(std::move(r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;

@@ -571,40 +571,6 @@ void read_object_layer(Ctx& c, const json& layer, const std::string& name, const
     if (asset_layer) room.asset_layers.push_back(std::move(al));
 }
 
-// A layer is drawn from one tile set: every tile of it must come from the
-// set its first tile belongs to (the set of a tile is the one with the
-// highest firstgid not above it).
-void check_one_tileset(const Ctx& c, const TileLayer& tl, const std::vector<TilesetRef>& sets,
-                       const std::string& ctx) {
-    auto set_of = [&](uint32_t gid) -> const TilesetRef* {
-        const TilesetRef* best = nullptr;
-        for (const TilesetRef& ts : sets)
-            if (ts.firstgid <= gid && (!best || ts.firstgid > best->firstgid)) best = &ts;
-        return best;
-    };
-    auto label = [](const TilesetRef* ts) {
-        return ts->name.empty() ? "starting at tile " + std::to_string(ts->firstgid) : "'" + ts->name + "'";
-    };
-    const TilesetRef* layer_set = nullptr;
-    uint32_t lo = 0, hi = 0;  // the gids of layer_set
-    for (uint32_t g : tl.gids) {
-        const uint32_t gid = g & 0x1FFFFFFFu;
-        if (gid == 0 || (layer_set && gid >= lo && gid < hi)) continue;
-        const TilesetRef* ts = set_of(gid);
-        if (!ts) fail(c, ctx, "tile " + std::to_string(gid) + " belongs to no tile set of the map");
-        if (!layer_set) {
-            layer_set = ts;
-            lo = ts->firstgid;
-            hi = 0x20000000u;
-            for (const TilesetRef& o : sets)
-                if (o.firstgid > lo && o.firstgid < hi) hi = o.firstgid;
-            continue;
-        }
-        fail(c, ctx, "holds tiles of two tile sets (" + label(layer_set) + " and " + label(ts) +
-                         "); a tile layer is drawn from one tile set");
-    }
-}
-
 // Counts the layers and tile cells of the whole tree before any tile data is
 // decoded, so that a map of many huge compressed layers is refused before it
 // costs anything.
@@ -673,7 +639,6 @@ void read_layers(Ctx& c, const json& layers, const LayerEnv& parent, int map_w, 
             tl.depth = depth ? *depth : default_depth(kTileDepth, n.tiles, 51);
             ++n.tiles;
             tl.gids = read_tile_data(c, layer, name, static_cast<size_t>(cells));
-            check_one_tileset(c, tl, room.tilesets, ctx);
             room.tile_layers.push_back(std::move(tl));
         } else if (type == "imagelayer") {
             BackgroundLayer bg;
