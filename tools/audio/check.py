@@ -44,31 +44,18 @@ SKIP = 77
 
 
 def _imports():
-    # The Debian interpreter carries python3-numpy and python3-scipy; re-run
-    # under it when started from another python3 that lacks them.
-    try:
-        import numpy  # noqa: F401
-        import scipy.signal  # noqa: F401
-    except ImportError:
-        system = "/usr/bin/python3"
-        if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system) \
-                and not os.environ.get("VT_AUDIO_CHECK_REEXEC"):
-            os.environ["VT_AUDIO_CHECK_REEXEC"] = "1"
-            os.execv(system, [system] + sys.argv)
-        print("SKIPPED: needs python3-numpy and python3-scipy")
-        sys.exit(SKIP)
     if shutil.which("oggdec") is None:
         print("SKIPPED: needs oggdec (vorbis-tools)")
         sys.exit(SKIP)
 
 
+sys.path.insert(0, str(HERE))
+from loudness import SR, integrated, k_power, loudness_range, momentary_max  # noqa: E402
+
 _imports()
 
 import numpy as np  # noqa: E402
 from scipy import signal  # noqa: E402
-
-sys.path.insert(0, str(HERE))
-from loudness import SR, integrated, k_power, loudness_range, momentary_max  # noqa: E402
 
 
 # The cues a player has to hear over the music, in any speaker.

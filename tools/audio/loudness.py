@@ -10,11 +10,33 @@ Files are 16-bit WAV at 44.1 kHz, mono or stereo.
 """
 
 import math
+import os
 import sys
 import wave
 
-import numpy as np
-from scipy import signal
+SKIP = 77
+
+
+def _imports():
+    # The Debian interpreter carries python3-numpy and python3-scipy; re-run
+    # under it when started from another python3 that lacks them.
+    try:
+        import numpy  # noqa: F401
+        import scipy.signal  # noqa: F401
+    except ImportError:
+        system = "/usr/bin/python3"
+        if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system) \
+                and not os.environ.get("VT_AUDIO_CHECK_REEXEC"):
+            os.environ["VT_AUDIO_CHECK_REEXEC"] = "1"
+            os.execv(system, [system] + sys.argv)
+        print("SKIPPED: needs python3-numpy and python3-scipy")
+        sys.exit(SKIP)
+
+
+_imports()
+
+import numpy as np  # noqa: E402
+from scipy import signal  # noqa: E402
 
 SR = 44100
 
