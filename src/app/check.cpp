@@ -49,14 +49,14 @@ const RoomData* room_named(const CheckContext& ctx, const std::string& name) {
 std::string name_fault(const SettingDecl& d, const std::string& value, const CheckContext& ctx) {
     switch (d.type) {
     case SettingType::sprite:
-        if (!ctx.assets->sprite(value)) return "sprite '" + value + "' is not in the asset manifest";
+        if (!ctx.assets->sprite(value)) return "names sprite '" + value + "', which is not in the asset manifest";
         return "";
     case SettingType::room:
-        if (!room_named(ctx, value)) return "there is no room '" + value + "'";
+        if (!room_named(ctx, value)) return "names room '" + value + "', which does not exist";
         return "";
     case SettingType::track: {
         const SoundAsset* s = ctx.assets->sound(value);
-        if (!s || s->group != 1) return "there is no music track '" + value + "' in the asset manifest";
+        if (!s || s->group != 1) return "names music track '" + value + "', which is not in the asset manifest";
         return "";
     }
     default:
