@@ -26,8 +26,8 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-bool any_mentions(const std::vector<Diagnostic>& ds, const std::vector<std::string>& pieces) {
-    for (const Diagnostic& d : ds) {
+bool any_mentions(const std::vector<Fault>& ds, const std::vector<std::string>& pieces) {
+    for (const Fault& d : ds) {
         bool all = true;
         for (const std::string& p : pieces) all = all && d.line().find(p) != std::string::npos;
         if (all) return true;
@@ -91,9 +91,9 @@ TEST(ModMaps, TheViewIsHeldToWhatTheCanvasCanShow) {
         double w, h;
         int held_w, held_h;
     } cases[] = {{1, 2, 60, 34}, {1e6, 1e6, 3840, 2160}, {960, 540, 960, 540}, {480.4, 270, 480, 270}};
-    QuietDiagnostics quiet;
+    QuietReports quiet;
     for (const Case& c : cases) {
-        take_diagnostics();
+        take_reports();
         const RoomData r = parse_tiled_map(
             map_with("", R"("properties": [{"name": "view_width", "type": "float", "value": )" +
                              std::to_string(c.w) + R"(}, {"name": "view_height", "type": "float", "value": )" +
@@ -101,7 +101,7 @@ TEST(ModMaps, TheViewIsHeldToWhatTheCanvasCanShow) {
             "rooms/zoom.tmj");
         EXPECT_EQ(r.view_width, c.held_w) << c.w;
         EXPECT_EQ(r.view_height, c.held_h) << c.h;
-        const auto said = take_diagnostics();
+        const auto said = take_reports();
         EXPECT_EQ(any_mentions(said, {"rooms/zoom.tmj", "view_width", "held to"}), c.held_w != int(c.w)) << c.w;
     }
 }
@@ -155,7 +155,7 @@ TEST(ModMaps, CostlyMapsAreReadInLinearTimeOrRefused) {
         } catch (const MapError& e) {
             EXPECT_NE(c.refused, "") << c.what << ": " << e.what();
             if (!c.refused.empty()) EXPECT_NE(std::string(e.what()).find(c.refused), std::string::npos) << e.what();
-            EXPECT_EQ(e.diag.file, dir + "/room.tmj");
+            EXPECT_EQ(e.fault.file, dir + "/room.tmj");
         }
         EXPECT_LT(seconds_since(t0), 2.0) << c.what;
     }
@@ -180,10 +180,10 @@ TEST(ModRooms, RulesNamingMissingRoomsOrLoopingAreDroppedAtLoad) {
         named("mod_e", {{"moves_on_to", "mod_f"}, {"restart_room", "mod_e"}}),
         named("mod_f", {}),
     };
-    QuietDiagnostics quiet;
-    take_diagnostics();
+    QuietReports quiet;
+    take_reports();
     check_room_links(rooms);
-    const auto said = take_diagnostics();
+    const auto said = take_reports();
     auto rule = [&](const std::string& room, const char* key) {
         for (const RoomData& r : rooms)
             if (r.name == room)

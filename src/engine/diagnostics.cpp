@@ -7,39 +7,32 @@ namespace vt {
 
 namespace {
 std::mutex g_mutex;
-std::vector<Diagnostic> g_kept;
+std::vector<Fault> g_kept;
 int g_quiet = 0;
 // A file that reports the same fault over and over (every frame of a
 // broken picture) must not flood the list.
 constexpr std::size_t kMaxKept = 4096;
 }  // namespace
 
-std::string Diagnostic::line() const {
-    std::string s = file;
-    if (!where.empty()) s += (s.empty() ? "" : ": ") + where;
-    if (!text.empty()) s += (s.empty() ? "" : ": ") + text;
-    return s;
-}
-
-void report(Diagnostic d) {
+void report(Fault d) {
     std::lock_guard<std::mutex> lk(g_mutex);
     if (!g_quiet) std::fprintf(stderr, "vantorra: %s\n", d.line().c_str());
     if (g_kept.size() < kMaxKept) g_kept.push_back(std::move(d));
 }
 
-std::vector<Diagnostic> take_diagnostics() {
+std::vector<Fault> take_reports() {
     std::lock_guard<std::mutex> lk(g_mutex);
-    std::vector<Diagnostic> out;
+    std::vector<Fault> out;
     out.swap(g_kept);
     return out;
 }
 
-QuietDiagnostics::QuietDiagnostics() {
+QuietReports::QuietReports() {
     std::lock_guard<std::mutex> lk(g_mutex);
     ++g_quiet;
 }
 
-QuietDiagnostics::~QuietDiagnostics() {
+QuietReports::~QuietReports() {
     std::lock_guard<std::mutex> lk(g_mutex);
     --g_quiet;
 }

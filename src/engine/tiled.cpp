@@ -49,6 +49,11 @@ double PropValue::as_number() const {
     return parse_number(str, v) ? v : 0;
 }
 
+bool PropValue::holds_number() const {
+    double v = 0;
+    return type != Type::String || parse_number(str, v);
+}
+
 std::string PropValue::as_string() const {
     switch (type) {
         case Type::String: return str;
@@ -101,14 +106,14 @@ struct Ctx {
     std::set<int> ids;
 };
 
-[[noreturn]] void fail(const Ctx& c, const std::string& what) { throw MapError(Diagnostic{c.file, "", what}); }
+[[noreturn]] void fail(const Ctx& c, const std::string& what) { throw MapError(Fault{c.file, "", what}); }
 
 // `ctx` names the layer or object ("layer 'Tiles_1': "), as the messages
 // read; its closing colon is the line's.
 [[noreturn]] void fail(const Ctx& c, const std::string& ctx, const std::string& what) {
     std::string where = ctx;
     if (where.size() >= 2 && where.compare(where.size() - 2, 2, ": ") == 0) where.resize(where.size() - 2);
-    throw MapError(Diagnostic{c.file, where, what});
+    throw MapError(Fault{c.file, where, what});
 }
 
 std::string where(const std::string& layer) { return "layer '" + layer + "': "; }
@@ -680,7 +685,7 @@ int view_side(const Ctx& c, const char* key, double v, int canvas) {
     const int lo = (canvas + kMaxZoom - 1) / kMaxZoom, hi = canvas * kMaxShrink;
     const double held = std::clamp(v, double(lo), double(hi));
     if (held != v)
-        report(Diagnostic{c.file, "map", std::string(key) + " " + platform::format_double_shortest(v) +
+        report(Fault{c.file, "map", std::string(key) + " " + platform::format_double_shortest(v) +
                                              " lies outside " + std::to_string(lo) + " to " + std::to_string(hi) +
                                              "; it is held to " + std::to_string(int(held))});
     return static_cast<int>(std::lround(held));
@@ -757,7 +762,7 @@ RoomData parse_tiled_map(const std::string& json_text, const std::string& file_f
         throw;
     } catch (const std::exception& e) {
         // Whatever slipped past the checks above still names the file.
-        throw MapError(Diagnostic{c.file, "", e.what()});
+        throw MapError(Fault{c.file, "", e.what()});
     }
 }
 
@@ -767,7 +772,7 @@ RoomData load_tiled_map(const std::string& path) {
     // otherwise be read until memory runs out.
     constexpr std::size_t kMaxMapBytes = std::size_t(32) << 20;
     const platform::ReadStatus st = platform::read_file_status(path, text, kMaxMapBytes);
-    if (st != platform::ReadStatus::ok) throw MapError(Diagnostic{path, "", platform::describe(st, kMaxMapBytes)});
+    if (st != platform::ReadStatus::ok) throw MapError(Fault{path, "", platform::describe(st, kMaxMapBytes)});
     return parse_tiled_map(text, path);
 }
 

@@ -221,7 +221,7 @@ void check_room_links(std::vector<RoomData>& rooms) {
     for (RoomData& r : rooms) by_name[r.name] = &r;
     auto drop = [](RoomData& r, const char* key, const std::string& why) {
         const PropValue* v = find_prop(r.props, key);
-        report(Diagnostic{r.file, "map", std::string(key) + " '" + (v ? v->as_string() : "") + "' " + why +
+        report(Fault{r.file, "map", std::string(key) + " '" + (v ? v->as_string() : "") + "' " + why +
                                              "; the rule is dropped"});
         r.props.erase(std::remove_if(r.props.begin(), r.props.end(), [&](const auto& p) { return p.first == key; }),
                       r.props.end());
