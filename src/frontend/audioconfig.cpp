@@ -5,6 +5,7 @@
 #include "audio/sound.h"
 #include "engine/world.h"
 #include "frontend/menu.h"
+#include "frontend/prompt.h"
 #include "frontend/settings.h"
 #include "world/runstate.h"
 
@@ -76,11 +77,16 @@ void AudioConfig::on_draw_gui() {
     menu_text(cx, 300, "SFX VOLUME", !music);
     menu_text(cx, 350, volume_text(r.sfxvolume), !music);
     // What the keys do here, dimmed below the volumes.
+    const bool touch = input_in_use() == InputKind::Touch;
     menu_text(cx, kMoveHintY,
-              key_hint(r.key_up) + " " + key_hint(r.key_down) + " choose   " + key_hint(r.key_left) +
-                  " " + key_hint(r.key_right) + " change",
+              touch ? std::string("Tap a volume's left or right side to change it")
+                    : action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+                          action_hint(Action::Left) + " " + action_hint(Action::Right) + " change",
               false);
-    menu_text(cx, kLeaveHintY, key_hint(r.key_start) + " save and go back", false);
+    menu_text(cx, kLeaveHintY,
+              touch ? std::string("Tap here to save and go back")
+                    : action_hint(Action::Start) + " save and go back",
+              false);
     menu_font_done();
 }
 

@@ -7,6 +7,7 @@
 #include "frontend/keyname.h"
 #include "frontend/menu.h"
 #include "frontend/pause.h"
+#include "frontend/prompt.h"
 #include "frontend/settings.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
@@ -140,16 +141,18 @@ void OptionsScreen::on_draw_gui() {
     menu_text(cx, 200, option_st == 1 ? "Enabled" : "Disabled", sel == kTimer);
     menu_text(cx, 250, "REBIND BUTTONS", sel == kTouchEditor);
     menu_text(cx, 300, "AUDIO CONFIG", sel == kAudio);
-    const RunState& r = run();
+    const bool touch = input_in_use() == InputKind::Touch;
     menu_text(cx, kMoveHintY,
-              key_hint(r.key_up) + " " + key_hint(r.key_down) + " choose   " + key_hint(r.key_jump) +
-                  " select",
+              touch ? std::string("Tap a choice")
+                    : action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+                          action_hint(Action::Jump) + " select",
               false);
     menu_text(cx, kLeaveHintY,
-              key_hint(r.key_left) + " " + key_hint(r.key_right) + " timer   " +
-                  key_hint(r.key_start) + " back",
+              touch ? std::string("Tap here to go back")
+                    : action_hint(Action::Left) + " " + action_hint(Action::Right) + " timer   " +
+                          action_hint(Action::Start) + " back",
               false);
-    menu_text(cx, kKeyHintY, "Press [" + keyname(r.key_attack) + "] to change the keys", false);
+    menu_text(cx, kKeyHintY, press_prompt(Action::Attack, "to change the keys"), false);
     menu_font_done();
 }
 
