@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "frontend/keyname.h"
 #include "frontend/menu.h"
+#include "frontend/prompt.h"
 #include "frontend/settings.h"
 #include "world/runstate.h"
 
@@ -24,6 +25,8 @@ constexpr const char* kLabels[kRows] = {"UP", "DOWN", "LEFT", "RIGHT",
 constexpr double kBackX = 280, kBackY = 50;
 constexpr double kLabelX = 420, kNameX = 580;
 constexpr double kFirstRowY = 50, kRowGap = 50;
+constexpr MenuPanel kPanel{240, 36, 720, 444, "KEYS"};
+constexpr double kHintY = 466;
 
 }  // namespace
 
@@ -84,15 +87,23 @@ void KeyConfig::on_step() {
 
 void KeyConfig::on_draw_gui() {
     menu_backdrop();
+    menu_panel(kPanel);
     menu_font(HAlign::Left);
     const int sel = to_int(keyselect);
     menu_text(kBackX, kBackY, "BACK", sel == kBack);
+    if (sel == kBack) menu_cursor(kBackX, kBackY, "BACK", HAlign::Left);
     for (int row = 0; row < kRows; ++row) {
         const double y = kFirstRowY + kRowGap * row;
         const bool lit = sel == row;
         menu_text(kLabelX, y, kLabels[row], lit);
         menu_text(kNameX, y, keyname(*keyconfig_binding(row)), lit);
+        if (lit) menu_cursor(kLabelX, y, kLabels[row], HAlign::Left);
     }
+    menu_font(HAlign::Center);
+    menu_text(menu_center_x(), kHintY,
+              action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+                  action_hint(Action::Jump) + " change   " + action_hint(Action::Left) + " to BACK",
+              false);
     menu_font_done();
 }
 
