@@ -166,7 +166,10 @@ TEST_F(PauseTest, FirstPauseWaits50StepsForInputLaterPausesDoNot) {
     EXPECT_FALSE(menu->pause);
 }
 
-TEST_F(PauseTest, ResumeSetsNoCooldownAHeldPadStartPausesAgainAtOnce) {
+// The pad's Start opens the menu on its press: still held through "RESUME"
+// it does not pause again, while a new press pauses at once, as "RESUME"
+// sets no cooldown.
+TEST_F(PauseTest, ResumeSetsNoCooldownAHeldPadStartActsOnlyOnItsPress) {
     start_in("PP_1");
     h.pad_button(platform::pad::kStart, true);
     h.step();
@@ -178,6 +181,11 @@ TEST_F(PauseTest, ResumeSetsNoCooldownAHeldPadStartPausesAgainAtOnce) {
     EXPECT_EQ(the_music()->muscontinue, 1);
     EXPECT_NE(h.world().find(kPlayer), nullptr);
     h.release_all();
+    h.step(3);
+    EXPECT_FALSE(menu->pause);
+    h.pad_button(platform::pad::kStart, false);
+    h.step();
+    h.pad_button(platform::pad::kStart, true);
     h.step();
     EXPECT_TRUE(menu->pause);
 }
@@ -288,17 +296,30 @@ TEST_F(PauseTest, AChoiceKeepsTheMenuShutFor25Steps) {
     }
 }
 
-TEST_F(PauseTest, OnlyTheArrowKeysMoveTheHighlight) {
+// The keyboard moves the highlight by its arrow keys, whatever the bindings;
+// the pad by its bound d-pad buttons and by the stick, once per push.
+TEST_F(PauseTest, TheArrowKeysAndThePadMoveTheHighlightNotReboundKeys) {
     start_in("PP_1");
     run().key_down = kS;
     pause_ready();
     tap(kS);
+    EXPECT_EQ(menu->select, 0);
     h.pad_button(platform::pad::kPadDown, true);
     h.step();
     h.pad_button(platform::pad::kPadDown, false);
+    EXPECT_EQ(menu->select, 1);
     h.pad_axis(platform::pad::kAxisLV, 1);
-    h.step(2);
+    h.step(3);
     h.pad_axis(platform::pad::kAxisLV, 0);
+    h.step();
+    EXPECT_EQ(menu->select, 2);
+    h.pad_axis(platform::pad::kAxisLV, -1);
+    h.step();
+    h.pad_axis(platform::pad::kAxisLV, 0);
+    h.step();
+    h.pad_button(platform::pad::kPadUp, true);
+    h.step();
+    h.pad_button(platform::pad::kPadUp, false);
     EXPECT_EQ(menu->select, 0);
     tap(kArrowDown);
     EXPECT_EQ(menu->select, 1);

@@ -56,7 +56,7 @@ void AudioConfig::on_step() {
         if (optionselect < kEffects) optionselect += 1;
         soundeffect("sfx_footstep");
     }
-    if (input.key_start && selectable == 1) {
+    if ((input.start_pressed || input.pad_back) && selectable == 1) {
         settings_write_volumes();
         w.remove(this);
         // A change after the write would be lost with the screen.

@@ -9,6 +9,7 @@
 #include "frontend/pause.h"
 #include "frontend/prompt.h"
 #include "frontend/settings.h"
+#include "touch/touch_overlay.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
 
@@ -81,7 +82,11 @@ bool OptionsScreen::browse() {
         soundeffect("sfx_footstep");
         if (optionselect < kLastEntry) optionselect += 1;
     }
-    if (input.key_start) {
+    if (input.start_pressed || input.pad_back) {
+        // Left while the layout editor is open, the editor ends as the pause
+        // key ends it: the layout is saved and the play keys come back.
+        if (touch_edit_mode > 0)
+            if (TouchOverlay* t = the_touch_overlay()) t->goback = 1;
         w.remove(this);
         // Opened from the pause menu, the options hand back a world that is
         // still paused: waking it would let the player, the clock and the

@@ -122,6 +122,11 @@ void Pause::on_step() {
     bgx -= 1;
     bgy -= 1;
     pausecooldown -= 1;
+    // A window that loses the focus (a tab hidden, another program in front)
+    // asks for the menu as the pause key does; the wish waits out a room
+    // change or a door, and lapses where no pause can open.
+    if (w.input().focus_lost() && !pause) pause_wanted_ = true;
+    if (pause || room_rules().pause_refused || room_rules().still) pause_wanted_ = false;
 
     if (pause) {
         for (int i = 0; i < kEntries; ++i) {
@@ -134,14 +139,20 @@ void Pause::on_step() {
         for (Real* y : entry_y()) *y = lerp(*y, kHiddenY, kSlide);
         if (bgalpha > 0) bgalpha -= 0.1;
         else bgalpha = 0;
-        if (input.key_start && !room_rules().pause_refused && !w.exists(kFadeOut) &&
-            !walking_into_door() && pausecooldown <= 0)
+        // On the press, once: a pad's Start held through the menu's choice
+        // must not open it again.
+        if ((input.start_pressed || pause_wanted_) && !room_rules().pause_refused &&
+            !w.exists(kFadeOut) && !walking_into_door() && pausecooldown <= 0) {
+            pause_wanted_ = false;
             open();
+        }
     }
 
     if (pause && selectable == 1 && !w.exists(kOptions)) {
-        if (key_pressed_now(kArrowUp) && select != 0) select -= 1;
-        if (key_pressed_now(kArrowDown) && select != kEntries - 1) select += 1;
+        // The keyboard moves the highlight by its arrow keys alone; the pad by
+        // its bound up and down and its stick.
+        if ((key_pressed_now(kArrowUp) || input.pad_up2) && select != 0) select -= 1;
+        if ((key_pressed_now(kArrowDown) || input.pad_down2) && select != kEntries - 1) select += 1;
         if (input.key_jump) perform(to_int(select));
     }
 
