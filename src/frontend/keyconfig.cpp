@@ -29,7 +29,7 @@ constexpr double kFirstRowY = 50, kRowGap = 50;
 // The pad's buttons beside the keys; the line of what to press below.
 constexpr double kPadNameX = 760;
 constexpr double kHintY = 470;
-constexpr MenuPanel kPanel{240, 36, 920, 444, "KEYS"};
+constexpr MenuPanel kPanel{232, 36, 920, 444, "KEYS"};
 
 }  // namespace
 
