@@ -71,7 +71,7 @@ struct Options {
 const char* kUsage =
     "usage: vantorra [options]\n"
     "  --headless          run without window or sound device, as fast as possible\n"
-    "  --room NAME         enter room NAME instead of Init\n"
+    "  --room NAME         enter room NAME instead of Init (or the room of a map file)\n"
     "  --door L            arrival door letter in that room (default A)\n"
     "  --map FILE          load a Tiled map as an extra room (repeatable)\n"
     "  --steps N           run N steps, then exit\n"
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     if (!parse_args(argc, argv, opt)) return 2;
     if (!opt.inputs.empty() && opt.replay.empty() && !opt.headless) opt.replay = opt.inputs;
     if (opt.list_kinds) {
-        std::fputs(declarations_json().c_str(), stdout);
+        std::fputs(declarations_json(find_game_data(opt, argv[0])).c_str(), stdout);
         return 0;
     }
     if (opt.check) {
@@ -265,6 +265,13 @@ int main(int argc, char** argv) {
     }
 
     std::string data = find_game_data(opt, argv[0]);
+    // --room may name a map file (an editor's "play this map"): it is read as
+    // an extra room and the game starts in it.
+    std::string room_file;
+    if (opt.room.size() > 4 && (opt.room.ends_with(".tmj") || opt.room.ends_with(".json"))) {
+        room_file = opt.room;
+        opt.maps.push_back(room_file);
+    }
     try {
         KindRegistry::get().finalize();
     } catch (const std::exception& e) {
@@ -348,6 +355,8 @@ int main(int argc, char** argv) {
     }
 
     std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
+    for (const std::string& name : w.room_names())
+        if (!room_file.empty() && w.room_data(name)->file == room_file) first_room = name;
     if (!w.has_room(first_room)) {
         std::fprintf(stderr, "vantorra: no room named '%s'\n", first_room.c_str());
         return 1;
