@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
@@ -26,6 +28,7 @@
 #include "engine/world.h"
 #include "level/exit.h"
 #include "platform/files.h"
+#include "platform/headless_audio.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -58,6 +61,8 @@ struct Options {
     bool seed_given = false;
     std::string data_dir;
     std::string trace, dump, screenshot;
+    std::string audio_out;
+    bool audio_stems = false;
     std::string game_data;
     int scale = 1;
     bool touch_controls = false;
@@ -75,7 +80,7 @@ const char* kUsage =
     "  --door L            arrival door letter in that room (default A)\n"
     "  --map FILE          load a Tiled map as an extra room (repeatable)\n"
     "  --steps N           run N steps, then exit\n"
-    "  --inputs FILE       feed the input script FILE (headless)\n"
+    "  --inputs FILE       play the input script FILE (headless, or replayed in a window)\n"
     "  --record FILE       record what the devices held to FILE (window)\n"
     "  --replay FILE       play the input script FILE in the window\n"
     "  --seed N            seed of the random numbers (default 1)\n"
@@ -84,6 +89,8 @@ const char* kUsage =
     "  --trace FILE        write one JSON object per step (JSON Lines)\n"
     "  --dump FILE         write the same object once, at the end\n"
     "  --screenshot FILE   save the canvas as PNG after the last step\n"
+    "  --audio-out FILE    write what the game plays as a WAV file (headless)\n"
+    "  --audio-stems       beside it, the music and the effects alone (.music.wav, .sfx.wav)\n"
     "  --software          use the software renderer\n"
     "  --scale N           window size as a multiple of 960x540\n"
     "  --touch-controls    show the on-screen joystick and buttons on any system\n"
@@ -139,6 +146,8 @@ bool parse_args(int argc, char** argv, Options& o) {
         else if (a == "--trace") o.trace = need("a file");
         else if (a == "--dump") o.dump = need("a file");
         else if (a == "--screenshot") o.screenshot = need("a file");
+        else if (a == "--audio-out") o.audio_out = need("a file");
+        else if (a == "--audio-stems") o.audio_stems = true;
         else if (a == "--scale") o.scale = whole_arg<int>(a, need("a number"), 1, kMaxScale);
         else if (a == "--touch-controls") o.touch_controls = true;
         else if (a == "--mod") o.mods.push_back(need("a folder"));
@@ -199,6 +208,50 @@ std::string find_game_data(const Options& o, const char* argv0) {
 std::function<std::string()> g_state;
 #endif
 
+// The room the world will hold under `name`: a later map of the same name
+// replaces an earlier one.
+const RoomData* room_named(const std::vector<RoomData>& rooms, const std::string& name) {
+    for (auto it = rooms.rbegin(); it != rooms.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+std::string room_list(const std::vector<RoomData>& rooms) {
+    std::vector<std::string> names;
+    for (const RoomData& r : rooms) names.push_back(r.name);
+    // In the order a player counts them: butcher_2 before butcher_10.
+    auto before = [](const std::string& a, const std::string& b) {
+        std::size_t i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            const bool da = std::isdigit(static_cast<unsigned char>(a[i]));
+            const bool db = std::isdigit(static_cast<unsigned char>(b[j]));
+            if (da && db) {
+                std::size_t ei = i, ej = j;
+                while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
+                while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
+                const std::string_view na = std::string_view(a).substr(i, ei - i);
+                const std::string_view nb = std::string_view(b).substr(j, ej - j);
+                if (na.size() != nb.size()) return na.size() < nb.size();
+                if (na != nb) return na < nb;
+                i = ei;
+                j = ej;
+                continue;
+            }
+            const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+            const int cb = std::tolower(static_cast<unsigned char>(b[j]));
+            if (ca != cb) return ca < cb;
+            ++i;
+            ++j;
+        }
+        return a.size() - i < b.size() - j;
+    };
+    std::sort(names.begin(), names.end(), before);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
 // Whether a player sent through door `letter` has a marker to arrive at.
 bool has_arrival(const RoomData& room, const std::string& letter) {
     const std::string marker = arrival_marker(letter);
@@ -252,18 +305,8 @@ int main(int argc, char** argv) {
                      run().data_dir.c_str());
     set_touch_controls_forced(opt.touch_controls);
 
-    platform::PlatformOptions popts;
-    popts.headless = opt.headless;
-    popts.software_renderer = opt.software;
-    popts.window_scale = opt.scale;
-    popts.headless_canvas = opt.headless && !opt.screenshot.empty();
-    std::unique_ptr<platform::Platform> plat =
-        opt.headless ? platform::make_headless_platform(popts) : platform::make_sdl_platform(popts);
-    if (!plat) {
-        std::fprintf(stderr, "vantorra: could not open the window (try --headless)\n");
-        return 1;
-    }
-
+    // The rooms are read beside the window and the pictures: neither needs
+    // the other.
     std::string data = find_game_data(opt, argv[0]);
     // --room may name a map file (an editor's "play this map"): it is read as
     // an extra room and the game starts in it.
@@ -272,13 +315,6 @@ int main(int argc, char** argv) {
         room_file = opt.room;
         opt.maps.push_back(room_file);
     }
-    try {
-        KindRegistry::get().finalize();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "vantorra: %s\n", e.what());
-        return 1;
-    }
-    // The rooms are read beside the pictures: neither needs the other.
     std::error_code ec;
     std::vector<fs::path> room_files;
     for (auto& ent : fs::directory_iterator(platform::utf8_path(data) / "rooms", ec)) {
@@ -298,6 +334,68 @@ int main(int argc, char** argv) {
         for (auto& f : room_paths) rooms.push_back(load_tiled_map(f));
         return rooms;
     });
+    std::vector<RoomData> rooms;
+    bool rooms_taken = false;
+    auto take_rooms = [&]() -> bool {
+        if (rooms_taken) return true;
+        try {
+            rooms = rooms_read.get();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vantorra: %s\n", e.what());
+            return false;
+        }
+        rooms_taken = true;
+        return true;
+    };
+    // A room or door asked for by name is checked before a window opens
+    // only to close again.
+    std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
+    const std::string door = opt.door;
+    if (!opt.room.empty() || !door.empty()) {
+        if (!take_rooms()) return 1;
+        for (const RoomData& r : rooms)
+            if (!room_file.empty() && r.file == room_file) first_room = r.name;
+        const RoomData* first = room_named(rooms, first_room);
+        if (!first) {
+            std::fprintf(stderr, "vantorra: no room named '%s'; the rooms are: %s\n", first_room.c_str(),
+                         room_list(rooms).c_str());
+            return 2;
+        }
+        if (!door.empty() && !has_arrival(*first, door)) {
+            std::fprintf(stderr, "vantorra: --door %s: room '%s' has no door %s\n", door.c_str(),
+                         first_room.c_str(), door.c_str());
+            return 2;
+        }
+    }
+
+    platform::PlatformOptions popts;
+    popts.headless = opt.headless;
+    popts.software_renderer = opt.software;
+    popts.window_scale = opt.scale;
+    popts.headless_canvas = opt.headless && !opt.screenshot.empty();
+    std::unique_ptr<platform::Platform> plat =
+        opt.headless ? platform::make_headless_platform(popts) : platform::make_sdl_platform(popts);
+    if (!plat) {
+        std::fprintf(stderr, "vantorra: could not open the window (try --headless)\n");
+        return 1;
+    }
+
+    if (!opt.audio_out.empty()) {
+        // Only the headless audio renders offline: a device plays in real time.
+        auto* offline = opt.headless ? dynamic_cast<platform::HeadlessAudio*>(&plat->audio()) : nullptr;
+        std::string why = "--audio-out needs --headless";
+        if (!offline || !offline->record(opt.audio_out, opt.audio_stems, &why)) {
+            std::fprintf(stderr, "vantorra: %s\n", why.c_str());
+            return 2;
+        }
+    }
+
+    try {
+        KindRegistry::get().finalize();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vantorra: %s\n", e.what());
+        return 1;
+    }
     Assets assets;
     // The window decodes pictures ahead of need; headless runs draw too
     // little for it to matter.
@@ -306,19 +404,22 @@ int main(int argc, char** argv) {
     try {
         assets.load(data, &plat->renderer(), &plat->audio());
     } catch (const std::exception& e) {
-        rooms_read.wait();
+        if (!rooms_taken) rooms_read.wait();
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
     }
 
     World w(*plat, assets);
     w.rng().reseed(opt.seed_given ? opt.seed : 1);
+    if (!take_rooms()) return 1;
     try {
-        for (auto& r : rooms_read.get()) w.add_room(std::move(r));
+        check_room_links(rooms);
+        for (auto& r : rooms) w.add_room(std::move(r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
     }
+    rooms.clear();
     bool kinds_known = true;
     for (const std::string& name : w.room_names()) {
         for (const std::string& line : unknown_kinds(*w.room_data(name))) {
@@ -354,18 +455,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
-    for (const std::string& name : w.room_names())
-        if (!room_file.empty() && w.room_data(name)->file == room_file) first_room = name;
     if (!w.has_room(first_room)) {
         std::fprintf(stderr, "vantorra: no room named '%s'\n", first_room.c_str());
         return 1;
-    }
-    std::string door = opt.door;
-    if (!door.empty() && !has_arrival(*w.room_data(first_room), door)) {
-        std::fprintf(stderr, "vantorra: --door %s: room '%s' has no door %s\n", door.c_str(), first_room.c_str(),
-                     door.c_str());
-        return 2;
     }
     w.start(first_room, [&] {
         create_controllers();
