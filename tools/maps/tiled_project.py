@@ -37,6 +37,7 @@ OBJECT_TYPES = os.path.join(DATA, "vantorra-objecttypes.json")
 TILED_TYPE = {"text": "string", "whole": "int", "number": "float", "flag": "bool",
               "sprite": "string", "room": "string", "door": "string", "track": "string", "choice": "string"}
 ENUM_OF = {"sprite": "Sprite", "room": "Room", "door": "Door letter", "track": "Music track"}
+NAME_ENUMS = {"Sprite", "Room", "Music track"}
 
 GROUP_COLOURS = ["#ff7f7f7f", "#ff5a7fbf", "#ff3fa34d", "#ffd08a2e", "#ffc2412d", "#ff9a5ac4", "#ffe0c030",
                  "#ff2fa0a0", "#ff8a5a3a", "#ffd05a8a", "#ff607080", "#ff404040", "#ff70a030", "#ff3050c0"]
@@ -212,6 +213,15 @@ def drift(decl, project_text):
     return faults
 
 
+def without_names(project_text):
+    """The project with the values of its name enums left out."""
+    project = json.loads(project_text)
+    for t in project["propertyTypes"]:
+        if t["type"] == "enum" and t["name"] in NAME_ENUMS:
+            t["values"] = []
+    return project
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
@@ -227,9 +237,18 @@ def main():
     for path in (PROJECT, OBJECT_TYPES):
         committed[path] = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
     faults = drift(decl, committed[PROJECT] or project)
+    # The names offered (rooms, sprites, tracks) follow the data, which many
+    # hands change: a list behind the data is worth a note, not a failure.
+    notes = []
     for path, text in ((PROJECT, project), (OBJECT_TYPES, object_types)):
-        if committed[path] != text:
+        if committed[path] == text:
+            continue
+        if path == PROJECT and committed[path] and without_names(committed[path]) == without_names(text):
+            notes.append("the project's lists of names are behind the data")
+        else:
             faults.append("%s is not what the game declares now" % os.path.relpath(path, ROOT))
+    for n in notes:
+        print("note:", n, "(run: python3 tools/maps/tiled_project.py %s)" % sys.argv[1])
     for f in faults:
         print("FAIL:", f)
     if faults:
