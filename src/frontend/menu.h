@@ -45,4 +45,10 @@ std::string key_hint(int code);
 // A black cover over the whole overlay canvas.
 void menu_backdrop();
 
+// A finger (or a click) landed on a text as menu_text draws it at (x, y) in
+// the game font: on its width and its row, with a margin a fingertip needs.
+bool text_tapped(Real x, Real y, const std::string& s, HAlign h = HAlign::Center);
+// Anywhere on the canvas.
+bool screen_tapped();
+
 }  // namespace vt
