@@ -26,6 +26,7 @@
 #include "engine/world.h"
 #include "level/exit.h"
 #include "platform/files.h"
+#include "platform/headless_audio.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -58,6 +59,8 @@ struct Options {
     bool seed_given = false;
     std::string data_dir;
     std::string trace, dump, screenshot;
+    std::string audio_out;
+    bool audio_stems = false;
     std::string game_data;
     int scale = 1;
     bool touch_controls = false;
@@ -84,6 +87,8 @@ const char* kUsage =
     "  --trace FILE        write one JSON object per step (JSON Lines)\n"
     "  --dump FILE         write the same object once, at the end\n"
     "  --screenshot FILE   save the canvas as PNG after the last step\n"
+    "  --audio-out FILE    write what the game plays as a WAV file (headless)\n"
+    "  --audio-stems       beside it, the music and the effects alone (.music.wav, .sfx.wav)\n"
     "  --software          use the software renderer\n"
     "  --scale N           window size as a multiple of 960x540\n"
     "  --touch-controls    show the on-screen joystick and buttons on any system\n"
@@ -139,6 +144,8 @@ bool parse_args(int argc, char** argv, Options& o) {
         else if (a == "--trace") o.trace = need("a file");
         else if (a == "--dump") o.dump = need("a file");
         else if (a == "--screenshot") o.screenshot = need("a file");
+        else if (a == "--audio-out") o.audio_out = need("a file");
+        else if (a == "--audio-stems") o.audio_stems = true;
         else if (a == "--scale") o.scale = whole_arg<int>(a, need("a number"), 1, kMaxScale);
         else if (a == "--touch-controls") o.touch_controls = true;
         else if (a == "--mod") o.mods.push_back(need("a folder"));
@@ -264,6 +271,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!opt.audio_out.empty()) {
+        // Only the headless audio renders offline: a device plays in real time.
+        auto* offline = opt.headless ? dynamic_cast<platform::HeadlessAudio*>(&plat->audio()) : nullptr;
+        std::string why = "--audio-out needs --headless";
+        if (!offline || !offline->record(opt.audio_out, opt.audio_stems, &why)) {
+            std::fprintf(stderr, "vantorra: %s\n", why.c_str());
+            return 2;
+        }
+    }
+
     std::string data = find_game_data(opt, argv[0]);
     try {
         KindRegistry::get().finalize();
@@ -307,7 +324,9 @@ int main(int argc, char** argv) {
     World w(*plat, assets);
     w.rng().reseed(opt.seed_given ? opt.seed : 1);
     try {
-        for (auto& r : rooms_read.get()) w.add_room(std::move(r));
+        std::vector<RoomData> rooms = rooms_read.get();
+        check_room_links(rooms);
+        for (auto& r : rooms) w.add_room(std::move(r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;

@@ -115,7 +115,11 @@ TEST_F(OptionsTest, HighlightStaysWithinTheFourEntries) {
     EXPECT_EQ(opt->optionselect, 3);
     tap(kUp);
     EXPECT_EQ(opt->optionselect, 2);
-    const std::vector<DrawnText> texts = texts_of_next_step();
+    std::vector<DrawnText> texts = texts_of_next_step();
+    // The panel's heading comes first; the entries follow it in order.
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().text, "OPTIONS");
+    texts.erase(texts.begin());
     const std::vector<std::pair<std::string, double>> want = {
         {"PORT CREDTIS", 100}, {"SPEEDRUN TIMER", 150}, {"Disabled", 200},
         {"REBIND BUTTONS", 250}, {"AUDIO CONFIG", 300}};

@@ -127,9 +127,15 @@ TEST_F(PauseTest, PausingFreezesEverythingButTheMenuAndTheMusic) {
     h.step(60);
     tap(kEscape);
     EXPECT_TRUE(menu->pause);
+    // The heading on its plate, the five entries in order, then the hint.
+    std::vector<std::string> texts = texts_of_next_step();
+    ASSERT_GE(texts.size(), 7u);
+    EXPECT_EQ(texts.front(), "PAUSED");
+    EXPECT_NE(texts.back().find("select"), std::string::npos) << texts.back();
+    const std::vector<std::string> entries(texts.begin() + 1, texts.end() - 1);
     const std::vector<std::string> want = {"RESUME", "RESTART LEVEL", "BACK TO TUTORIAL",
                                            "OPTIONS", "EXIT LEVEL"};
-    EXPECT_EQ(texts_of_next_step(), want);
+    EXPECT_EQ(entries, want);
     EXPECT_NEAR(menu->opt1y.v, 150, 1);
     EXPECT_NEAR(menu->opt5y.v, 350, 1);
 }
@@ -376,7 +382,8 @@ TEST_F(PauseTest, OptionsEntryOpensTheOptionsAndHidesTheMenu) {
     EXPECT_TRUE(menu->pause);
     EXPECT_EQ(menu->pausecooldown, 24);
     const std::vector<std::string> texts = texts_of_next_step();
-    for (const char* entry : {"RESUME", "OPTIONS", "EXIT LEVEL"})
+    // ("OPTIONS" is the options screen's own heading too.)
+    for (const char* entry : {"RESUME", "RESTART LEVEL", "EXIT LEVEL"})
         EXPECT_EQ(std::count(texts.begin(), texts.end(), entry), 0) << entry;
     // The menu ignores its keys meanwhile.
     tap(kArrowDown);
@@ -404,7 +411,9 @@ TEST_F(PauseTest, ClosingTheOptionsLeavesThePausedWorldFrozen) {
     ASSERT_FALSE(h.world().exists(kOptions));
 
     // The menu is up again over a world that is just as it was left.
-    EXPECT_EQ(texts_of_next_step().front(), "RESUME");
+    const std::vector<std::string> texts = texts_of_next_step();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "RESUME");  // under the heading
     EXPECT_EQ(h.world().find(kPlayer), nullptr);
     EXPECT_EQ(h.world().find(kCamera), nullptr);
     EXPECT_NE(h.world().find(kMusic), nullptr);

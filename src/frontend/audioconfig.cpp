@@ -23,6 +23,7 @@ constexpr double kVolumeStep = 0.1;
 constexpr int kOpenWait = 5;
 
 constexpr double kMoveHintY = 440;
+constexpr MenuPanel kPanel{300, 172, 660, 394, "AUDIO"};
 constexpr double kLeaveHintY = 480;
 
 }  // namespace
@@ -93,9 +94,11 @@ void AudioConfig::on_step() {
 void AudioConfig::on_draw_gui() {
     const RunState& r = run();
     menu_backdrop();
+    menu_panel(kPanel);
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
     const bool music = optionselect == kMusicRow;
+    menu_cursor(cx, music ? 200 : 300, music ? "MUSIC VOLUME" : "SFX VOLUME", HAlign::Center);
     menu_text(cx, 200, "MUSIC VOLUME", music);
     menu_text(cx, 250, volume_text(r.musicvolume), music);
     menu_text(cx, 300, "SFX VOLUME", !music);

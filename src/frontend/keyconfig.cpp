@@ -31,6 +31,7 @@ constexpr double kFirstRowY = 50, kRowGap = 50;
 // The pad's buttons beside the keys; the line of what to press below.
 constexpr double kPadNameX = 760;
 constexpr double kHintY = 470;
+constexpr MenuPanel kPanel{232, 36, 920, 444, "KEYS"};
 
 }  // namespace
 
@@ -176,9 +177,11 @@ std::string KeyConfig::hint() const {
 
 void KeyConfig::on_draw_gui() {
     menu_backdrop();
+    menu_panel(kPanel);
     menu_font(HAlign::Left);
     const int sel = to_int(keyselect);
     menu_text(kBackX, kBackY, "BACK", sel == kBack);
+    if (sel == kBack) menu_cursor(kBackX, kBackY, "BACK", HAlign::Left);
     for (int row = 0; row < kRows; ++row) {
         const double y = kFirstRowY + kRowGap * row;
         const bool lit = sel == row;
@@ -187,6 +190,7 @@ void KeyConfig::on_draw_gui() {
         const int* pb = keyconfig_pad_binding(row);
         const bool waiting = selecting == row;
         menu_text(kPadNameX, y, waiting ? "PRESS" : padname(pb ? *pb : run().key_startC), lit);
+        if (lit) menu_cursor(kLabelX, y, kLabels[row], HAlign::Left);
     }
     menu_font(HAlign::Center);
     menu_text(menu_center_x(), kHintY, hint(), false);

@@ -42,6 +42,12 @@ constexpr double kKeyHintY = 480;
 constexpr double kMoveHintY = 390;
 constexpr double kLeaveHintY = 430;
 
+constexpr const char* kEntryText[kLastEntry + 1] = {"PORT CREDTIS", "SPEEDRUN TIMER",
+                                                    "REBIND BUTTONS", "AUDIO CONFIG"};
+constexpr double kEntryY[kLastEntry + 1] = {100, 150, 250, 300};
+constexpr double kTimerStateY = 200;  // "Enabled" or "Disabled", under its entry
+constexpr MenuPanel kPanel{200, 72, 760, 344, "OPTIONS"};
+
 bool sub_screen_open() {
     return world().exists(kKeyConfig) || world().exists(kAudioConfig);
 }
@@ -74,11 +80,9 @@ void OptionsScreen::switch_timer(double on) {
 int OptionsScreen::tapped_entry() const {
     if (touch_edit_mode > 0) return -1;
     const Real cx = menu_center_x();
-    if (text_tapped(cx, 100, "PORT CREDTIS")) return kCredits;
-    if (text_tapped(cx, 150, "SPEEDRUN TIMER") || text_tapped(cx, 200, timer_text()))
-        return kTimer;
-    if (text_tapped(cx, 250, "REBIND BUTTONS")) return kTouchEditor;
-    if (text_tapped(cx, 300, "AUDIO CONFIG")) return kAudio;
+    if (text_tapped(cx, kTimerStateY, timer_text())) return kTimer;
+    for (int i = 0; i <= kLastEntry; ++i)
+        if (text_tapped(cx, kEntryY[i], kEntryText[i])) return i;
     if (text_tapped(cx, kLeaveHintY, leave_hint())) return kTapBack;
     if (text_tapped(cx, kKeyHintY, keys_hint())) return kTapKeys;
     return -1;
@@ -192,14 +196,15 @@ void OptionsScreen::on_step() {
 
 void OptionsScreen::on_draw_gui() {
     menu_backdrop();
+    menu_panel(kPanel);
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
     const int sel = to_int(optionselect);
-    menu_text(cx, 100, "PORT CREDTIS", sel == kCredits);
-    menu_text(cx, 150, "SPEEDRUN TIMER", sel == kTimer);
-    menu_text(cx, 200, timer_text(), sel == kTimer);
-    menu_text(cx, 250, "REBIND BUTTONS", sel == kTouchEditor);
-    menu_text(cx, 300, "AUDIO CONFIG", sel == kAudio);
+    for (int i = 0; i <= kLastEntry; ++i) {
+        menu_text(cx, kEntryY[i], kEntryText[i], sel == i);
+        if (sel == i) menu_cursor(cx, kEntryY[i], kEntryText[i], HAlign::Center);
+        if (i == kTimer) menu_text(cx, kTimerStateY, timer_text(), sel == i);
+    }
     menu_text(cx, kMoveHintY, move_hint(), false);
     menu_text(cx, kLeaveHintY, leave_hint(), false);
     menu_text(cx, kKeyHintY, keys_hint(), false);

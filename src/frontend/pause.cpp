@@ -6,6 +6,7 @@
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "frontend/menu.h"
+#include "frontend/prompt.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "world/flow.h"
@@ -25,6 +26,11 @@ constexpr int kEntries = 5;
 constexpr const char* kEntryText[kEntries] = {"RESUME", "RESTART LEVEL", "BACK TO TUTORIAL",
                                               "OPTIONS", "EXIT LEVEL"};
 constexpr double kEntryY[kEntries] = {150, 200, 250, 300, 350};
+constexpr double kRowGap = 50;
+constexpr MenuPanel kPanel{320, 122, 640, 394, "PAUSED"};
+constexpr double kHintY = 420;
+// The pause pattern's ground colour (blue in the high byte).
+constexpr int kCover = 0x2a1624;
 
 constexpr int kResume = 0;
 constexpr int kRestart = 1;
@@ -171,18 +177,35 @@ void Pause::on_alarm(int n) {
 void Pause::on_draw_gui() {
     World& w = world();
     if (w.exists(kOptions)) return;
+    // Paused, the world behind stops drawing all at once (its entities are
+    // asleep, its tiles are not): the pattern's own colour covers it from the
+    // first frame, and the pattern fades in over that.
+    if (pause) w.draw().rectangle_color(0, 0, platform::kCanvasW, platform::kCanvasH, kCover, 1);
     // Off the canvas there is nothing to see; skipping keeps the trace clean.
-    if (bgalpha > 0) {
-        if (const Sprite* bg = w.assets().sprite("bg_pause"))
-            w.draw().sprite_tiled(bg, 0, bgx, bgy, c_white, bgalpha);
-    }
+    if (bgalpha <= 0) return;
+    if (const Sprite* bg = w.assets().sprite("bg_pause"))
+        w.draw().sprite_tiled(bg, 0, bgx, bgy, c_white, bgalpha);
+    const Real shown = min(bgalpha, 1);
+    menu_panel(kPanel, shown);
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
+    // The entries slide as one column, each a row's height under the one
+    // above it, so none ever runs into another on the way in or out.
+    Real above = 0;
     for (int i = 0; i < kEntries; ++i) {
-        const Real y = *entry_y()[static_cast<size_t>(i)];
+        Real y = *entry_y()[static_cast<size_t>(i)];
+        if (i > 0) y = max(y, above + kRowGap);
+        above = y;
         if (y >= platform::kCanvasH) continue;
         menu_text(cx, y, kEntryText[i], select == i);
+        if (select == i) menu_cursor(cx, y, kEntryText[i], HAlign::Center, shown);
     }
+    // The hint waits under the panel until the column has come to rest.
+    if (above <= kEntryY[kEntries - 1] + 1)
+        w.draw().text_color(cx, kHintY,
+                            key_hint(kArrowUp) + " " + key_hint(kArrowDown) + " choose   " +
+                                action_hint(Action::Jump) + " select",
+                            c_white, shown * kDimmed);
     menu_font_done();
 }
 
