@@ -75,14 +75,15 @@ bool OptionsScreen::browse() {
     World& w = world();
     getinput(input);
     if (input.key_up2 || key_pressed_now(kArrowUp)) {
-        soundeffect("sfx_footstep");
+        menu_sound_move();
         if (optionselect > 0) optionselect -= 1;
     }
     if (input.key_down2 || key_pressed_now(kArrowDown)) {
-        soundeffect("sfx_footstep");
+        menu_sound_move();
         if (optionselect < kLastEntry) optionselect += 1;
     }
     if (input.start_pressed || input.pad_back) {
+        menu_sound_back();
         // Left while the layout editor is open, the editor ends as the pause
         // key ends it: the layout is saved and the play keys come back.
         if (touch_edit_mode > 0)
@@ -109,12 +110,14 @@ bool OptionsScreen::browse() {
                 isinoptions = 1;
                 touch_edit_mode = 1;
                 soundeffect("sfx_footstep");
+                menu_sound_choose();
             }
             break;
         case kAudio:
             if (input.key_jump) {
                 w.spawn(kAudioConfig, x, y, kSubScreenDepth);
                 soundeffect("sfx_footstep");
+                menu_sound_choose();
             }
             break;
         default:
@@ -123,6 +126,7 @@ bool OptionsScreen::browse() {
     if (input.key_attack && !sub_screen_open()) {
         w.spawn(kKeyConfig, x, y, kSubScreenDepth);
         soundeffect("sfx_footstep");
+        menu_sound_choose();
     }
     return true;
 }

@@ -151,9 +151,14 @@ void Pause::on_step() {
     if (pause && selectable == 1 && !w.exists(kOptions)) {
         // The keyboard moves the highlight by its arrow keys alone; the pad by
         // its bound up and down and its stick.
+        const Real was = select;
         if ((key_pressed_now(kArrowUp) || input.pad_up2) && select != 0) select -= 1;
         if ((key_pressed_now(kArrowDown) || input.pad_down2) && select != kEntries - 1) select += 1;
-        if (input.key_jump) perform(to_int(select));
+        if (select != was) menu_sound_move();
+        if (input.key_jump) {
+            menu_sound_choose();
+            perform(to_int(select));
+        }
     }
 
     reactivate(kTouchOverlay);

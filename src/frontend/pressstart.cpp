@@ -133,11 +133,15 @@ void PressStart::on_step() {
             optselected = clamp(optselected + input.key_left2 + input.key_right2, kChoiceStart,
                                 kChoiceQuit);
             if (optselected != os) {
+                menu_sound_move();
                 if (AssetElement* l = lighting()) l->frame = optselected.v;
                 os = optselected;
             }
         }
-        if (input.key_jump && start == 0) on_choice();
+        if (input.key_jump && start == 0) {
+            menu_sound_choose();
+            on_choice();
+        }
     } else {
         darkalpha += kDarkGrowth;
         if (darkalpha >= kDarkEnd) w.game_end();
