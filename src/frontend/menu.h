@@ -64,4 +64,10 @@ void menu_sound_move();
 void menu_sound_choose();
 void menu_sound_back();
 
+// A finger (or a click) landed on a text as menu_text draws it at (x, y) in
+// the game font: on its width and its row, with a margin a fingertip needs.
+bool text_tapped(Real x, Real y, const std::string& s, HAlign h = HAlign::Center);
+// Anywhere on the canvas.
+bool screen_tapped();
+
 }  // namespace vt
