@@ -5,6 +5,7 @@
 #include <array>
 
 #include "audio/sound.h"
+#include "display/camera.h"
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "frontend/pause.h"
@@ -247,6 +248,7 @@ void Player::on_step() {
 
     if (run().p1_hp <= 0 && !in_state(PlayerState::dead)) {
         enter(PlayerState::dead, sprite_named("spr_player_deathstart"));
+        soundeffect("sfx_death");
     }
 
     playersounds(*this);
@@ -263,6 +265,7 @@ void Player::on_alarm(int n) {
             world().goto_room(kRoomButcherStart);
             targetDoor = "A";
             reset();
+            if (Camera* c = the_camera()) c->begin_death_fade();
             break;
         case player_alarm::kWallJump:
             wall_jumping = false;
