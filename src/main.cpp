@@ -19,7 +19,9 @@
 #endif
 
 #include "app/journal.h"
+#include "app/speedrun.h"
 #include "app/trace.h"
+#include "app/verify.h"
 #include "engine/assets.h"
 #include "engine/room.h"
 #include "engine/world.h"
@@ -60,6 +62,7 @@ struct Options {
     std::string game_data;
     int scale = 1;
     bool touch_controls = false;
+    std::string verify, lss;
 };
 
 const char* kUsage =
@@ -70,7 +73,7 @@ const char* kUsage =
     "  --map FILE          load a Tiled map as an extra room (repeatable)\n"
     "  --steps N           run N steps, then exit\n"
     "  --inputs FILE       feed the input script FILE (headless)\n"
-    "  --record FILE       record what the devices held to FILE (window)\n"
+    "  --record FILE       record what the devices held to FILE (also headless, with --inputs)\n"
     "  --replay FILE       play the input script FILE in the window\n"
     "  --seed N            seed of the random numbers (default 1)\n"
     "  --data-dir DIR      folder of the settings files\n"
@@ -80,7 +83,9 @@ const char* kUsage =
     "  --screenshot FILE   save the canvas as PNG after the last step\n"
     "  --software          use the software renderer\n"
     "  --scale N           window size as a multiple of 960x540\n"
-    "  --touch-controls    show the on-screen joystick and buttons on any system\n";
+    "  --touch-controls    show the on-screen joystick and buttons on any system\n"
+    "  --verify FILE       replay a speedrun file headless; exit 0 only if its time matches\n"
+    "  --lss FILE          with --verify, also write the run's splits as a LiveSplit file\n";
 
 // A whole number in [lo, hi], all of the text; anything else ends the run
 // with a message naming the option and the value.
@@ -131,6 +136,8 @@ bool parse_args(int argc, char** argv, Options& o) {
         else if (a == "--screenshot") o.screenshot = need("a file");
         else if (a == "--scale") o.scale = whole_arg<int>(a, need("a number"), 1, kMaxScale);
         else if (a == "--touch-controls") o.touch_controls = true;
+        else if (a == "--verify") o.verify = need("a run file");
+        else if (a == "--lss") o.lss = need("a file");
         else if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); std::exit(0); }
         else {
             std::fprintf(stderr, "vantorra: unknown option '%s'\n%s", a.c_str(), kUsage);
@@ -214,6 +221,25 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse_args(argc, argv, opt)) return 2;
     if (!opt.inputs.empty() && opt.replay.empty() && !opt.headless) opt.replay = opt.inputs;
+    // A run to verify starts as the recorded one did, headless, in a data
+    // folder of its own.
+    VerifyJob verify;
+    if (!opt.verify.empty()) {
+        std::string err;
+        if (!verify.prepare(opt.verify, err)) {
+            std::fprintf(stderr, "vantorra: %s\n", err.c_str());
+            return 2;
+        }
+        const RunOrigin& o = verify.record().origin;
+        opt.headless = true;
+        opt.room = o.room;
+        opt.door = o.door;
+        opt.seed = o.seed;
+        opt.seed_given = true;
+        opt.steps = verify.record().journal_steps;
+        opt.data_dir = verify.data_dir();
+        opt.inputs.clear();
+    }
 
     new_run();
     run().data_dir = opt.data_dir.empty() ? platform::default_data_dir() : opt.data_dir;
@@ -294,7 +320,14 @@ int main(int argc, char** argv) {
     Journal journal;
     bool use_journal = false;
     std::string script = opt.headless ? opt.inputs : opt.replay;
-    if (!script.empty()) {
+    if (!opt.verify.empty()) {
+        std::string err;
+        if (!journal.parse(verify.record().journal, err)) {
+            std::fprintf(stderr, "vantorra: %s: %s\n", opt.verify.c_str(), err.c_str());
+            return 2;
+        }
+        use_journal = true;
+    } else if (!script.empty()) {
         std::string err;
         if (!journal.load(script, err)) {
             std::fprintf(stderr, "vantorra: %s\n", err.c_str());
@@ -330,6 +363,9 @@ int main(int argc, char** argv) {
             if (Player* p = the_player()) p->targetDoor = door;
         }
     });
+    Speedrun speedrun(opt.verify.empty() ? Speedrun::Mode::play : Speedrun::Mode::verify);
+    set_the_speedrun(&speedrun);
+    speedrun.begin(w, RunOrigin{first_room, door, opt.seed_given ? opt.seed : 1, {}});
     // From the start the game shows its disclaimer and then the title: the
     // title's large pictures are decoded while the disclaimer is read.
     if (first_room == kRoomInit)
@@ -383,7 +419,9 @@ int main(int argc, char** argv) {
             in.begin_step();
             if (!plat->pump()) return false;
             if (use_journal) journal.feed(in);
-            if (!opt.record.empty()) recorder.capture(in);
+            // Always kept (a few bytes a second): a speedrun's file holds
+            // the inputs from the first step.
+            recorder.capture(in);
             if (last_frame_only && opt.steps >= 0 && done + 1 >= opt.steps) {
                 plat->renderer().set_drawing(true);
                 last_drawn = true;
@@ -391,6 +429,7 @@ int main(int argc, char** argv) {
             w.step();
             plat->clock().on_step();
             plat->audio().update(1.0 / 60.0);
+            speedrun.after_step(w, recorder);
             ++done;
             last_sounds = plat->audio().take_started();
             last_texts = w.draw().take_texts();
@@ -418,6 +457,7 @@ int main(int argc, char** argv) {
     while (pass()) {
     }
 
+    speedrun.finish();
     if (!opt.dump.empty()) {
         if (!trace.is_open() && done > 0) last_line = trace_line(w, last_sounds, last_texts);
         std::ofstream d(opt.dump, std::ios::binary | std::ios::trunc);
@@ -444,5 +484,6 @@ int main(int argc, char** argv) {
         }
         std::printf("screenshot: %d non-black pixels\n", count_non_black(img));
     }
+    if (!opt.verify.empty()) return verify.report(speedrun, opt.lss, stdout);
     return 0;
 }

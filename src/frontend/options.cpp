@@ -21,7 +21,10 @@ constexpr int kCredits = 0;
 constexpr int kTimer = 1;
 constexpr int kTouchEditor = 2;
 constexpr int kAudio = 3;
-constexpr int kLastEntry = kAudio;
+// Below the four entries: the speedrun screen (splits, ghost, export).
+constexpr int kSpeedrun = 4;
+constexpr int kLastEntry = kSpeedrun;
+constexpr double kSpeedrunY = 345;
 
 // Depth of the screens opened from here: in front of the options screen.
 constexpr double kSubScreenDepth = -7;
@@ -37,7 +40,7 @@ constexpr double kMoveHintY = 390;
 constexpr double kLeaveHintY = 430;
 
 bool sub_screen_open() {
-    return world().exists(kKeyConfig) || world().exists(kAudioConfig);
+    return world().exists(kKeyConfig) || world().exists(kAudioConfig) || world().exists(kSpeedrunConfig);
 }
 
 }  // namespace
@@ -53,7 +56,7 @@ void OptionsScreen::on_create() {
 // entities included; only the controllers and the screens opened from here.
 void OptionsScreen::keep_title_asleep() {
     world().deactivate_all_except({this});
-    for (KindRef k : {kMusic, kCamera, kPause, kKeyConfig, kAudioConfig}) reactivate(k);
+    for (KindRef k : {kMusic, kCamera, kPause, kKeyConfig, kAudioConfig, kSpeedrunConfig}) reactivate(k);
 }
 
 void OptionsScreen::switch_timer(double on) {
@@ -105,6 +108,12 @@ bool OptionsScreen::browse() {
                 soundeffect("sfx_footstep");
             }
             break;
+        case kSpeedrun:
+            if (input.key_jump) {
+                w.spawn(kSpeedrunConfig, x, y, kSubScreenDepth);
+                soundeffect("sfx_footstep");
+            }
+            break;
         default:
             break;
     }
@@ -140,6 +149,7 @@ void OptionsScreen::on_draw_gui() {
     menu_text(cx, 200, option_st == 1 ? "Enabled" : "Disabled", sel == kTimer);
     menu_text(cx, 250, "REBIND BUTTONS", sel == kTouchEditor);
     menu_text(cx, 300, "AUDIO CONFIG", sel == kAudio);
+    menu_text(cx, kSpeedrunY, "SPEEDRUN SPLITS", sel == kSpeedrun);
     const RunState& r = run();
     menu_text(cx, kMoveHintY,
               key_hint(r.key_up) + " " + key_hint(r.key_down) + " choose   " + key_hint(r.key_jump) +
