@@ -143,6 +143,7 @@ void Speedrun::start_attempt(World& w, std::int64_t clock) {
     attempt_.active = true;
     attempt_.start_room = w.room();
     attempt_.room = w.room();
+    attempt_.split_room = w.room();
     attempt_.seen.push_back(w.room());
     attempt_.clock = clock;
     attempt_.room_id = intern(attempt_.ghost.rooms, w.room());
@@ -212,19 +213,21 @@ void Speedrun::note_split(bool level_done) {
     if (level_done) add(level_splits(rooms), attempt_.level_rows, true);
 }
 
-void Speedrun::enter_room(World& w, const std::string& room, std::int64_t clock) {
-    (void)w;
-    const std::string before = attempt_.room;
+void Speedrun::enter_room(const std::string& room, std::int64_t clock) {
     attempt_.room = room;
     attempt_.room_id = intern(attempt_.ghost.rooms, room);
     ghost_room_ = -1;
     if (ghost_)
         for (std::size_t i = 0; i < ghost_->rooms.size(); ++i)
             if (ghost_->rooms[i] == room) ghost_room_ = static_cast<int>(i);
+    // A room seen before (a step back through a door) splits nothing: the
+    // split of the newest room runs on.
     if (std::find(attempt_.seen.begin(), attempt_.seen.end(), room) != attempt_.seen.end()) return;
     attempt_.seen.push_back(room);
-    attempt_.rooms.push_back({before, clock});
-    note_split(level_name(before) != level_name(room));
+    const std::string ended = attempt_.split_room;
+    attempt_.rooms.push_back({ended, clock});
+    attempt_.split_room = room;
+    note_split(level_name(ended) != level_name(room));
 }
 
 void Speedrun::complete(Route r, const JournalRecorder& journal) {
@@ -297,7 +300,7 @@ void Speedrun::after_step(World& w, const JournalRecorder& journal) {
     attempt_.clock = clock;
     if (entered && w.room() != attempt_.room) {
         const std::string room = w.room();
-        enter_room(w, room, clock);
+        enter_room(room, clock);
         if (room == kRoomButcherStart && attempt_.start_room == kRoomTutorialStart && !attempt_.tutorial_done) {
             complete(Route::tutorial, journal);
             attempt_.tutorial_done = true;
@@ -345,7 +348,7 @@ Panel Speedrun::panel() const {
     const std::vector<PanelRow>& done = by_level ? attempt_.level_rows : attempt_.room_rows;
     p.rows.assign(done.size() > 2 ? done.end() - 2 : done.begin(), done.end());
     if (attempt_.active) {
-        PanelRow row{by_level ? level_name(attempt_.room) : attempt_.room, 0, std::nullopt, false, true};
+        PanelRow row{by_level ? level_name(attempt_.split_room) : attempt_.split_room, 0, std::nullopt, false, true};
         if (const Split* s = find_split(best_splits, row.name)) {
             row.time = s->time;
             // Behind the best's split already: the loss shows as it grows.

@@ -88,7 +88,8 @@ private:
         std::string start_room;
         std::vector<Split> rooms;     // finished room splits
         std::vector<std::string> seen;
-        std::string room;             // the room being run
+        std::string room;             // the room the cook is in
+        std::string split_room;       // the newest room: the split being run
         std::int64_t clock = 0;
         std::int64_t steps = 0;       // steps of the running clock: the ghost's index
         bool tutorial_done = false;
@@ -105,7 +106,7 @@ private:
     void ensure_loaded(World& w);
     void start_attempt(World& w, std::int64_t clock);
     void end_attempt(bool completed = false);
-    void enter_room(World& w, const std::string& room, std::int64_t clock);
+    void enter_room(const std::string& room, std::int64_t clock);
     void complete(Route r, const JournalRecorder& journal);
     void capture_ghost(World& w);
     void choose_ghost(World& w);

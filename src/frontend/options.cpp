@@ -21,10 +21,10 @@ constexpr int kCredits = 0;
 constexpr int kTimer = 1;
 constexpr int kTouchEditor = 2;
 constexpr int kAudio = 3;
-// Below the four entries: the speedrun screen (splits, ghost, export).
-constexpr int kSpeedrun = 4;
-constexpr int kLastEntry = kSpeedrun;
-constexpr double kSpeedrunY = 345;
+constexpr int kLastEntry = kAudio;
+// The speedrun screen (splits, ghost, export) is the timer entry's own
+// sub-choice: jump on it opens the screen, and this line says so.
+constexpr double kSpeedrunHintY = 345;
 
 // Depth of the screens opened from here: in front of the options screen.
 constexpr double kSubScreenDepth = -7;
@@ -94,6 +94,10 @@ bool OptionsScreen::browse() {
         case kTimer:
             if (input.key_left2 == -1 || key_pressed_now(kArrowLeft)) switch_timer(0);
             if (input.key_right2 || key_pressed_now(kArrowRight)) switch_timer(1);
+            if (input.key_jump) {
+                w.spawn(kSpeedrunConfig, x, y, kSubScreenDepth);
+                soundeffect("sfx_footstep");
+            }
             break;
         case kTouchEditor:
             if (input.key_jump) {
@@ -105,12 +109,6 @@ bool OptionsScreen::browse() {
         case kAudio:
             if (input.key_jump) {
                 w.spawn(kAudioConfig, x, y, kSubScreenDepth);
-                soundeffect("sfx_footstep");
-            }
-            break;
-        case kSpeedrun:
-            if (input.key_jump) {
-                w.spawn(kSpeedrunConfig, x, y, kSubScreenDepth);
                 soundeffect("sfx_footstep");
             }
             break;
@@ -149,8 +147,9 @@ void OptionsScreen::on_draw_gui() {
     menu_text(cx, 200, option_st == 1 ? "Enabled" : "Disabled", sel == kTimer);
     menu_text(cx, 250, "REBIND BUTTONS", sel == kTouchEditor);
     menu_text(cx, 300, "AUDIO CONFIG", sel == kAudio);
-    menu_text(cx, kSpeedrunY, "SPEEDRUN SPLITS", sel == kSpeedrun);
     const RunState& r = run();
+    if (sel == kTimer)
+        menu_text(cx, kSpeedrunHintY, "Press " + key_hint(r.key_jump) + " for splits and ghost", false);
     menu_text(cx, kMoveHintY,
               key_hint(r.key_up) + " " + key_hint(r.key_down) + " choose   " + key_hint(r.key_jump) +
                   " select",
