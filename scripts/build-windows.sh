@@ -30,6 +30,8 @@ x86_64-w64-mingw32-strip "$stage/$name/vantorra.exe" "$stage/$name/OpenAL32.dll"
 cp -r data "$stage/$name/data"
 # Notepad shows CRLF text best.
 sed 's/$/\r/' src/platform/windows/README.txt > "$stage/$name/README.txt"
+sed 's/$/\r/' LICENSE > "$stage/$name/LICENSE.txt"
+sed 's/$/\r/' NOTICES > "$stage/$name/NOTICES.txt"
 cp -r "$VT_WINDOWS_PREFIX/share/licenses/." "$stage/$name/licenses/"
 mkdir -p "$stage/$name/licenses/zlib" "$stage/$name/licenses/mingw-w64" "$stage/$name/licenses/gcc-runtime"
 cp /usr/share/doc/libz-mingw-w64/copyright "$stage/$name/licenses/zlib/"

@@ -4,8 +4,9 @@
 set -euo pipefail
 
 packages=(
-  emscripten node-acorn nodejs chromium dpkg-dev zip unzip python3 vorbis-tools
+  emscripten node-acorn nodejs chromium dpkg-dev zip unzip python3 vorbis-tools brotli
   cmake make pkg-config
+  lintian appstream desktop-file-utils
   libstb-dev nlohmann-json3-dev libsimpleini-dev
 )
 # npm may come with a nodejs from elsewhere; Debian's npm would clash with it.

@@ -12,8 +12,22 @@ mkdir -p "$out"
 for f in index.html vantorra.js vantorra.wasm vantorra.data vantorra.png; do
     [ -f "$web/$f" ] || { echo "make-dist: $web/$f is missing (make web)"; exit 1; }
 done
+# The licence, the notices and the full licence texts of the libraries
+# compiled into the page, from their Debian packages' copyright files (the
+# browser's SDL2 and zlib are built from those packages' sources).
+notes=$(mktemp -d)
+trap 'rm -rf "$notes"' EXIT
+cp LICENSE NOTICES "$notes/"
+for pair in SDL2:libsdl2-dev zlib:zlib1g stb:libstb-dev nlohmann-json:nlohmann-json3-dev \
+            SimpleIni:libsimpleini-dev Emscripten:emscripten; do
+    f=/usr/share/doc/${pair#*:}/copyright
+    [ -f "$f" ] || { echo "make-dist: $f is missing (install ${pair#*:})"; exit 1; }
+    mkdir -p "$notes/licenses/${pair%%:*}"
+    cp "$f" "$notes/licenses/${pair%%:*}/copyright"
+done
 rm -f "$out/vantorra-web.zip"
 (cd "$web" && zip -q -9 -X "$OLDPWD/$out/vantorra-web.zip" index.html vantorra.js vantorra.wasm vantorra.data vantorra.png)
+(cd "$notes" && zip -q -9 -X -r "$OLDPWD/$out/vantorra-web.zip" LICENSE NOTICES licenses)
 echo "dist: $out/vantorra-web.zip ($(du -k "$out/vantorra-web.zip" | cut -f1) KiB)"
 
 # The package takes only the game and its data from the desktop build (stripped).

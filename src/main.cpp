@@ -18,6 +18,7 @@
 #include <emscripten.h>
 #endif
 
+#include "app/check.h"
 #include "app/journal.h"
 #include "app/speedrun.h"
 #include "app/trace.h"
@@ -27,6 +28,7 @@
 #include "engine/world.h"
 #include "level/exit.h"
 #include "platform/files.h"
+#include "platform/headless_audio.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -59,10 +61,17 @@ struct Options {
     bool seed_given = false;
     std::string data_dir;
     std::string trace, dump, screenshot;
+    std::string audio_out;
+    bool audio_stems = false;
     std::string game_data;
     int scale = 1;
     bool touch_controls = false;
     std::string verify, lss;
+    bool check = false;
+    std::vector<std::string> check_targets;
+    bool list_kinds = false;
+    std::vector<std::string> mods;
+    bool watch = false;
 };
 
 const char* kUsage =
@@ -81,9 +90,15 @@ const char* kUsage =
     "  --trace FILE        write one JSON object per step (JSON Lines)\n"
     "  --dump FILE         write the same object once, at the end\n"
     "  --screenshot FILE   save the canvas as PNG after the last step\n"
+    "  --audio-out FILE    write what the game plays as a WAV file (headless)\n"
+    "  --audio-stems       beside it, the music and the effects alone (.music.wav, .sfx.wav)\n"
     "  --software          use the software renderer\n"
     "  --scale N           window size as a multiple of 960x540\n"
     "  --touch-controls    show the on-screen joystick and buttons on any system\n"
+    "  --mod DIR           lay a mod's folder (manifest/, rooms/, pictures) over the game's data\n"
+    "  --check [DIR|FILE...]  check a data or mod folder, or maps, and name every fault\n"
+    "  --watch             reload rooms and pictures when their files change (window)\n"
+    "  --list-kinds        print what maps may place and set, as JSON\n"
     "  --verify FILE       replay a speedrun file headless; exit 0 only if its time matches\n"
     "  --lss FILE          with --verify, also write the run's splits as a LiveSplit file\n";
 
@@ -134,10 +149,19 @@ bool parse_args(int argc, char** argv, Options& o) {
         else if (a == "--trace") o.trace = need("a file");
         else if (a == "--dump") o.dump = need("a file");
         else if (a == "--screenshot") o.screenshot = need("a file");
+        else if (a == "--audio-out") o.audio_out = need("a file");
+        else if (a == "--audio-stems") o.audio_stems = true;
         else if (a == "--scale") o.scale = whole_arg<int>(a, need("a number"), 1, kMaxScale);
         else if (a == "--touch-controls") o.touch_controls = true;
         else if (a == "--verify") o.verify = need("a run file");
         else if (a == "--lss") o.lss = need("a file");
+        else if (a == "--mod") o.mods.push_back(need("a folder"));
+        else if (a == "--watch") o.watch = true;
+        else if (a == "--list-kinds") o.list_kinds = true;
+        else if (a == "--check") {
+            o.check = true;
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.check_targets.push_back(argv[++i]);
+        }
         else if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); std::exit(0); }
         else {
             std::fprintf(stderr, "vantorra: unknown option '%s'\n%s", a.c_str(), kUsage);
@@ -240,6 +264,15 @@ int main(int argc, char** argv) {
         opt.data_dir = verify.data_dir();
         opt.inputs.clear();
     }
+    if (opt.list_kinds) {
+        std::fputs(declarations_json().c_str(), stdout);
+        return 0;
+    }
+    if (opt.check) {
+        std::vector<std::string> targets = opt.mods;
+        targets.insert(targets.end(), opt.check_targets.begin(), opt.check_targets.end());
+        return run_check(find_game_data(opt, argv[0]), targets);
+    }
 
     new_run();
     run().data_dir = opt.data_dir.empty() ? platform::default_data_dir() : opt.data_dir;
@@ -264,6 +297,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!opt.audio_out.empty()) {
+        // Only the headless audio renders offline: a device plays in real time.
+        auto* offline = opt.headless ? dynamic_cast<platform::HeadlessAudio*>(&plat->audio()) : nullptr;
+        std::string why = "--audio-out needs --headless";
+        if (!offline || !offline->record(opt.audio_out, opt.audio_stems, &why)) {
+            std::fprintf(stderr, "vantorra: %s\n", why.c_str());
+            return 2;
+        }
+    }
+
     std::string data = find_game_data(opt, argv[0]);
     try {
         KindRegistry::get().finalize();
@@ -280,6 +323,11 @@ int main(int argc, char** argv) {
     std::sort(room_files.begin(), room_files.end());
     std::vector<std::string> room_paths;  // UTF-8, as the map reader takes them
     for (auto& f : room_files) room_paths.push_back(platform::path_utf8(f));
+    // A mod's rooms come after the game's: one of the same name wins.
+    std::vector<std::string> mod_rooms;
+    for (auto& m : opt.mods)
+        for (auto& f : room_files_of(m)) mod_rooms.push_back(f);
+    room_paths.insert(room_paths.end(), mod_rooms.begin(), mod_rooms.end());
     for (auto& f : opt.maps) room_paths.push_back(f);
     std::future<std::vector<RoomData>> rooms_read = std::async(platform::kThreads ? std::launch::async : std::launch::deferred, [&room_paths] {
         std::vector<RoomData> rooms;
@@ -290,6 +338,7 @@ int main(int argc, char** argv) {
     // The window decodes pictures ahead of need; headless runs draw too
     // little for it to matter.
     assets.set_prefetch(!opt.headless && platform::kThreads);
+    for (auto& m : opt.mods) assets.add_mod_dir(m);
     try {
         assets.load(data, &plat->renderer(), &plat->audio());
     } catch (const std::exception& e) {
@@ -315,7 +364,9 @@ int main(int argc, char** argv) {
     }
     if (!kinds_known) return 1;
     install_room_code(w);
-    if (!check_exit_targets(w, opt.maps)) return 1;
+    std::vector<std::string> modded = opt.maps;
+    modded.insert(modded.end(), mod_rooms.begin(), mod_rooms.end());
+    if (!check_exit_targets(w, modded)) return 1;
 
     Journal journal;
     bool use_journal = false;

@@ -91,10 +91,11 @@ protected:
         h.step();
         return h.world().draw().take_texts();
     }
-    std::string text_at(double y) {
+    // The last text drawn at that height (and that x, when one is given).
+    std::string text_at(double y, double x = -1) {
         std::string found;
         for (const DrawnText& t : texts_of_next_step())
-            if (t.y == y) found = t.text;
+            if (t.y == y && (x < 0 || t.x == x)) found = t.text;
         return found;
     }
     IniText file() { return read_ini(settings_path()); }
@@ -114,7 +115,11 @@ TEST_F(OptionsTest, HighlightStaysWithinTheFourEntries) {
     EXPECT_EQ(opt->optionselect, 3);
     tap(kUp);
     EXPECT_EQ(opt->optionselect, 2);
-    const std::vector<DrawnText> texts = texts_of_next_step();
+    std::vector<DrawnText> texts = texts_of_next_step();
+    // The panel's heading comes first; the entries follow it in order.
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().text, "OPTIONS");
+    texts.erase(texts.begin());
     const std::vector<std::pair<std::string, double>> want = {
         {"PORT CREDTIS", 100}, {"SPEEDRUN TIMER", 150}, {"Disabled", 200},
         {"REBIND BUTTONS", 250}, {"AUDIO CONFIG", 300}};
@@ -292,14 +297,23 @@ TEST_F(OptionsTest, AudioScreenIgnoresThePauseKeyForItsFirstFiveSteps) {
     h.step();  // opened
     h.release_all();
     h.step(3);
-    // The pad's Start counts in every step it is held.
+    // The pad's Start acts on its press alone: pressed too early, holding it
+    // on does not close the screen later; a new press does, and the options
+    // below stay open however long the button is then held.
     h.pad_button(platform::pad::kStart, true);
     h.step();  // 4 steps after opening
     EXPECT_TRUE(h.world().exists(kAudioConfig));
-    h.step();
+    h.step(3);
+    EXPECT_TRUE(h.world().exists(kAudioConfig));
+    EXPECT_EQ(number(file(), "Music", "Volume"), -999);
     h.pad_button(platform::pad::kStart, false);
+    h.step();
+    h.pad_button(platform::pad::kStart, true);
+    h.step();
     EXPECT_FALSE(h.world().exists(kAudioConfig));
     EXPECT_NE(number(file(), "Music", "Volume"), -999);
+    h.step(6);  // a 100 ms press
+    h.pad_button(platform::pad::kStart, false);
     h.step();
     EXPECT_TRUE(h.world().exists(kOptions));
 }
@@ -322,7 +336,8 @@ protected:
         ASSERT_NE(keys, nullptr);
         h.step(5);
     }
-    std::string name_on_row(int row) { return text_at(50 + 50.0 * row); }
+    std::string name_on_row(int row) { return text_at(50 + 50.0 * row, 580); }
+    std::string pad_name_on_row(int row) { return text_at(50 + 50.0 * row, 760); }
     KeyConfig* keys = nullptr;
 };
 
@@ -377,6 +392,47 @@ TEST_F(KeyConfigTest, ChosenRowIgnoresKeysFor5StepsThenTakesTheNextOne) {
     h.release_all();
     h.step();
     EXPECT_EQ(name_on_row(4), "J");
+}
+
+// A pad player rebinds the pad's side of a row by its buttons; B gives up on a
+// waiting row (its key comes back) and then leaves, keeping the pad's buttons
+// in "ControllerPress".
+TEST_F(KeyConfigTest, ThePadRebindsItsOwnButtonsAndBLeaves) {
+    open_keys();
+    auto button = [&](int code) {
+        h.pad_button(code, true);
+        h.step();
+        h.pad_button(code, false);
+        h.step();
+    };
+    for (int i = 0; i < 4; ++i) button(platform::pad::kPadDown);
+    ASSERT_EQ(keys->keyselect, 4);
+    EXPECT_EQ(pad_name_on_row(4), "A");
+    button(platform::pad::kFace1);
+    EXPECT_EQ(keys->selecting, 4);
+    EXPECT_EQ(pad_name_on_row(4), "PRESS");
+    h.step(5);
+    button(platform::pad::kFace4);
+    EXPECT_EQ(keys->selecting, -1);
+    EXPECT_EQ(run().key_jumpC, platform::pad::kFace4);
+    EXPECT_EQ(run().key_jump, kZ);  // the keyboard's side is kept
+    EXPECT_EQ(pad_name_on_row(4), "Y");
+
+    button(platform::pad::kPadDown);
+    button(platform::pad::kFace4);  // the new jump button chooses the row
+    ASSERT_EQ(keys->selecting, 5);
+    h.step(5);
+    button(platform::pad::kFace2);
+    EXPECT_EQ(keys->selecting, -1);
+    EXPECT_EQ(run().key_attack, kX);
+    EXPECT_EQ(run().key_attackC, platform::pad::kFace3);
+    ASSERT_TRUE(h.world().exists(kKeyConfig));
+
+    button(platform::pad::kFace2);
+    EXPECT_FALSE(h.world().exists(kKeyConfig));
+    EXPECT_TRUE(h.world().exists(kOptions));
+    EXPECT_EQ(number(file(), "ControllerPress", "Jump"), platform::pad::kFace4);
+    EXPECT_EQ(number(file(), "KeyPress", "Jump"), kZ);
 }
 
 TEST_F(KeyConfigTest, BackWritesSevenBindingsConfirmedWithTheNewJumpKey) {

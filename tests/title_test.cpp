@@ -55,10 +55,12 @@ protected:
 
 // ---------------------------------------------------------------- disclaimer
 
-TEST_F(FrontEndRooms, DisclaimerShowsItsEightLinesNamingTheBoundJumpKey) {
+// The notice's lines, and a prompt that names the device in use: a tap where
+// the on-screen controls are shown and nothing else was used yet, then the
+// bound key once a key is pressed, the pad's button once a pad is.
+TEST_F(FrontEndRooms, DisclaimerShowsItsEightLinesAndAPromptForTheDeviceInUse) {
     h.start("Disclaimer");
     run().key_jump = 16;  // rebound for this run: the last line follows the binding
-    const std::vector<DrawnText> texts = texts_of_next_step();
     const std::vector<std::pair<double, std::string>> want = {
         {100, "HEADS UP!"},
         {150, "This is a demo that was supposed to release"},
@@ -67,13 +69,38 @@ TEST_F(FrontEndRooms, DisclaimerShowsItsEightLinesNamingTheBoundJumpKey) {
         {300, "Some assets might get changed in the future."},
         {350, "If you are having trouble with logging into"},
         {400, "your GJ account, use your game token."},
-        {500, "Press [SHIFT] to continue"},
     };
-    ASSERT_EQ(texts.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(texts[i].text, want[i].second);
-        EXPECT_DOUBLE_EQ(texts[i].x, 480);
-        EXPECT_DOUBLE_EQ(texts[i].y, want[i].first);
+    struct Case {
+        const char* device;
+        int pad_button;  // 0: a keyboard key, -1: nothing
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"nothing used yet", -1, "Tap to continue"},
+        {"keyboard", 0, "Press [SHIFT] to continue"},
+        {"pad", platform::pad::kShoulderL, "Press [A] to continue"},
+        {"keyboard again", 0, "Press [SHIFT] to continue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        if (c.pad_button > 0) {
+            h.pad_button(c.pad_button, true);
+            h.step();
+            h.pad_button(c.pad_button, false);
+        } else if (c.pad_button == 0) {
+            h.hold({kK});
+            h.step();
+            h.release_all();
+        }
+        const std::vector<DrawnText> texts = texts_of_next_step();
+        ASSERT_EQ(texts.size(), want.size() + 1);
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(texts[i].text, want[i].second);
+            EXPECT_DOUBLE_EQ(texts[i].x, 480);
+            EXPECT_DOUBLE_EQ(texts[i].y, want[i].first);
+        }
+        EXPECT_EQ(texts.back().text, c.prompt);
+        EXPECT_DOUBLE_EQ(texts.back().y, 500);
     }
 }
 
@@ -149,6 +176,7 @@ TEST_F(FrontEndRooms, TheStartCurtainSpansTheWholeViewAsItRises) {
 TEST_F(FrontEndRooms, APulsingPromptNamesTheJumpKeyUntilTheFirstPress) {
     h.start("Titlescreen");
     run().key_jump = 16;
+    tap(kK);  // a keyboard player: the prompt names keys
     auto prompt = [&]() -> const DrawnText* {
         static std::vector<DrawnText> last;
         last = texts_of_next_step();

@@ -18,6 +18,9 @@ inline constexpr int kMusicGroup = 1;
 
 // Share of the music volume a track (or the butcher ambience) is faded to.
 inline constexpr double kTrackLevel = 0.6;
+// The music group's own gain: the player's music volume is applied once,
+// in the track gains, and this sets where the music sits in the mix.
+inline constexpr double kMusicBus = 1.0;
 
 class Music : public Entity {
 public:
@@ -41,6 +44,9 @@ public:
         std::string track;
     };
     std::vector<Row> music_array;
+
+    // The music volume of the last step, so a change is heard at once.
+    double volume_heard = -1;
 
     void on_create() override;
     void on_room_start() override;

@@ -65,6 +65,7 @@ void Camera::on_create() {
 
     build_font(rs.pointfont, "spr_pointcollect", "0123456789");
     build_font(rs.font, "spr_font", kGameFontChars);
+    build_font(rs.smallfont, "spr_smallfont", "0123456789:");
 }
 
 // The camera has no sprite of its own, so the runtime does not animate it;

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/diagnostics.h"
 #include "engine/entity.h"
 #include "engine/png_rows.h"
 #include "engine/prefetch.h"
@@ -94,6 +95,7 @@ struct Manifest {
     std::map<std::string, bool> sprite_auto_bbox;
     std::map<std::string, bool> tileset_auto_columns, tileset_auto_count;
     std::map<std::string, std::string> origin;  // entry key -> manifest file
+    std::map<std::string, std::string> dir;     // entry key -> the data folder its file is in
 };
 
 void read_sprite(const std::string& name, const json& e, const std::string& manifest,
@@ -140,6 +142,7 @@ void read_sprite(const std::string& name, const json& e, const std::string& mani
     m.sprites[name] = std::move(s);
     m.sprite_auto_bbox[name] = auto_bbox;
     m.origin["sprite:" + name] = manifest;
+    m.dir["sprite:" + name] = m.dir[""];
 }
 
 void read_tileset(const std::string& name, const json& e, const std::string& manifest,
@@ -164,6 +167,7 @@ void read_tileset(const std::string& name, const json& e, const std::string& man
     if (t.tilecount == 0) t.tilecount = t.columns;
     m.tilesets[name] = std::move(t);
     m.origin["tileset:" + name] = manifest;
+    m.dir["tileset:" + name] = m.dir[""];
 }
 
 void read_sound(const std::string& name, const json& e, const std::string& manifest, Manifest& m) {
@@ -186,13 +190,30 @@ void read_sound(const std::string& name, const json& e, const std::string& manif
     }
     m.sounds[name] = std::move(s);
     m.origin["sound:" + name] = manifest;
+    m.dir["sound:" + name] = m.dir[""];
 }
 
-Manifest read_manifest(const std::string& data_dir) {
+// A fault in one manifest file or entry: thrown, or with a sink reported and
+// the file or entry left out.
+template <typename Fn>
+void guarded(Diagnostics* faults, Fn&& fn) {
+    if (!faults) return fn();
+    try {
+        fn();
+    } catch (const AssetError& e) {
+        faults->add(e.what());
+    }
+}
+
+// The manifest files of one data folder, merged into `m` in file-name order.
+// A mod's folder (`named` true) is named in messages; the game's own is not.
+void read_manifest_dir(const std::string& data_dir, bool named, Manifest& m, Diagnostics* faults) {
     const std::string dir = join(data_dir, "manifest");
     std::error_code ec;
-    if (!fs::is_directory(platform::utf8_path(dir), ec))
+    if (!fs::is_directory(platform::utf8_path(dir), ec)) {
+        if (named) return;  // a mod may bring no manifest of its own
         throw AssetError("asset manifest folder " + dir + " not found");
+    }
     std::vector<std::string> files;
     for (const auto& ent : fs::directory_iterator(platform::utf8_path(dir), ec)) {
         if (ent.path().extension() == ".json" && ent.is_regular_file(ec))
@@ -201,29 +222,45 @@ Manifest read_manifest(const std::string& data_dir) {
     if (ec) throw AssetError("asset manifest folder " + dir + ": " + ec.message());
     std::sort(files.begin(), files.end());
 
-    Manifest m;
+    m.dir[""] = data_dir;
     for (const std::string& f : files) {
-        const std::string path = "manifest/" + f;
-        std::string text;
-        if (!platform::read_file(join(dir, f), text)) throw AssetError(path + ": cannot be read");
+        const std::string path = named ? join(dir, f) : "manifest/" + f;
         json doc;
-        try {
-            doc = json::parse(text);
-        } catch (const json::exception& ex) {
-            throw AssetError(path + ": not valid JSON: " + ex.what());
-        }
-        if (!doc.is_object()) throw AssetError(path + ": must hold a JSON object");
+        guarded(faults, [&] {
+            std::string text;
+            if (!platform::read_file(join(dir, f), text)) throw AssetError(path + ": cannot be read");
+            try {
+                doc = json::parse(text);
+            } catch (const json::exception& ex) {
+                throw AssetError(path + ": not valid JSON: " + ex.what());
+            }
+            if (!doc.is_object()) throw AssetError(path + ": must hold a JSON object");
+        });
+        if (!doc.is_object()) continue;
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             const std::string& section = it.key();
             if (section != "sprites" && section != "tilesets" && section != "sounds") continue;
-            if (!it->is_object()) throw AssetError(path + ": \"" + section + "\" must be an object");
+            if (!it->is_object()) {
+                guarded(faults, [&] { throw AssetError(path + ": \"" + section + "\" must be an object"); });
+                continue;
+            }
             for (auto e = it->begin(); e != it->end(); ++e) {
-                if (section == "sprites") read_sprite(e.key(), *e, path, m);
-                else if (section == "tilesets") read_tileset(e.key(), *e, path, m);
-                else read_sound(e.key(), *e, path, m);
+                guarded(faults, [&] {
+                    if (section == "sprites") read_sprite(e.key(), *e, path, m);
+                    else if (section == "tilesets") read_tileset(e.key(), *e, path, m);
+                    else read_sound(e.key(), *e, path, m);
+                });
             }
         }
     }
+}
+
+Manifest read_manifest(const std::string& data_dir, const std::vector<std::string>& mod_dirs = {},
+                       Diagnostics* faults = nullptr) {
+    Manifest m;
+    read_manifest_dir(data_dir, false, m, faults);
+    for (const std::string& d : mod_dirs) read_manifest_dir(d, true, m, faults);
+    m.dir.erase("");
     return m;
 }
 
@@ -475,26 +512,38 @@ void Assets::finish_prefetch() {
 
 void Assets::load_manifest(const std::string& data_dir) {
     finish_measuring();
-    Manifest m = read_manifest(data_dir);
+    Manifest m = read_manifest(data_dir, mod_dirs_);
     data_dir_ = data_dir;
     sprites_ = std::move(m.sprites);
     tilesets_ = std::move(m.tilesets);
     sounds_ = std::move(m.sounds);
 }
 
-void Assets::load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio) {
+void Assets::load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio,
+                  Diagnostics* faults) {
     finish_measuring();
-    Manifest m = read_manifest(data_dir);
+    Manifest m = read_manifest(data_dir, mod_dirs_, faults);
     renderer_ = renderer;
+    // With a sink, an entry whose file is at fault is reported and left out.
+    std::vector<std::string> dropped;
+    auto entry = [&](const std::string& key, auto&& fn) {
+        try {
+            fn();
+        } catch (const AssetError& e) {
+            if (!faults) throw;
+            faults->add(e.what());
+            dropped.push_back(key);
+        }
+    };
 
     // Each picture's header is checked against its entry now; its pixels
     // are measured (box, opaque columns, half size) on worker threads while
     // the game starts, and a sprite looked up before then waits for its own.
     std::vector<Sprite*> jobs;
     std::vector<bool> auto_bbox;
-    for (auto& [name, s] : m.sprites) {
+    for (auto& [name, s] : m.sprites) entry(name, [&, &name = name, &s = s] {
         Origin o{"sprite", name, m.origin["sprite:" + name], s.file};
-        const std::string path = join(data_dir, s.file);
+        const std::string path = join(m.dir["sprite:" + name], s.file);
         if (!platform::file_exists(path)) fail(o, "file not found");
         if (!platform::read_file(path, s.encoded)) fail(o, "unreadable image: cannot be read");
         if (s.encoded.size() > static_cast<size_t>(INT_MAX)) fail(o, "unreadable image: too large");
@@ -516,10 +565,12 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
         s.measure_slot = static_cast<int>(jobs.size());
         jobs.push_back(&s);
         auto_bbox.push_back(m.sprite_auto_bbox[name]);
-    }
-    for (auto& [name, t] : m.tilesets) {
+    });
+    for (const std::string& name : dropped) m.sprites.erase(name);
+    dropped.clear();
+    for (auto& [name, t] : m.tilesets) entry(name, [&, &name = name, &t = t] {
         Origin o{"tileset", name, m.origin["tileset:" + name], t.file};
-        t.image = load_for(o, data_dir);
+        t.image = load_for(o, m.dir["tileset:" + name]);
         const int usable_w = t.image.w - 2 * t.margin + t.spacing;
         const int usable_h = t.image.h - 2 * t.margin + t.spacing;
         const int fit_cols = std::max(0, usable_w / (t.tilewidth + t.spacing));
@@ -535,12 +586,15 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
                           t.spacing % 2 == 0;
         // Tile sets keep their pixels: rooms bake their tile layers from them.
         upload(t, renderer, even, true);
-    }
+    });
+    for (const std::string& name : dropped) m.tilesets.erase(name);
+    dropped.clear();
 
-    for (auto& [name, s] : m.sounds) {
+    for (auto& [name, s] : m.sounds) entry(name, [&, &name = name, &s = s] {
         Origin o{"sound", name, m.origin["sound:" + name], s.file};
-        const std::string path = join(data_dir, s.file);
+        const std::string path = join(m.dir["sound:" + name], s.file);
         if (!platform::file_exists(path)) fail(o, "file not found");
+        s.path = path;
         if (audio) {
             platform::SoundDesc d;
             d.name = name;
@@ -549,7 +603,8 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
             d.gain = s.gain;
             s.id = audio->load(d);
         }
-    }
+    });
+    for (const std::string& name : dropped) m.sounds.erase(name);
 
     data_dir_ = data_dir;
     sprites_ = std::move(m.sprites);

@@ -18,6 +18,7 @@
 
 namespace vt {
 
+class Diagnostics;
 class Prefetcher;
 struct RoomData;
 
@@ -69,6 +70,7 @@ struct SoundAsset {
     std::string file;
     int group = 0;  // 0 effects, 1 music
     double gain = 1.0;
+    std::string path;  // the file as opened: `file` resolved against its data folder
     int id = 0;  // platform sound id once loaded
 };
 
@@ -84,9 +86,16 @@ public:
     Assets& operator=(const Assets&) = delete;
 
     // Reads the manifest and every file it names. Throws AssetError naming the
-    // asset and file on the first problem. Pixels are uploaded to the renderer
-    // when one is given.
-    void load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio);
+    // asset and file on the first problem; given `faults`, reports every
+    // problem there instead and leaves the entries at fault out. Pixels are
+    // uploaded to the renderer when one is given.
+    void load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio,
+              Diagnostics* faults = nullptr);
+    // A mod's folder, laid over the data folder by the next load: its
+    // manifest files come after the game's and its entries' files are found
+    // in it.
+    void add_mod_dir(const std::string& dir) { mod_dirs_.push_back(dir); }
+    const std::vector<std::string>& mod_dirs() const { return mod_dirs_; }
     // Loads only the manifest entries (no files): for tools and quick tests.
     void load_manifest(const std::string& data_dir);
 
@@ -155,6 +164,7 @@ private:
     uint64_t room_frame_ = 0;    // the draw frame it was entered at
     platform::Renderer* renderer_ = nullptr;
     std::string data_dir_;
+    std::vector<std::string> mod_dirs_;
     std::map<std::string, Sprite> sprites_;
     std::map<std::string, Tileset> tilesets_;
     std::map<std::string, SoundAsset> sounds_;

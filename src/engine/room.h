@@ -21,6 +21,8 @@ struct PropValue {
     static PropValue boolean(bool b) { PropValue p; p.type = Type::Bool; p.num = b ? 1 : 0; return p; }
     // Numbers from strings that hold numbers, booleans as 0/1.
     double as_number() const;
+    // Whether as_number reads a number here rather than falling back to 0.
+    bool holds_number() const;
     std::string as_string() const;
 };
 

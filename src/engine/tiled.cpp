@@ -46,6 +46,11 @@ double PropValue::as_number() const {
     return parse_number(str, v) ? v : 0;
 }
 
+bool PropValue::holds_number() const {
+    double v = 0;
+    return type != Type::String || parse_number(str, v);
+}
+
 std::string PropValue::as_string() const {
     switch (type) {
         case Type::String: return str;

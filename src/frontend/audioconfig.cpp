@@ -5,6 +5,7 @@
 #include "audio/sound.h"
 #include "engine/world.h"
 #include "frontend/menu.h"
+#include "frontend/prompt.h"
 #include "frontend/settings.h"
 #include "world/runstate.h"
 
@@ -21,6 +22,7 @@ constexpr double kVolumeStep = 0.1;
 constexpr int kOpenWait = 5;
 
 constexpr double kMoveHintY = 440;
+constexpr MenuPanel kPanel{300, 172, 660, 394, "AUDIO"};
 constexpr double kLeaveHintY = 480;
 
 }  // namespace
@@ -54,7 +56,7 @@ void AudioConfig::on_step() {
         if (optionselect < kEffects) optionselect += 1;
         soundeffect("sfx_footstep");
     }
-    if (input.key_start && selectable == 1) {
+    if ((input.start_pressed || input.pad_back) && selectable == 1) {
         settings_write_volumes();
         w.remove(this);
         // A change after the write would be lost with the screen.
@@ -68,19 +70,26 @@ void AudioConfig::on_step() {
 void AudioConfig::on_draw_gui() {
     const RunState& r = run();
     menu_backdrop();
+    menu_panel(kPanel);
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
     const bool music = optionselect == kMusicRow;
+    menu_cursor(cx, music ? 200 : 300, music ? "MUSIC VOLUME" : "SFX VOLUME", HAlign::Center);
     menu_text(cx, 200, "MUSIC VOLUME", music);
     menu_text(cx, 250, volume_text(r.musicvolume), music);
     menu_text(cx, 300, "SFX VOLUME", !music);
     menu_text(cx, 350, volume_text(r.sfxvolume), !music);
     // What the keys do here, dimmed below the volumes.
+    const bool touch = input_in_use() == InputKind::Touch;
     menu_text(cx, kMoveHintY,
-              key_hint(r.key_up) + " " + key_hint(r.key_down) + " choose   " + key_hint(r.key_left) +
-                  " " + key_hint(r.key_right) + " change",
+              touch ? std::string("Tap a volume's left or right side to change it")
+                    : action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+                          action_hint(Action::Left) + " " + action_hint(Action::Right) + " change",
               false);
-    menu_text(cx, kLeaveHintY, key_hint(r.key_start) + " save and go back", false);
+    menu_text(cx, kLeaveHintY,
+              touch ? std::string("Tap here to save and go back")
+                    : action_hint(Action::Start) + " save and go back",
+              false);
     menu_font_done();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "frontend/keyname.h"
 #include "frontend/menu.h"
+#include "frontend/prompt.h"
 #include "frontend/settings.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
@@ -49,7 +50,7 @@ void Disclaimer::on_draw_gui() {
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
     for (const Line& l : kLines) menu_text(cx, l.y, l.text, true);
-    menu_text(cx, kPromptY, "Press [" + keyname(run().key_jump) + "] to continue", true);
+    menu_text(cx, kPromptY, press_prompt(Action::Jump, "to continue"), true);
     menu_font_done();
 }
 

@@ -42,7 +42,20 @@ void menu_font_done();
 // "[KEY]" with the key's name, for the hint lines of the screens.
 std::string key_hint(int code);
 
-// A black cover over the whole overlay canvas.
+// A black cover over the whole overlay canvas, with the pause pattern
+// drifting dimly in it.
 void menu_backdrop();
+
+// The framed panel that holds a screen's entries, with its heading on a
+// plate across the top edge. Edges in canvas pixels, on the art's grid.
+struct MenuPanel {
+    int x1, y1, x2, y2;
+    const char* heading;
+};
+void menu_panel(const MenuPanel& p, Real alpha = 1);
+
+// The slice that points at the highlighted entry, beside a text drawn at
+// (x, y) with the alignment given (centred texts get one on either side).
+void menu_cursor(Real x, Real y, const std::string& s, HAlign h, Real alpha = 1);
 
 }  // namespace vt

@@ -7,7 +7,9 @@
 #include "frontend/keyname.h"
 #include "frontend/menu.h"
 #include "frontend/pause.h"
+#include "frontend/prompt.h"
 #include "frontend/settings.h"
+#include "touch/touch_overlay.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
 
@@ -24,7 +26,8 @@ constexpr int kAudio = 3;
 constexpr int kLastEntry = kAudio;
 // The speedrun screen (splits, ghost, export) is the timer entry's own
 // sub-choice: jump on it opens the screen, and this line says so.
-constexpr double kSpeedrunHintY = 345;
+constexpr double kSpeedrunHintY = 352;
+constexpr double kHintScale = 0.5;
 
 // Depth of the screens opened from here: in front of the options screen.
 constexpr double kSubScreenDepth = -7;
@@ -38,6 +41,12 @@ constexpr double kCreditsTop = 4;
 constexpr double kKeyHintY = 480;
 constexpr double kMoveHintY = 390;
 constexpr double kLeaveHintY = 430;
+
+constexpr const char* kEntryText[kLastEntry + 1] = {"PORT CREDTIS", "SPEEDRUN TIMER",
+                                                    "REBIND BUTTONS", "AUDIO CONFIG"};
+constexpr double kEntryY[kLastEntry + 1] = {100, 150, 250, 300};
+constexpr double kTimerStateY = 200;  // "Enabled" or "Disabled", under its entry
+constexpr MenuPanel kPanel{200, 72, 760, 344, "OPTIONS"};
 
 bool sub_screen_open() {
     return world().exists(kKeyConfig) || world().exists(kAudioConfig) || world().exists(kSpeedrunConfig);
@@ -77,7 +86,11 @@ bool OptionsScreen::browse() {
         soundeffect("sfx_footstep");
         if (optionselect < kLastEntry) optionselect += 1;
     }
-    if (input.key_start) {
+    if (input.start_pressed || input.pad_back) {
+        // Left while the layout editor is open, the editor ends as the pause
+        // key ends it: the layout is saved and the play keys come back.
+        if (touch_edit_mode > 0)
+            if (TouchOverlay* t = the_touch_overlay()) t->goback = 1;
         w.remove(this);
         // Opened from the pause menu, the options hand back a world that is
         // still paused: waking it would let the player, the clock and the
@@ -139,26 +152,31 @@ void OptionsScreen::on_step() {
 
 void OptionsScreen::on_draw_gui() {
     menu_backdrop();
+    menu_panel(kPanel);
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
     const int sel = to_int(optionselect);
-    menu_text(cx, 100, "PORT CREDTIS", sel == kCredits);
-    menu_text(cx, 150, "SPEEDRUN TIMER", sel == kTimer);
-    menu_text(cx, 200, option_st == 1 ? "Enabled" : "Disabled", sel == kTimer);
-    menu_text(cx, 250, "REBIND BUTTONS", sel == kTouchEditor);
-    menu_text(cx, 300, "AUDIO CONFIG", sel == kAudio);
-    const RunState& r = run();
-    if (sel == kTimer)
-        menu_text(cx, kSpeedrunHintY, "Press " + key_hint(r.key_jump) + " for splits and ghost", false);
+    for (int i = 0; i <= kLastEntry; ++i) {
+        menu_text(cx, kEntryY[i], kEntryText[i], sel == i);
+        if (sel == i) menu_cursor(cx, kEntryY[i], kEntryText[i], HAlign::Center);
+        if (i == kTimer) menu_text(cx, kTimerStateY, option_st == 1 ? "Enabled" : "Disabled", sel == i);
+    }
+    const bool touch = input_in_use() == InputKind::Touch;
+    if (sel == kTimer) {
+        const std::string hint = action_hint(Action::Jump) + " for splits and ghost";
+        world().draw().text_ext(cx, kSpeedrunHintY, hint, kHintScale, kHintScale, 0, c_white, kDimmed);
+    }
     menu_text(cx, kMoveHintY,
-              key_hint(r.key_up) + " " + key_hint(r.key_down) + " choose   " + key_hint(r.key_jump) +
-                  " select",
+              touch ? std::string("Tap a choice")
+                    : action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+                          action_hint(Action::Jump) + " select",
               false);
     menu_text(cx, kLeaveHintY,
-              key_hint(r.key_left) + " " + key_hint(r.key_right) + " timer   " +
-                  key_hint(r.key_start) + " back",
+              touch ? std::string("Tap here to go back")
+                    : action_hint(Action::Left) + " " + action_hint(Action::Right) + " timer   " +
+                          action_hint(Action::Start) + " back",
               false);
-    menu_text(cx, kKeyHintY, "Press [" + keyname(r.key_attack) + "] to change the keys", false);
+    menu_text(cx, kKeyHintY, press_prompt(Action::Attack, "to change the keys"), false);
     menu_font_done();
 }
 

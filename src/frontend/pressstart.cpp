@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "platform/platform.h"
 #include "frontend/menu.h"
+#include "frontend/prompt.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
 
@@ -195,7 +196,7 @@ void PressStart::on_draw_gui() {
         const double glow = 0.5 + 0.5 * std::sin(prompt_steps_ * kPromptPulse);
         Draw& d = w.draw();
         menu_font(HAlign::Center);
-        d.text_color(platform::kCanvasW / 2, kPromptY, "Press " + key_hint(run().key_jump) + " to begin",
+        d.text_color(platform::kCanvasW / 2, kPromptY, press_prompt(Action::Jump, "to begin"),
                      c_white, kPromptDim + (1 - kPromptDim) * glow);
         menu_font_done();
     }

@@ -199,6 +199,14 @@ void settings_write_key_bindings() {
     ini.write_string(kKeyPress, "Jump", std::to_string(r.key_jump));
     ini.write_string(kKeyPress, "Attack", std::to_string(r.key_attack));
     ini.write_string(kKeyPress, "Dash", std::to_string(r.key_dash));
+    // The pad's buttons are rebound on the same screen and kept the same way.
+    ini.write_string(kControllerPress, "Up", std::to_string(r.key_upC));
+    ini.write_string(kControllerPress, "Down", std::to_string(r.key_downC));
+    ini.write_string(kControllerPress, "Left", std::to_string(r.key_leftC));
+    ini.write_string(kControllerPress, "Right", std::to_string(r.key_rightC));
+    ini.write_string(kControllerPress, "Jump", std::to_string(r.key_jumpC));
+    ini.write_string(kControllerPress, "Attack", std::to_string(r.key_attackC));
+    ini.write_string(kControllerPress, "Dash", std::to_string(r.key_dashC));
     close_settings(ini);
 }
 

@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "engine/world.h"
 #include "frontend/menu.h"
+#include "frontend/prompt.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -61,7 +62,7 @@ void SpeedrunConfig::on_step() {
         if (optionselect < kLastRow) optionselect += 1;
         soundeffect("sfx_footstep");
     }
-    if (input.key_start && selectable == 1) {
+    if ((input.start_pressed || input.pad_back) && selectable == 1) {
         world().remove(this);
         return;
     }
@@ -94,7 +95,6 @@ void SpeedrunConfig::on_step() {
 }
 
 void SpeedrunConfig::on_draw_gui() {
-    const RunState& r = run();
     const SpeedrunOptions& o = speedrun_options();
     menu_backdrop();
     menu_font(HAlign::Center);
@@ -107,10 +107,11 @@ void SpeedrunConfig::on_draw_gui() {
     menu_text(cx, 300, "EXPORT SPLITS", sel == kExportRow);
     if (!exported.empty()) menu_text(cx, 350, exported, sel == kExportRow);
     menu_text(cx, kMoveHintY,
-              key_hint(r.key_up) + " " + key_hint(r.key_down) + " choose   " + key_hint(r.key_left) +
-                  " " + key_hint(r.key_right) + " change   " + key_hint(r.key_jump) + " export",
+              action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+                  action_hint(Action::Left) + " " + action_hint(Action::Right) + " change   " +
+                  action_hint(Action::Jump) + " export",
               false);
-    menu_text(cx, kLeaveHintY, key_hint(r.key_start) + " back", false);
+    menu_text(cx, kLeaveHintY, action_hint(Action::Start) + " back", false);
     menu_font_done();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vt::platform {
 
@@ -14,6 +15,8 @@ void InputState::begin_step() {
     prev_vheld_ = vheld_;
     prev_pad_ = pad_;
     mouse_prev_ = mouse_down_;
+    for (size_t i = 0; i < pointers_.size(); ++i) prev_pointer_down_[i] = pointers_[i].down;
+    focus_lost_ = false;
 }
 
 void InputState::set_key(int code, bool down) {
@@ -21,6 +24,7 @@ void InputState::set_key(int code, bool down) {
     const size_t i = static_cast<size_t>(code);
     auto& k = keys_[i];
     if (down && !k && !vheld_[i]) last_key_ = code;
+    if (down && !prev_keys_[i]) last_device_ = Device::Keyboard;
     k = down;
 }
 
@@ -28,17 +32,28 @@ void InputState::release_all_keys() { keys_.fill(false); }
 
 void InputState::set_pad_button(int code, bool down) {
     if (!pad_in_range(code)) return;
-    pad_[static_cast<size_t>(code - pad::kFirst)] = down;
+    const size_t i = static_cast<size_t>(code - pad::kFirst);
+    if (down && !prev_pad_[i]) last_device_ = Device::Pad;
+    pad_[i] = down;
 }
 
 void InputState::set_pad_axis(int code, double value) {
     if (code < pad::kAxisLH || code > pad::kAxisRV) return;
-    axes_[static_cast<size_t>(code - pad::kAxisLH)] = std::clamp(value, -1.0, 1.0);
+    double& a = axes_[static_cast<size_t>(code - pad::kAxisLH)];
+    const double v = std::clamp(value, -1.0, 1.0);
+    // Half way, as a stick push counts as a press: a resting stick's drift
+    // never takes the prompts from the keyboard.
+    constexpr double kPush = 0.5;
+    if (std::abs(v) > kPush && std::abs(a) <= kPush) last_device_ = Device::Pad;
+    a = v;
 }
 
 void InputState::set_pointer(int index, bool down, double x, double y) {
     if (index < 0 || index >= kMaxPointers) return;
-    pointers_[static_cast<size_t>(index)] = Pointer{down, x, y};
+    const size_t i = static_cast<size_t>(index);
+    if (down && !prev_pointer_down_[i]) last_device_ = Device::Touch;
+    if (!down) spent_[i] = false;
+    pointers_[i] = Pointer{down, x, y};
     refresh_virtual_keys();
 }
 
@@ -122,9 +137,32 @@ bool InputState::virtual_key_held(int id) const {
 }
 
 bool InputState::vkey_held(const VKey& k) const {
-    for (const Pointer& p : pointers_)
-        if (p.down && p.x >= k.x1 && p.x <= k.x2 && p.y >= k.y1 && p.y <= k.y2) return true;
+    for (size_t i = 0; i < pointers_.size(); ++i) {
+        const Pointer& p = pointers_[i];
+        if (p.down && !spent_[i] && p.x >= k.x1 && p.x <= k.x2 && p.y >= k.y1 && p.y <= k.y2)
+            return true;
+    }
     return false;
+}
+
+bool InputState::tapped(double x1, double y1, double x2, double y2) const {
+    if (captured_) return false;
+    for (size_t i = 0; i < pointers_.size(); ++i) {
+        const Pointer& p = pointers_[i];
+        if (p.down && !prev_pointer_down_[i] && p.x >= x1 && p.x <= x2 && p.y >= y1 && p.y <= y2)
+            return true;
+    }
+    return false;
+}
+
+bool InputState::any_tap() const {
+    return tapped(-1e9, -1e9, 1e9, 1e9);
+}
+
+void InputState::spend_pointers() {
+    for (size_t i = 0; i < pointers_.size(); ++i)
+        if (pointers_[i].down) spent_[i] = true;
+    refresh_virtual_keys();
 }
 
 // Keeps the per-code virtual hold current whenever a pointer or a key area

@@ -46,6 +46,9 @@ struct Pointer {
     double x = 0, y = 0;  // canvas coordinates
 };
 
+// The kind of device that last did something: what the prompts should name.
+enum class Device : std::uint8_t { None, Keyboard, Pad, Touch };
+
 class InputState {
 public:
     // ---- fed by the backend, once per step before the game's step ----
@@ -63,6 +66,9 @@ public:
     void set_touch_device(bool on) { touch_device_ = on; }
     // The last key that went down (keyboard_lastkey semantics).
     int last_key() const { return last_key_; }
+    // The window lost the focus or the page was hidden during this sample.
+    void notify_focus_lost() { focus_lost_ = true; }
+    bool focus_lost() const { return focus_lost_; }
 
     // A modal dialog holds the devices: while captured, the keyboard, gamepad
     // and mouse-button queries below read as idle, so the game behind the
@@ -106,6 +112,20 @@ public:
     // Codes held by virtual keys this sample (for drawing pressed frames).
     bool virtual_key_held(int id) const;
 
+    // A pointer landed inside the rectangle during this sample (a tap or a
+    // click on something drawn there).
+    bool tapped(double x1, double y1, double x2, double y2) const;
+    bool any_tap() const;
+    // The pointers down now press no virtual key until they are lifted: a
+    // finger that tapped a menu must not land on a control that appears
+    // under it when the menu closes.
+    void spend_pointers();
+
+    // Which device last went from idle to used: a key or button going down,
+    // the stick pushed past half way, a finger landing. Virtual keys count as
+    // touch, not as the keys they press.
+    Device last_device() const { return last_device_; }
+
 private:
     static constexpr int kKeys = 256;
     static constexpr int kPadButtons = pad::kLast - pad::kFirst + 1;
@@ -123,6 +143,8 @@ private:
     std::array<bool, kPadButtons> pad_{}, prev_pad_{};
     std::array<double, 4> axes_{};
     std::array<Pointer, kMaxPointers> pointers_{};
+    std::array<bool, kMaxPointers> prev_pointer_down_{};
+    std::array<bool, kMaxPointers> spent_{};
     std::vector<VKey> vkeys_;
     int next_vkey_ = 1;
     bool pad_connected_ = false;
@@ -133,6 +155,8 @@ private:
     int last_key_ = 0;
     std::string text_;
     bool captured_ = false;
+    bool focus_lost_ = false;
+    Device last_device_ = Device::None;
 };
 
 }  // namespace vt::platform
