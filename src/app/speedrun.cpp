@@ -90,6 +90,7 @@ void set_the_speedrun(Speedrun* s) { g_speedrun = s; }
 Speedrun::Speedrun(Mode mode) : mode_(mode) {}
 
 Speedrun::~Speedrun() {
+    if (loading_.valid()) loading_.wait();
     if (writing_.valid()) writing_.wait();
     if (g_speedrun == this) g_speedrun = nullptr;
 }
@@ -102,6 +103,13 @@ void Speedrun::begin(World& w, RunOrigin origin) {
     room_entries_ = w.room_entries();
     if (!playing()) return;
     speedrun_options_load();
+    auto load = [dir = run().data_dir] {
+        Loaded got;
+        for (Route r : kRoutes)
+            load_bests(bests_path(dir, r), r, got.bests[static_cast<int>(r)], got.notes[static_cast<int>(r)]);
+        return got;
+    };
+    loading_ = std::async(platform::kThreads ? std::launch::async : std::launch::deferred, std::move(load));
     w.add_drawer({.gui = false,
                   .depth = [] {
                       const Player* p = the_player();
@@ -111,15 +119,17 @@ void Speedrun::begin(World& w, RunOrigin origin) {
     w.add_drawer({.gui = true, .depth = [] { return kTimerDepth; }, .draw = [this] { draw_splits(*this); }});
 }
 
-void Speedrun::ensure_loaded(World& w) {
-    (void)w;
+// The files are read beside the game from the start, so the first run
+// never waits on them; a damaged one is reported here, once.
+void Speedrun::ensure_loaded() {
     if (loaded_) return;
     loaded_ = true;
+    if (!loading_.valid()) return;
+    Loaded got = loading_.get();
     for (Route r : kRoutes) {
-        std::string note;
-        const std::string path = bests_path(run().data_dir, r);
-        if (load_bests(path, r, bests_[static_cast<int>(r)], note) == LoadStatus::damaged)
-            std::fprintf(stderr, "vantorra: %s\n", note.c_str());
+        bests_[static_cast<int>(r)] = std::move(got.bests[static_cast<int>(r)]);
+        if (!got.notes[static_cast<int>(r)].empty())
+            std::fprintf(stderr, "vantorra: %s\n", got.notes[static_cast<int>(r)].c_str());
     }
 }
 
@@ -287,7 +297,7 @@ void Speedrun::after_step(World& w, const JournalRecorder& journal) {
         if (attempt_.active) end_attempt();
         return;
     }
-    if (playing()) ensure_loaded(w);
+    if (playing()) ensure_loaded();
     const TutorialTimer* t = the_tutorialtimer();
     const bool started = t && t->started == 1;
     const bool stopped = t && t->stop == 1;
@@ -319,12 +329,11 @@ void Speedrun::after_step(World& w, const JournalRecorder& journal) {
 void Speedrun::save(Route r) {
     const int i = static_cast<int>(r);
     dirty_[i] = false;
-    const std::string path = bests_path(run().data_dir, r);
-    std::string text = bests_to_json(r, bests_[i]);
-    // Written beside the game: a step never waits on the disk.
+    // Copied, then written out beside the game: a step never waits on the
+    // encoding or the disk. One write at a time, in order.
     if (writing_.valid()) writing_.wait();
-    auto job = [path, text = std::move(text)] {
-        if (!platform::write_file_atomic(path, text))
+    auto job = [path = bests_path(run().data_dir, r), r, b = bests_[i]] {
+        if (!platform::write_file_atomic(path, bests_to_json(r, b)))
             std::fprintf(stderr, "vantorra: cannot write '%s'\n", path.c_str());
     };
     if (platform::kThreads) writing_ = std::async(std::launch::async, std::move(job));

@@ -103,7 +103,7 @@ private:
     };
 
     bool playing() const { return mode_ == Mode::play; }
-    void ensure_loaded(World& w);
+    void ensure_loaded();
     void start_attempt(World& w, std::int64_t clock);
     void end_attempt(bool completed = false);
     void enter_room(const std::string& room, std::int64_t clock);
@@ -128,6 +128,11 @@ private:
     const GhostTrack* ghost_ = nullptr;
     std::vector<const Sprite*> ghost_sprites_;
     int ghost_room_ = -1;
+    struct Loaded {
+        RouteBests bests[3];
+        std::string notes[3];
+    };
+    std::future<Loaded> loading_;
     std::future<void> writing_;
 };
 
