@@ -163,6 +163,9 @@ void check_sounds(const Assets& assets, Diagnostics& out) {
 Diagnostics check_data(const std::string& game_data, const std::vector<std::string>& targets,
                        std::string* summary) {
     Diagnostics out;
+    // What the loaders mend as they read comes back below, judged like the rest.
+    QuietReports quiet;
+    take_reports();
     Assets assets;
     std::vector<std::string> maps;     // every map the game would read
     std::set<std::string> judged;      // the maps to report on
@@ -210,6 +213,8 @@ Diagnostics check_data(const std::string& game_data, const std::vector<std::stri
         try {
             loaded.push_back(load_tiled_map(f));
             report.push_back(judged.count(f) > 0);
+        } catch (const MapError& e) {
+            if (judged.count(f)) out.add(e.fault);
         } catch (const std::exception& e) {
             if (judged.count(f)) out.add(e.what());
         }
@@ -224,6 +229,20 @@ Diagnostics check_data(const std::string& game_data, const std::vector<std::stri
         if (!report[i]) continue;
         check_room(loaded[i], ctx, out);
         ++rooms;
+    }
+    std::vector<Fault> mended = take_reports();
+    {
+        // Rooms that move on to each other for ever, judged on a copy as
+        // the game judges them; a rule naming a missing room was named by
+        // the setting checks above already.
+        std::vector<RoomData> copy = loaded;
+        check_room_links(copy);
+        for (Fault& f : take_reports())
+            if (f.what.find("does not exist") == std::string::npos) mended.push_back(std::move(f));
+    }
+    for (Fault& f : mended) {
+        const bool a_map = std::find(maps.begin(), maps.end(), f.file) != maps.end();
+        if (!a_map || judged.count(f.file)) out.add(std::move(f));
     }
     if (summary)
         *summary = std::to_string(rooms) + " room" + (rooms == 1 ? "" : "s") + ", " +

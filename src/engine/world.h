@@ -39,8 +39,16 @@ struct View {
 // A room's live layers (copied from the room data on entry, editable).
 struct LiveTileLayer {
     TileLayer data;
-    const Tileset* tileset = nullptr;  // first tile set of the room
+    // The tile set of the layer's first tile: the grid its chunks are baked
+    // on. Every cell draws from the set its own tile belongs to (`sources`,
+    // by first tile number), so a layer may mix sets of the same tile size.
+    const Tileset* tileset = nullptr;
     uint32_t firstgid = 1;
+    struct Source {
+        uint32_t first = 1, end = 1;  // tile numbers [first, end)
+        const Tileset* tileset = nullptr;
+    };
+    std::vector<Source> sources;
     double x = 0, y = 0;  // extra drawing offset (parallax)
     // Empties the cell under a room position; false when there was no tile.
     bool clear_at(double wx, double wy);

@@ -16,6 +16,8 @@
 
 namespace vt {
 
+struct RoomData;
+
 class World;
 
 // The rooms the game's code goes to by name.
@@ -93,5 +95,11 @@ const RoomRules& room_rules();
 
 // Every room with a row, in table order.
 const std::vector<RoomRules>& room_table();
+
+// The rules a map gives that name other rooms (`moves_on_to`,
+// `restart_room`) are checked once the rooms are read, as door targets are:
+// one that names a missing room, or a chain of rooms moving on to each other
+// for ever, is reported naming the map and dropped from it.
+void check_room_links(std::vector<RoomData>& rooms);
 
 }  // namespace vt
