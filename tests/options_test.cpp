@@ -218,19 +218,35 @@ TEST_F(OptionsTest, JumpDuringTheFadeInChangesNothing) {
 }
 
 TEST_F(OptionsTest, RebindButtonsRequestsTheTouchEditor) {
-    // Only the request and the frame count are this screen's part; without
-    // an overlay to take the request over they stay as set here.
-    h.world().remove_all(kTouchOverlay);
     open_options();
     tap(kDown);
     tap(kDown);
     EXPECT_EQ(opt->touch_edit_frames, 0);
     tap(kZ);
     EXPECT_EQ(opt->isinoptions, 1);
-    EXPECT_EQ(opt->touch_edit_mode, 1);
+    EXPECT_EQ(opt->touch_edit_mode, 2);  // the overlay took the request over
     EXPECT_EQ(opt->touch_edit_frames, 2);
-    h.step(3);
-    EXPECT_EQ(opt->touch_edit_frames, 5);
+    h.step(2);
+    EXPECT_EQ(opt->touch_edit_frames, 4);
+    EXPECT_FALSE(h.world().exists(kKeyConfig));
+}
+
+// Without on-screen controls there is no layout to edit: the entry opens the
+// key configuration, and leaving it comes back here.
+TEST_F(OptionsTest, RebindButtonsWithoutTouchControlsOpensTheKeyConfiguration) {
+    h.world().remove_all(kTouchOverlay);
+    open_options();
+    tap(kDown);
+    tap(kDown);
+    tap(kZ);
+    EXPECT_EQ(opt->isinoptions, 0);
+    EXPECT_EQ(opt->touch_edit_mode, 0);
+    ASSERT_TRUE(h.world().exists(kKeyConfig));
+    h.step(5);
+    tap(kLeft);
+    tap(kZ);
+    EXPECT_FALSE(h.world().exists(kKeyConfig));
+    EXPECT_EQ(the_options(), opt);
 }
 
 TEST_F(OptionsTest, EscapeClosesAndHandsBackThePausedWorldAsleep) {
@@ -534,6 +550,29 @@ TEST_F(OptionsTest, JumpOnTheTimerOpensTheSpeedrunScreenWhoseSwitchesAreSavedAtO
     speedrun_options_load();
     EXPECT_TRUE(speedrun_options().by_level);
     EXPECT_FALSE(speedrun_options().ghost);
+}
+
+// By touch alone: the line under the entries opens the screen, a tap on a
+// switch's value turns it over, the foot line goes back.
+TEST_F(OptionsTest, TheSpeedrunScreenIsReachedAndWorkedByTouch) {
+    open_options();
+    auto tap_at = [&](double x, double y) {
+        h.touch(0, true, x, y);
+        h.step();
+        h.touch(0, false, x, y);
+        h.step();
+    };
+    tap_at(480, 360);
+    ASSERT_TRUE(h.world().exists(kSpeedrunConfig));
+    h.step(6);
+    EXPECT_EQ(text_at(250), "Shown");
+    tap_at(480, 262);
+    EXPECT_EQ(text_at(250), "Hidden");
+    EXPECT_EQ(number(file(), "Options", "Speedrun Ghost"), 0);
+    EXPECT_EQ(text_at(480), "Tap here to go back");
+    tap_at(480, 490);
+    EXPECT_FALSE(h.world().exists(kSpeedrunConfig));
+    EXPECT_TRUE(h.world().exists(kOptions));
 }
 
 }  // namespace

@@ -25,7 +25,25 @@ constexpr int kOpenWait = 5;
 constexpr double kMoveHintY = 440;
 constexpr double kLeaveHintY = 480;
 
+constexpr const char* kRowText[kLastRow + 1] = {"SPLITS", "GHOST", "EXPORT SPLITS"};
+constexpr double kRowY[kLastRow + 1] = {100, 200, 300};
+constexpr double kValueBelow = 50;
+
 }  // namespace
+
+std::string SpeedrunConfig::value_text(int row) const {
+    const SpeedrunOptions& o = speedrun_options();
+    switch (row) {
+        case kSplitsRow: return o.by_level ? "By Level" : "By Room";
+        case kGhostRow: return o.ghost ? "Shown" : "Hidden";
+        default: return exported;
+    }
+}
+
+std::string SpeedrunConfig::leave_hint() const {
+    if (input_in_use() == InputKind::Touch) return "Tap here to go back";
+    return action_hint(Action::Start) + " back";
+}
 
 int export_splits_files() {
     int n = 0;
@@ -43,6 +61,8 @@ int export_splits_files() {
 }
 
 void SpeedrunConfig::on_create() {
+    // The file is the truth: another copy of the game may have changed it.
+    speedrun_options_load();
     optionselect = kSplitsRow;
     selectable = 0;
     alarm[0] = kOpenWait;
@@ -66,9 +86,28 @@ void SpeedrunConfig::on_step() {
         world().remove(this);
         return;
     }
-    const bool left = input.key_left2 == -1 || key_pressed_now(kArrowLeft);
-    const bool right = input.key_right2 || key_pressed_now(kArrowRight);
+    bool left = input.key_left2 == -1 || key_pressed_now(kArrowLeft);
+    bool right = input.key_right2 || key_pressed_now(kArrowRight);
+    bool choose = input.key_jump && selectable == 1;
     SpeedrunOptions& o = speedrun_options();
+    // A finger taps a row's name or value: the row is chosen and its
+    // switch turns over; a tap on the foot line goes back.
+    const Real cx = menu_center_x();
+    if (selectable == 1) {
+        if (text_tapped(cx, kLeaveHintY, leave_hint())) {
+            world().remove(this);
+            return;
+        }
+        for (int row = kSplitsRow; row <= kLastRow; ++row) {
+            if (!text_tapped(cx, kRowY[row], kRowText[row]) && !text_tapped(cx, kRowY[row] + kValueBelow, value_text(row)))
+                continue;
+            optionselect = row;
+            const bool on = row == kSplitsRow ? o.by_level : o.ghost;
+            left = on;
+            right = !on;
+            choose = true;
+        }
+    }
     switch (to_int(optionselect)) {
         case kSplitsRow:
             if (left || right) {
@@ -83,7 +122,7 @@ void SpeedrunConfig::on_step() {
             }
             break;
         case kExportRow:
-            if (input.key_jump && selectable == 1) {
+            if (choose) {
                 const int n = export_splits_files();
                 exported = n == 0 ? "No best run yet" : n == 1 ? "1 file saved" : std::to_string(n) + " files saved";
                 soundeffect("sfx_footstep");
@@ -95,23 +134,23 @@ void SpeedrunConfig::on_step() {
 }
 
 void SpeedrunConfig::on_draw_gui() {
-    const SpeedrunOptions& o = speedrun_options();
     menu_backdrop();
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
     const int sel = to_int(optionselect);
-    menu_text(cx, 100, "SPLITS", sel == kSplitsRow);
-    menu_text(cx, 150, o.by_level ? "By Level" : "By Room", sel == kSplitsRow);
-    menu_text(cx, 200, "GHOST", sel == kGhostRow);
-    menu_text(cx, 250, o.ghost ? "Shown" : "Hidden", sel == kGhostRow);
-    menu_text(cx, 300, "EXPORT SPLITS", sel == kExportRow);
-    if (!exported.empty()) menu_text(cx, 350, exported, sel == kExportRow);
+    for (int row = kSplitsRow; row <= kLastRow; ++row) {
+        menu_text(cx, kRowY[row], kRowText[row], sel == row);
+        const std::string v = value_text(row);
+        if (!v.empty()) menu_text(cx, kRowY[row] + kValueBelow, v, sel == row);
+    }
     menu_text(cx, kMoveHintY,
-              action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
-                  action_hint(Action::Left) + " " + action_hint(Action::Right) + " change   " +
-                  action_hint(Action::Jump) + " export",
+              input_in_use() == InputKind::Touch
+                  ? std::string("Tap a choice")
+                  : action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+                        action_hint(Action::Left) + " " + action_hint(Action::Right) + " change   " +
+                        action_hint(Action::Jump) + " export",
               false);
-    menu_text(cx, kLeaveHintY, action_hint(Action::Start) + " back", false);
+    menu_text(cx, kLeaveHintY, leave_hint(), false);
     menu_font_done();
 }
 

@@ -24,6 +24,10 @@ public:
     void on_alarm(int n) override;
     void on_draw() override {}
     void on_draw_gui() override;
+
+private:
+    std::string value_text(int row) const;
+    std::string leave_hint() const;
 };
 
 // Writes "speedrun_ROUTE.lss" beside the best file of every route that has a

@@ -78,6 +78,7 @@ struct RoomRules {
     RoomEnding ending = RoomEnding::none;
     bool opening_fade = false;    // the fade from black plays here, once a run
     bool title = false;           // the title: options keep it asleep, the log-in button waits here
+    bool screen = false;          // a screen to read or choose on, not to play: no touch controls
     std::vector<std::pair<int, std::string>> trophies;  // pushed on entry, in order
     std::vector<std::pair<int, std::string>> fallout_trophies;  // pushed on falling out
     // The butcher in this room:
