@@ -26,6 +26,7 @@
 #include "engine/assets.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "frontend/endcard.h"
 #include "level/exit.h"
 #include "platform/files.h"
 #include "platform/headless_audio.h"
@@ -494,6 +495,9 @@ int main(int argc, char** argv) {
     const bool in_browser = false;
     const double early_ms = 0.0;
 #endif
+    // A page cannot close itself: there the game's end shows a card and
+    // plays again.
+    if (in_browser) install_end_card(w);
     std::int64_t done = 0;
     std::string last_line;
     // What the last step started and wrote: a dump describes only that step,

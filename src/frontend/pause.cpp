@@ -78,6 +78,7 @@ void Pause::freeze_world() {
 
 void Pause::perform(int entry) {
     World& w = world();
+    menu_sound_choose();
     switch (entry) {
         case kResume:
             w.activate_all();
@@ -151,8 +152,10 @@ void Pause::on_step() {
     if (pause && selectable == 1 && !w.exists(kOptions)) {
         // The keyboard moves the highlight by its arrow keys alone; the pad by
         // its bound up and down and its stick.
+        const Real was = select;
         if ((key_pressed_now(kArrowUp) || input.pad_up2) && select != 0) select -= 1;
         if ((key_pressed_now(kArrowDown) || input.pad_down2) && select != kEntries - 1) select += 1;
+        if (select != was) menu_sound_move();
         if (input.key_jump) perform(to_int(select));
         else if (const int tapped = tapped_entry(); tapped >= 0) {
             select = tapped;
