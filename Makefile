@@ -24,6 +24,7 @@ deps:
 	@bash scripts/install-deps.sh $(if $(CI),--ci,)
 
 $(BUILD_DIR)/CMakeCache.txt:
+	@echo "The first build takes a minute or two; later ones rebuild only what changed."
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
@@ -78,7 +80,7 @@ const char* kUsage =
     "  --door L            arrival door letter in that room (default A)\n"
     "  --map FILE          load a Tiled map as an extra room (repeatable)\n"
     "  --steps N           run N steps, then exit\n"
-    "  --inputs FILE       feed the input script FILE (headless)\n"
+    "  --inputs FILE       play the input script FILE (headless, or replayed in a window)\n"
     "  --record FILE       record what the devices held to FILE (window)\n"
     "  --replay FILE       play the input script FILE in the window\n"
     "  --seed N            seed of the random numbers (default 1)\n"
@@ -206,6 +208,50 @@ std::string find_game_data(const Options& o, const char* argv0) {
 std::function<std::string()> g_state;
 #endif
 
+// The room the world will hold under `name`: a later map of the same name
+// replaces an earlier one.
+const RoomData* room_named(const std::vector<RoomData>& rooms, const std::string& name) {
+    for (auto it = rooms.rbegin(); it != rooms.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+std::string room_list(const std::vector<RoomData>& rooms) {
+    std::vector<std::string> names;
+    for (const RoomData& r : rooms) names.push_back(r.name);
+    // In the order a player counts them: butcher_2 before butcher_10.
+    auto before = [](const std::string& a, const std::string& b) {
+        std::size_t i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            const bool da = std::isdigit(static_cast<unsigned char>(a[i]));
+            const bool db = std::isdigit(static_cast<unsigned char>(b[j]));
+            if (da && db) {
+                std::size_t ei = i, ej = j;
+                while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
+                while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
+                const std::string_view na = std::string_view(a).substr(i, ei - i);
+                const std::string_view nb = std::string_view(b).substr(j, ej - j);
+                if (na.size() != nb.size()) return na.size() < nb.size();
+                if (na != nb) return na < nb;
+                i = ei;
+                j = ej;
+                continue;
+            }
+            const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+            const int cb = std::tolower(static_cast<unsigned char>(b[j]));
+            if (ca != cb) return ca < cb;
+            ++i;
+            ++j;
+        }
+        return a.size() - i < b.size() - j;
+    };
+    std::sort(names.begin(), names.end(), before);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
 // Whether a player sent through door `letter` has a marker to arrive at.
 bool has_arrival(const RoomData& room, const std::string& letter) {
     const std::string marker = arrival_marker(letter);
@@ -259,6 +305,60 @@ int main(int argc, char** argv) {
                      run().data_dir.c_str());
     set_touch_controls_forced(opt.touch_controls);
 
+    // The rooms are read beside the window and the pictures: neither needs
+    // the other.
+    std::string data = find_game_data(opt, argv[0]);
+    std::error_code ec;
+    std::vector<fs::path> room_files;
+    for (auto& ent : fs::directory_iterator(platform::utf8_path(data) / "rooms", ec)) {
+        if (ent.path().extension() == ".tmj") room_files.push_back(ent.path());
+    }
+    std::sort(room_files.begin(), room_files.end());
+    std::vector<std::string> room_paths;  // UTF-8, as the map reader takes them
+    for (auto& f : room_files) room_paths.push_back(platform::path_utf8(f));
+    // A mod's rooms come after the game's: one of the same name wins.
+    std::vector<std::string> mod_rooms;
+    for (auto& m : opt.mods)
+        for (auto& f : room_files_of(m)) mod_rooms.push_back(f);
+    room_paths.insert(room_paths.end(), mod_rooms.begin(), mod_rooms.end());
+    for (auto& f : opt.maps) room_paths.push_back(f);
+    std::future<std::vector<RoomData>> rooms_read = std::async(platform::kThreads ? std::launch::async : std::launch::deferred, [&room_paths] {
+        std::vector<RoomData> rooms;
+        for (auto& f : room_paths) rooms.push_back(load_tiled_map(f));
+        return rooms;
+    });
+    std::vector<RoomData> rooms;
+    bool rooms_taken = false;
+    auto take_rooms = [&]() -> bool {
+        if (rooms_taken) return true;
+        try {
+            rooms = rooms_read.get();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vantorra: %s\n", e.what());
+            return false;
+        }
+        rooms_taken = true;
+        return true;
+    };
+    // A room or door asked for by name is checked before a window opens
+    // only to close again.
+    const std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
+    const std::string door = opt.door;
+    if (!opt.room.empty() || !door.empty()) {
+        if (!take_rooms()) return 1;
+        const RoomData* first = room_named(rooms, first_room);
+        if (!first) {
+            std::fprintf(stderr, "vantorra: no room named '%s'; the rooms are: %s\n", first_room.c_str(),
+                         room_list(rooms).c_str());
+            return 2;
+        }
+        if (!door.empty() && !has_arrival(*first, door)) {
+            std::fprintf(stderr, "vantorra: --door %s: room '%s' has no door %s\n", door.c_str(),
+                         first_room.c_str(), door.c_str());
+            return 2;
+        }
+    }
+
     platform::PlatformOptions popts;
     popts.headless = opt.headless;
     popts.software_renderer = opt.software;
@@ -281,33 +381,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string data = find_game_data(opt, argv[0]);
     try {
         KindRegistry::get().finalize();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
     }
-    // The rooms are read beside the pictures: neither needs the other.
-    std::error_code ec;
-    std::vector<fs::path> room_files;
-    for (auto& ent : fs::directory_iterator(platform::utf8_path(data) / "rooms", ec)) {
-        if (ent.path().extension() == ".tmj") room_files.push_back(ent.path());
-    }
-    std::sort(room_files.begin(), room_files.end());
-    std::vector<std::string> room_paths;  // UTF-8, as the map reader takes them
-    for (auto& f : room_files) room_paths.push_back(platform::path_utf8(f));
-    // A mod's rooms come after the game's: one of the same name wins.
-    std::vector<std::string> mod_rooms;
-    for (auto& m : opt.mods)
-        for (auto& f : room_files_of(m)) mod_rooms.push_back(f);
-    room_paths.insert(room_paths.end(), mod_rooms.begin(), mod_rooms.end());
-    for (auto& f : opt.maps) room_paths.push_back(f);
-    std::future<std::vector<RoomData>> rooms_read = std::async(platform::kThreads ? std::launch::async : std::launch::deferred, [&room_paths] {
-        std::vector<RoomData> rooms;
-        for (auto& f : room_paths) rooms.push_back(load_tiled_map(f));
-        return rooms;
-    });
     Assets assets;
     // The window decodes pictures ahead of need; headless runs draw too
     // little for it to matter.
@@ -316,21 +395,22 @@ int main(int argc, char** argv) {
     try {
         assets.load(data, &plat->renderer(), &plat->audio());
     } catch (const std::exception& e) {
-        rooms_read.wait();
+        if (!rooms_taken) rooms_read.wait();
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
     }
 
     World w(*plat, assets);
     w.rng().reseed(opt.seed_given ? opt.seed : 1);
+    if (!take_rooms()) return 1;
     try {
-        std::vector<RoomData> rooms = rooms_read.get();
         check_room_links(rooms);
         for (auto& r : rooms) w.add_room(std::move(r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
     }
+    rooms.clear();
     bool kinds_known = true;
     for (const std::string& name : w.room_names()) {
         for (const std::string& line : unknown_kinds(*w.room_data(name))) {
@@ -366,16 +446,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
     if (!w.has_room(first_room)) {
         std::fprintf(stderr, "vantorra: no room named '%s'\n", first_room.c_str());
         return 1;
-    }
-    std::string door = opt.door;
-    if (!door.empty() && !has_arrival(*w.room_data(first_room), door)) {
-        std::fprintf(stderr, "vantorra: --door %s: room '%s' has no door %s\n", door.c_str(), first_room.c_str(),
-                     door.c_str());
-        return 2;
     }
     w.start(first_room, [&] {
         create_controllers();

@@ -87,7 +87,7 @@ TEST_F(AssetNamesTest, FrameCountsTheRulesCountOn) {
         const Sprite* s = assets.sprite(n.sprite);
         ASSERT_NE(s, nullptr) << n.sprite;
         EXPECT_GE(s->frames, n.at_least) << n.sprite;
-        if (n.exactly) EXPECT_EQ(s->frames, n.exactly) << n.sprite;
+        if (n.exactly) { EXPECT_EQ(s->frames, n.exactly) << n.sprite; }
     }
     // The font's frames follow its character list exactly.
     EXPECT_EQ(std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?,.:[]").size(),
@@ -115,8 +115,8 @@ TEST_F(AssetNamesTest, MasksLieInsideTheirFramesAndPlayerGeometryHolds) {
 
 TEST_F(AssetNamesTest, EverySoundIsInItsGroup) {
     for (const auto& [name, s] : assets.sounds()) {
-        if (name.rfind("mus_", 0) == 0) EXPECT_EQ(s.group, 1) << name;
-        if (name.rfind("sfx_", 0) == 0) EXPECT_EQ(s.group, 0) << name;
+        if (name.rfind("mus_", 0) == 0) { EXPECT_EQ(s.group, 1) << name; }
+        if (name.rfind("sfx_", 0) == 0) { EXPECT_EQ(s.group, 0) << name; }
     }
     for (const char* m : {"mus_tutorial", "mus_butcher", "mus_frankchase", "mus_menu", "mus_menudark",
                           "mus_pause", "mus_ambience"})

@@ -34,6 +34,10 @@ expect 2 "not 'abc'" "${h[@]}" --steps abc
 expect 2 "not '1e3'" "${h[@]}" --steps 1e3
 expect 2 "--seed takes a whole number" "${h[@]}" --seed x --steps 1
 expect 2 "--door Q: room 'PP_2' has no door Q" "${h[@]}" --room PP_2 --door Q --steps 1
+# A mistyped room is named with the rooms there are, before any window opens.
+expect 2 "no room named 'PP_9'; the rooms are: afterdemo_playground, butcher_1, butcher_2," "${h[@]}" --room PP_9
+expect 2 "butcher_9, butcher_10, butcher_11" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" "${data[@]}" --room PP_9
 expect 0 "" "${h[@]}" --room PP_2 --door B --steps 2 --seed 18446744073709551615
 
 # A modder's door to nowhere is named and stays shut; the game plays on.

@@ -58,11 +58,11 @@ TEST_P(PatrolTest, StandsOneStepThenWalksTwoAndTurnsBeforeTheObstacle) {
         h.step();
         furthest = max(furthest, b->x);
         ASSERT_EQ(b->y, kOnFloor) << "it never leaves the floor";
-        if (obstacle == "wall") ASSERT_LT(b->bbox_right(), 384) << "it never enters the wall";
+        if (obstacle == "wall") { ASSERT_LT(b->bbox_right(), 384) << "it never enters the wall"; }
         // The turn takes effect from the next step, so this step's 2 pixels
         // still carry it on.
-        if (obstacle == "hallway") ASSERT_LE(b->bbox_right(), 384 + 1);
-        if (obstacle == "ledge") ASSERT_LT(b->x, 384 + 4) << "it keeps its feet over the floor";
+        if (obstacle == "hallway") { ASSERT_LE(b->bbox_right(), 384 + 1); }
+        if (obstacle == "ledge") { ASSERT_LT(b->x, 384 + 4) << "it keeps its feet over the floor"; }
     }
     EXPECT_GT(furthest, 360) << "it walked up to the " << obstacle;
     EXPECT_LT(b->x, furthest - 100) << "and went back";
@@ -222,7 +222,7 @@ TEST_F(BaddieTest, TheCorpseFliesAwayFromThePlayerAndFacesIt) {
         auto* corpse = first<BaddieDead>(kBaddieDead);
         ASSERT_NE(corpse, nullptr);
         EXPECT_EQ(sign(corpse->hsp), c.hsp_sign) << c.dx.v;
-        if (c.hsp_sign != 0) EXPECT_GE(abs(corpse->hsp), 8);
+        if (c.hsp_sign != 0) { EXPECT_GE(abs(corpse->hsp), 8); }
         EXPECT_EQ(corpse->image_xscale, c.facing) << c.dx.v;
         EXPECT_TRUE(corpse->vsp >= -18 && corpse->vsp < -10);
         EXPECT_EQ(corpse->depth, -9);

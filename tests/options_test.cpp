@@ -75,7 +75,10 @@ protected:
             tap(kEscape);
             h.step(50);
         }
-        while (the_pause()->select < 3) tap(kDown);
+        for (int taps = 0; the_pause()->select < 3; ++taps) {
+            ASSERT_LT(taps, 10) << "the menu cursor never reached OPTIONS";
+            tap(kDown);
+        }
         tap(kZ);
         opt = the_options();
         ASSERT_NE(opt, nullptr);
@@ -443,7 +446,10 @@ TEST_F(KeyConfigTest, BackWritesSevenBindingsConfirmedWithTheNewJumpKey) {
     };
     // Jump to J, dash to K, pause to K; the pause key is not saved.
     for (const Rebind& r : {Rebind{4, kJ}, Rebind{6, kK}, Rebind{7, kK}}) {
-        while (keys->keyselect < r.row) tap(kDown);
+        for (int taps = 0; keys->keyselect < r.row; ++taps) {
+            ASSERT_LT(taps, 10) << "the cursor never reached row " << r.row;
+            tap(kDown);
+        }
         tap(r.row == 4 ? kZ : kJ);
         h.step(5);
         tap(r.key);

@@ -161,7 +161,7 @@ TEST_F(MinimapTest, MapOfAThousandBySixHundredRoomIsAHundredBySixty) {
     for (std::size_t i = 0; i < kGround; ++i) {
         EXPECT_LT(rects[i].x1, rects[kGround].x1) << i;
         EXPECT_GT(rects[i].x2, rects[kGround].x2) << i;
-        if (i > 0) EXPECT_GT(rects[i].x1, rects[i - 1].x1) << i;
+        if (i > 0) { EXPECT_GT(rects[i].x1, rects[i - 1].x1) << i; }
     }
 }
 

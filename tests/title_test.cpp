@@ -160,7 +160,8 @@ TEST_F(FrontEndRooms, TheStartCurtainSpansTheWholeViewAsItRises) {
     h.step(40);
     tap(kZ);  // START
     int seen = 0;
-    while (h.world().room() == "Titlescreen") {
+    for (int steps = 0; h.world().room() == "Titlescreen"; ++steps) {
+        ASSERT_LT(steps, 600) << "the title never gave way to the game";
         h.step();
         Entity* f = h.world().find(kFade);
         if (!f) continue;

@@ -408,6 +408,9 @@ std::unique_ptr<Platform> make_sdl_platform(const PlatformOptions& opts) {
         SDL_Quit();
         return nullptr;
     }
+    // The first thing to know of a window that runs slow on some machine.
+    std::fprintf(stderr, "vantorra: renderer %s%s\n", r->driver_name(),
+                 r->software_canvas() ? ", drawing a half-size canvas" : "");
     return std::make_unique<SdlPlatform>(w, std::move(r));
 }
 
