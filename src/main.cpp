@@ -297,12 +297,17 @@ int main(int argc, char** argv) {
     new_run();
     run().data_dir = opt.data_dir.empty() ? platform::default_data_dir() : opt.data_dir;
     // The game can go on without saving; the player should know it won't.
-    if (!platform::make_dirs(run().data_dir))
+    if (run().data_dir.empty())
+        std::fprintf(stderr, "vantorra: no folder to keep settings in (HOME and XDG_DATA_HOME are unset, not "
+                             "absolute or not usable); nothing will be saved\n");
+    else if (!platform::make_dirs(run().data_dir))
         std::fprintf(stderr, "vantorra: cannot create the data folder '%s'; nothing will be saved\n",
                      run().data_dir.c_str());
     else if (!platform::folder_writable(run().data_dir))
         std::fprintf(stderr, "vantorra: cannot write to the data folder '%s'; nothing will be saved\n",
                      run().data_dir.c_str());
+    // What a copy killed while saving left behind.
+    if (!run().data_dir.empty()) platform::clear_stale_temporaries(run().data_dir);
     set_touch_controls_forced(opt.touch_controls);
 
     // The rooms are read beside the window and the pictures: neither needs
