@@ -549,10 +549,26 @@ int main(int argc, char** argv) {
     while (pass()) {
     }
 
+    // A trace or dump that did not reach the disk whole (a folder in its
+    // place, a full disk) is a failed run, said as such.
+    int status = 0;
+    if (trace.is_open()) {
+        trace.close();
+        if (trace.fail()) {
+            std::fprintf(stderr, "vantorra: the trace '%s' could not be written whole (is the disk full?)\n",
+                         opt.trace.c_str());
+            status = 1;
+        }
+    }
     if (!opt.dump.empty()) {
         if (!trace.is_open() && done > 0) last_line = trace_line(w, last_sounds, last_texts);
         std::ofstream d(opt.dump, std::ios::binary | std::ios::trunc);
         d << last_line << '\n';
+        d.close();
+        if (d.fail()) {
+            std::fprintf(stderr, "vantorra: cannot write the dump to '%s'\n", opt.dump.c_str());
+            status = 1;
+        }
     }
     if (!opt.record.empty() && !recorder.save(opt.record)) {
         std::fprintf(stderr, "vantorra: cannot write '%s'\n", opt.record.c_str());
@@ -575,5 +591,5 @@ int main(int argc, char** argv) {
         }
         std::printf("screenshot: %d non-black pixels\n", count_non_black(img));
     }
-    return 0;
+    return status;
 }
