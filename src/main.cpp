@@ -26,6 +26,7 @@
 #include "engine/assets.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "frontend/endcard.h"
 #include "level/exit.h"
 #include "platform/files.h"
 #include "platform/headless_audio.h"
@@ -76,7 +77,7 @@ struct Options {
 const char* kUsage =
     "usage: vantorra [options]\n"
     "  --headless          run without window or sound device, as fast as possible\n"
-    "  --room NAME         enter room NAME instead of Init\n"
+    "  --room NAME         enter room NAME instead of Init (or the room of a map file)\n"
     "  --door L            arrival door letter in that room (default A)\n"
     "  --map FILE          load a Tiled map as an extra room (repeatable)\n"
     "  --steps N           run N steps, then exit\n"
@@ -285,7 +286,7 @@ int main(int argc, char** argv) {
     if (!parse_args(argc, argv, opt)) return 2;
     if (!opt.inputs.empty() && opt.replay.empty() && !opt.headless) opt.replay = opt.inputs;
     if (opt.list_kinds) {
-        std::fputs(declarations_json().c_str(), stdout);
+        std::fputs(declarations_json(find_game_data(opt, argv[0])).c_str(), stdout);
         return 0;
     }
     if (opt.check) {
@@ -313,6 +314,13 @@ int main(int argc, char** argv) {
     // The rooms are read beside the window and the pictures: neither needs
     // the other.
     std::string data = find_game_data(opt, argv[0]);
+    // --room may name a map file (an editor's "play this map"): it is read as
+    // an extra room and the game starts in it.
+    std::string room_file;
+    if (opt.room.size() > 4 && (opt.room.ends_with(".tmj") || opt.room.ends_with(".json"))) {
+        room_file = opt.room;
+        opt.maps.push_back(room_file);
+    }
     std::error_code ec;
     std::vector<fs::path> room_files;
     for (auto& ent : fs::directory_iterator(platform::utf8_path(data) / "rooms", ec)) {
@@ -347,10 +355,12 @@ int main(int argc, char** argv) {
     };
     // A room or door asked for by name is checked before a window opens
     // only to close again.
-    const std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
+    std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
     const std::string door = opt.door;
     if (!opt.room.empty() || !door.empty()) {
         if (!take_rooms()) return 1;
+        for (const RoomData& r : rooms)
+            if (!room_file.empty() && r.file == room_file) first_room = r.name;
         const RoomData* first = room_named(rooms, first_room);
         if (!first) {
             std::fprintf(stderr, "vantorra: no room named '%s'; the rooms are: %s\n", first_room.c_str(),
@@ -490,6 +500,9 @@ int main(int argc, char** argv) {
     const bool in_browser = false;
     const double early_ms = 0.0;
 #endif
+    // A page cannot close itself: there the game's end shows a card and
+    // plays again.
+    if (in_browser) install_end_card(w);
     std::int64_t done = 0;
     std::string last_line;
     // What the last step started and wrote: a dump describes only that step,

@@ -123,7 +123,7 @@ TEST(ModMaps, CostlyMapsAreReadInLinearTimeOrRefused) {
         std::string json;
         std::string refused;  // "" when the map is read
     } cases[] = {
-        {"empty objects in a member nobody reads", map_with("", R"("editorsettings": )" + empties + ",")},
+        {"empty objects in a member nobody reads", map_with("", R"("editorsettings": )" + empties + ","), ""},
         {"empty objects as layers", map_with(empties.substr(1, empties.size() - 2)), "more than 256 layers"},
         {"one external tile set named 200 times",
          map_with("", R"("tilesets": [)" +
@@ -134,7 +134,8 @@ TEST(ModMaps, CostlyMapsAreReadInLinearTimeOrRefused) {
                                        R"(, "source": "set.tsj"})";
                               return s;
                           }() +
-                          "],")},
+                          "],"),
+         ""},
         {"4000 tile sets", map_with("", R"("tilesets": [)" + repeat(R"({"firstgid": 1, "name": "x"})", 4000) + "],"),
          "more than 256 tile sets"},
         {"an object with 20000 properties",
@@ -147,7 +148,7 @@ TEST(ModMaps, CostlyMapsAreReadInLinearTimeOrRefused) {
          "more than 1024 properties"},
         {"nested 300 deep", map_with("", R"("x": )" + std::string(300, '[') + std::string(300, ']') + ","),
          "nested deeper than 256"},
-        {"brackets in strings do not nest", map_with("", R"("x": ")" + std::string(300, '[') + R"(",)")},
+        {"brackets in strings do not nest", map_with("", R"("x": ")" + std::string(300, '[') + R"(",)"), ""},
     };
     for (const Case& c : cases) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -156,7 +157,9 @@ TEST(ModMaps, CostlyMapsAreReadInLinearTimeOrRefused) {
             EXPECT_EQ(c.refused, "") << c.what << ": read";
         } catch (const MapError& e) {
             EXPECT_NE(c.refused, "") << c.what << ": " << e.what();
-            if (!c.refused.empty()) EXPECT_NE(std::string(e.what()).find(c.refused), std::string::npos) << e.what();
+            if (!c.refused.empty()) {
+                EXPECT_NE(std::string(e.what()).find(c.refused), std::string::npos) << e.what();
+            }
             EXPECT_EQ(e.fault.file, dir + "/room.tmj");
         }
         EXPECT_LT(seconds_since(t0), 2.0) << c.what;

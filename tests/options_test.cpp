@@ -217,19 +217,35 @@ TEST_F(OptionsTest, JumpDuringTheFadeInChangesNothing) {
 }
 
 TEST_F(OptionsTest, RebindButtonsRequestsTheTouchEditor) {
-    // Only the request and the frame count are this screen's part; without
-    // an overlay to take the request over they stay as set here.
-    h.world().remove_all(kTouchOverlay);
     open_options();
     tap(kDown);
     tap(kDown);
     EXPECT_EQ(opt->touch_edit_frames, 0);
     tap(kZ);
     EXPECT_EQ(opt->isinoptions, 1);
-    EXPECT_EQ(opt->touch_edit_mode, 1);
+    EXPECT_EQ(opt->touch_edit_mode, 2);  // the overlay took the request over
     EXPECT_EQ(opt->touch_edit_frames, 2);
-    h.step(3);
-    EXPECT_EQ(opt->touch_edit_frames, 5);
+    h.step(2);
+    EXPECT_EQ(opt->touch_edit_frames, 4);
+    EXPECT_FALSE(h.world().exists(kKeyConfig));
+}
+
+// Without on-screen controls there is no layout to edit: the entry opens the
+// key configuration, and leaving it comes back here.
+TEST_F(OptionsTest, RebindButtonsWithoutTouchControlsOpensTheKeyConfiguration) {
+    h.world().remove_all(kTouchOverlay);
+    open_options();
+    tap(kDown);
+    tap(kDown);
+    tap(kZ);
+    EXPECT_EQ(opt->isinoptions, 0);
+    EXPECT_EQ(opt->touch_edit_mode, 0);
+    ASSERT_TRUE(h.world().exists(kKeyConfig));
+    h.step(5);
+    tap(kLeft);
+    tap(kZ);
+    EXPECT_FALSE(h.world().exists(kKeyConfig));
+    EXPECT_EQ(the_options(), opt);
 }
 
 TEST_F(OptionsTest, EscapeClosesAndHandsBackThePausedWorldAsleep) {

@@ -12,6 +12,9 @@
 #include "engine/assets.h"
 #include "engine/entity.h"
 #include "engine/room.h"
+#include "engine/world.h"
+#include "platform/platform.h"
+#include "world/runstate.h"
 #include "platform/paths.h"
 #include "platform/sound_decoder.h"
 #include "player/player.h"
@@ -230,6 +233,7 @@ Diagnostics check_data(const std::string& game_data, const std::vector<std::stri
         check_room(loaded[i], ctx, out);
         ++rooms;
     }
+    assets.sprites();  // every picture measured: one that would not decode has been reported
     std::vector<Fault> mended = take_reports();
     {
         // Rooms that move on to each other for ever, judged on a copy as
@@ -251,10 +255,36 @@ Diagnostics check_data(const std::string& game_data, const std::vector<std::stri
     return out;
 }
 
-std::string declarations_json() {
+std::string declarations_json(const std::string& game_data) {
     using json = nlohmann::json;
     KindRegistry& reg = KindRegistry::get();
     reg.finalize();
+    // What a placed thing of each kind starts as, its own create handler
+    // run, in a world of its own: the defaults the project shows.
+    new_run();
+    platform::PlatformOptions popts;
+    popts.headless = true;
+    std::unique_ptr<platform::Platform> plat = platform::make_headless_platform(popts);
+    Assets assets;
+    assets.load(game_data, nullptr, nullptr);
+    World w(*plat, assets);
+    auto started = [&](const char* kind) {
+        json j = json::object();
+        Entity* e = w.spawn(KindRef::named(kind), 0, 0);
+        if (!e) return j;
+        j["sprite_index"] = e->sprite_index ? e->sprite_index->name : "";
+        j["mask_index"] = e->mask_index ? e->mask_index->name : "";
+        j["image_index"] = e->image_index.v;
+        j["image_speed"] = e->image_speed.v;
+        j["image_alpha"] = e->image_alpha.v;
+        j["image_angle"] = e->image_angle.v;
+        j["image_blend"] = e->image_blend;
+        j["image_xscale"] = e->image_xscale.v;
+        j["image_yscale"] = e->image_yscale.v;
+        j["depth"] = e->depth.v;
+        j["visible"] = e->visible;
+        return j;
+    };
     auto settings = [](const std::vector<SettingDecl>& list) {
         json out = json::array();
         for (const SettingDecl& d : list) {
@@ -269,11 +299,16 @@ std::string declarations_json() {
     for (int i = 0; i < reg.count(); ++i) {
         const KindInfo& k = reg.at(i);
         if (!k.factory) continue;
-        registered.push_back({{"name", k.name}, {"parent", k.parent_name}, {"sprite", k.sprite}});
+        registered.push_back(
+            {{"name", k.name}, {"parent", k.parent_name}, {"sprite", k.sprite}, {"depth", k.depth}});
     }
     json placeable = json::array();
     for (const PlaceableDecl& k : placeable_kinds())
-        placeable.push_back({{"kind", k.kind}, {"group", k.group}, {"doc", k.doc}, {"settings", settings(k.settings)}});
+        placeable.push_back({{"kind", k.kind},
+                             {"group", k.group},
+                             {"doc", k.doc},
+                             {"settings", settings(k.settings)},
+                             {"starts", started(k.kind)}});
     json doc = {{"registered", registered},
                 {"placeable", placeable},
                 {"common", settings(common_settings())},

@@ -34,8 +34,9 @@ Diagnostics check_data(const std::string& game_data, const std::vector<std::stri
                        std::string* summary = nullptr);
 
 // What maps may place and set, as JSON: the registered kinds and the
-// declarations of world/placeables.h, for the Tiled project's generator.
-std::string declarations_json();
+// declarations of world/placeables.h and what each placeable kind starts
+// as, for the Tiled project's generator.
+std::string declarations_json(const std::string& game_data);
 
 // `vantorra --check [DIR|FILE...]`: prints the faults and returns the exit
 // status, 0 only when there is none.

@@ -47,6 +47,7 @@ namespace vt {
     /* menus and screens */ \
     X(kAudioConfig, "audioconfig") \
     X(kDisclaimer, "disclaimer") \
+    X(kEndCard, "endcard") \
     X(kKeyConfig, "keyconfig") \
     X(kOptions, "options") \
     X(kPause, "pause") \

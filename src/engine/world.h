@@ -204,7 +204,13 @@ public:
     std::size_t tile_chunk_pictures() const;
     bool in_step() const { return in_step_; }
     bool wants_quit() const { return quit_; }
-    void game_end() { quit_ = true; }
+    // Ends the program, or, where a program cannot close itself (a page in
+    // a browser), runs what the platform set up for the end instead.
+    void game_end() {
+        if (on_game_end_) on_game_end_();
+        else quit_ = true;
+    }
+    void set_game_end(std::function<void()> f) { on_game_end_ = std::move(f); }
     double current_time() const;  // milliseconds since start (platform clock)
 
     // Window helpers.
@@ -276,6 +282,7 @@ private:
     std::map<std::string, int> room_index_;
     std::map<std::string, RoomCode> room_code_;
     std::string room_name_;
+    std::function<void()> on_game_end_;
     std::string pending_room_;
     bool pending_outside_ = false;
     bool room_retired_ = false;

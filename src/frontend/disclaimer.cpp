@@ -48,7 +48,9 @@ void Disclaimer::on_create() {
 
 void Disclaimer::on_step() {
     auto& in = world().input();
-    if (in.key_pressed(jumpkey) || in.pad_pressed(jumpkeyC)) world().goto_room(kRoomTitle);
+    // On a touch screen the notice is read and tapped away anywhere.
+    if (in.key_pressed(jumpkey) || in.pad_pressed(jumpkeyC) || screen_tapped())
+        world().goto_room(kRoomTitle);
 }
 
 void Disclaimer::on_draw_gui() {

@@ -6,6 +6,7 @@
 #include "frontend/menu.h"
 #include "frontend/prompt.h"
 #include "platform/input.h"
+#include "platform/platform.h"
 #include "frontend/settings.h"
 #include "world/runstate.h"
 
@@ -16,6 +17,7 @@ static KindDef<KeyConfig> keyconfig_kind{kKeyConfig, {.depth = -7}};
 namespace {
 
 constexpr int kBack = -1;
+constexpr int kNoRow = -2;
 constexpr int kRows = 8;
 constexpr int kWaiting = -1;  // the placeholder binding, shown as "PRESS"
 // Keys pressed this soon after choosing a row are not taken.
@@ -115,7 +117,15 @@ void KeyConfig::on_step() {
         if (input.key_left2 == -1) keyselect = kBack;
     }
 
-    if (input.key_jump && selecting == -1 && selectable == 1) {
+    // By touch: a tap on "BACK" or a row chooses it as the jump key does; a
+    // tap while a row waits gives up on it.
+    const int tapped = tapped_row();
+    if (tapped != kNoRow && selecting != -1) {
+        cancel_wait();
+        return;
+    }
+    if (tapped != kNoRow && selectable == 1) keyselect = tapped;
+    if ((input.key_jump || tapped != kNoRow) && selecting == -1 && selectable == 1) {
         if (keyselect == kBack) {
             leave();
             return;
@@ -142,6 +152,15 @@ void KeyConfig::on_step() {
             }
         }
     }
+}
+
+int KeyConfig::tapped_row() const {
+    if (text_tapped(kBackX, kBackY, "BACK", HAlign::Left)) return kBack;
+    for (int row = 0; row < kRows; ++row)
+        if (world().input().tapped(kLabelX - 20, kFirstRowY + kRowGap * row - 8, platform::kCanvasW,
+                                   kFirstRowY + kRowGap * row + 42))
+            return row;
+    return kNoRow;
 }
 
 std::string KeyConfig::hint() const {

@@ -30,6 +30,7 @@ private:
     void leave();
     void cancel_wait();
     std::string hint() const;
+    int tapped_row() const;
     int waiting_old_key_ = 0;
 };
 

@@ -84,6 +84,28 @@ int even(double v) { return static_cast<int>(std::floor(v / kArtPixel)) * kArtPi
 
 }  // namespace
 
+namespace {
+// A row's height: the rows of the screens stand 50 apart, so a finger's
+// target is most of that.
+constexpr double kTapAbove = 8, kTapBelow = 42;
+constexpr double kTapSide = 20;
+}  // namespace
+
+bool text_tapped(Real x, Real y, const std::string& s, HAlign h) {
+    Draw& d = world().draw();
+    const Font* before = d.font();
+    d.set_font(&run().font);
+    const double w = d.string_width(s);
+    d.set_font(before);
+    double left = x.v;
+    if (h == HAlign::Center) left -= w / 2;
+    else if (h == HAlign::Right) left -= w;
+    return world().input().tapped(left - kTapSide, y.v - kTapAbove, left + w + kTapSide,
+                                  y.v + kTapBelow);
+}
+
+bool screen_tapped() { return world().input().any_tap(); }
+
 void menu_backdrop() {
     World& w = world();
     Draw& d = w.draw();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/sound.h"
+#include "engine/assets.h"
 #include "engine/world.h"
 #include "frontend/keyname.h"
 #include "frontend/menu.h"
@@ -24,6 +25,9 @@ constexpr int kTimer = 1;
 constexpr int kTouchEditor = 2;
 constexpr int kAudio = 3;
 constexpr int kLastEntry = kAudio;
+// The hint lines that a finger may tap as well.
+constexpr int kTapBack = 10;
+constexpr int kTapKeys = 11;
 
 // Depth of the screens opened from here: in front of the options screen.
 constexpr double kSubScreenDepth = -7;
@@ -71,6 +75,52 @@ void OptionsScreen::switch_timer(double on) {
     run().speedruntimer = on;
 }
 
+// The entry or hint line under a finger that just landed, or -1. In the
+// layout editor fingers drag the controls and choose nothing here.
+int OptionsScreen::tapped_entry() const {
+    if (touch_edit_mode > 0) return -1;
+    const Real cx = menu_center_x();
+    if (text_tapped(cx, kTimerStateY, timer_text())) return kTimer;
+    for (int i = 0; i <= kLastEntry; ++i)
+        if (text_tapped(cx, kEntryY[i], kEntryText[i])) return i;
+    if (text_tapped(cx, kLeaveHintY, leave_hint())) return kTapBack;
+    if (text_tapped(cx, kKeyHintY, keys_hint())) return kTapKeys;
+    return -1;
+}
+
+std::string OptionsScreen::timer_text() const { return option_st == 1 ? "Enabled" : "Disabled"; }
+
+std::string OptionsScreen::move_hint() const {
+    if (input_in_use() == InputKind::Touch) return "Tap a choice";
+    return action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+           action_hint(Action::Jump) + " select";
+}
+
+std::string OptionsScreen::leave_hint() const {
+    if (input_in_use() == InputKind::Touch) return "Tap here to go back";
+    return action_hint(Action::Left) + " " + action_hint(Action::Right) + " timer   " +
+           action_hint(Action::Start) + " back";
+}
+
+std::string OptionsScreen::keys_hint() const {
+    return press_prompt(Action::Attack, "to change the keys");
+}
+
+void OptionsScreen::close() {
+    World& w = world();
+    // Left while the layout editor is open, the editor ends as the pause
+    // key ends it: the layout is saved and the play keys come back.
+    if (touch_edit_mode > 0)
+        if (TouchOverlay* t = the_touch_overlay()) t->goback = 1;
+    w.remove(this);
+    // Opened from the pause menu, the options hand back a world that is
+    // still paused: waking it would let the player, the clock and the
+    // chaser run unseen behind the opaque menu.
+    Pause* menu = the_pause();
+    if (menu && menu->pause) menu->freeze_world();
+    else w.activate_all();
+}
+
 bool OptionsScreen::browse() {
     World& w = world();
     getinput(input);
@@ -82,37 +132,39 @@ bool OptionsScreen::browse() {
         soundeffect("sfx_footstep");
         if (optionselect < kLastEntry) optionselect += 1;
     }
-    if (input.start_pressed || input.pad_back) {
-        // Left while the layout editor is open, the editor ends as the pause
-        // key ends it: the layout is saved and the play keys come back.
-        if (touch_edit_mode > 0)
-            if (TouchOverlay* t = the_touch_overlay()) t->goback = 1;
-        w.remove(this);
-        // Opened from the pause menu, the options hand back a world that is
-        // still paused: waking it would let the player, the clock and the
-        // chaser run unseen behind the opaque menu.
-        Pause* menu = the_pause();
-        if (menu && menu->pause) menu->freeze_world();
-        else w.activate_all();
+    // A tap on an entry highlights it and chooses it at once.
+    const int tapped = tapped_entry();
+    const bool tapped_entry_row = tapped >= 0 && tapped <= kLastEntry;
+    if (tapped_entry_row) optionselect = tapped;
+    const bool choose = input.key_jump || tapped_entry_row;
+    if (input.start_pressed || input.pad_back || tapped == kTapBack) {
+        close();
         return false;
     }
     switch (to_int(optionselect)) {
         case kCredits:
-            if (input.key_jump && credits == 0) credits = 1;
+            if (choose && credits == 0) credits = 1;
             break;
         case kTimer:
             if (input.key_left2 == -1 || key_pressed_now(kArrowLeft)) switch_timer(0);
             if (input.key_right2 || key_pressed_now(kArrowRight)) switch_timer(1);
+            if (tapped == kTimer) switch_timer(option_st == 1 ? 0 : 1);
             break;
         case kTouchEditor:
-            if (input.key_jump) {
-                isinoptions = 1;
-                touch_edit_mode = 1;
+            if (choose) {
+                // Without on-screen controls there is no layout to edit: the
+                // entry rebinds the keys and the pad's buttons instead.
+                if (w.exists(kTouchOverlay)) {
+                    isinoptions = 1;
+                    touch_edit_mode = 1;
+                } else {
+                    w.spawn(kKeyConfig, x, y, kSubScreenDepth);
+                }
                 soundeffect("sfx_footstep");
             }
             break;
         case kAudio:
-            if (input.key_jump) {
+            if (choose) {
                 w.spawn(kAudioConfig, x, y, kSubScreenDepth);
                 soundeffect("sfx_footstep");
             }
@@ -120,7 +172,7 @@ bool OptionsScreen::browse() {
         default:
             break;
     }
-    if (input.key_attack && !sub_screen_open()) {
+    if ((input.key_attack || tapped == kTapKeys) && !sub_screen_open()) {
         w.spawn(kKeyConfig, x, y, kSubScreenDepth);
         soundeffect("sfx_footstep");
     }
@@ -151,21 +203,20 @@ void OptionsScreen::on_draw_gui() {
     for (int i = 0; i <= kLastEntry; ++i) {
         menu_text(cx, kEntryY[i], kEntryText[i], sel == i);
         if (sel == i) menu_cursor(cx, kEntryY[i], kEntryText[i], HAlign::Center);
-        if (i == kTimer) menu_text(cx, kTimerStateY, option_st == 1 ? "Enabled" : "Disabled", sel == i);
+        if (i == kTimer) menu_text(cx, kTimerStateY, timer_text(), sel == i);
     }
-    const bool touch = input_in_use() == InputKind::Touch;
-    menu_text(cx, kMoveHintY,
-              touch ? std::string("Tap a choice")
-                    : action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
-                          action_hint(Action::Jump) + " select",
-              false);
-    menu_text(cx, kLeaveHintY,
-              touch ? std::string("Tap here to go back")
-                    : action_hint(Action::Left) + " " + action_hint(Action::Right) + " timer   " +
-                          action_hint(Action::Start) + " back",
-              false);
-    menu_text(cx, kKeyHintY, press_prompt(Action::Attack, "to change the keys"), false);
+    menu_text(cx, kMoveHintY, move_hint(), false);
+    menu_text(cx, kLeaveHintY, leave_hint(), false);
+    menu_text(cx, kKeyHintY, keys_hint(), false);
     menu_font_done();
+    // The credits show on every machine, touch screen or not; the on-screen
+    // controls, where there are any, stay drawn above them.
+    if (credits == 1) {
+        Draw& d = world().draw();
+        const Assets& a = world().assets();
+        d.sprite_ext(a.sprite("asd"), 0, 0, 0, 1, 1, 0, c_white, alphac);
+        d.sprite_ext(a.sprite("vdssdsd"), 0, 100, 100, 1, 1, 0, c_white, alphac);
+    }
 }
 
 }  // namespace vt

@@ -154,9 +154,20 @@ void Pause::on_step() {
         if ((key_pressed_now(kArrowUp) || input.pad_up2) && select != 0) select -= 1;
         if ((key_pressed_now(kArrowDown) || input.pad_down2) && select != kEntries - 1) select += 1;
         if (input.key_jump) perform(to_int(select));
+        else if (const int tapped = tapped_entry(); tapped >= 0) {
+            select = tapped;
+            perform(tapped);
+        }
     }
 
     reactivate(kTouchOverlay);
+}
+
+// The entry under a finger that just landed, where it is drawn now, or -1.
+int Pause::tapped_entry() {
+    for (int i = 0; i < kEntries; ++i)
+        if (text_tapped(menu_center_x(), *entry_y()[static_cast<size_t>(i)], kEntryText[i])) return i;
+    return -1;
 }
 
 void Pause::on_alarm(int n) {

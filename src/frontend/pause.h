@@ -36,6 +36,7 @@ private:
     std::array<Real*, 5> entry_y();
     void open();
     void perform(int entry);
+    int tapped_entry();
 
     bool pause_wanted_ = false;  // the focus went while no pause could open
 };

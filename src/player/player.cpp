@@ -5,6 +5,7 @@
 #include <array>
 
 #include "audio/sound.h"
+#include "display/camera.h"
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "frontend/pause.h"
@@ -263,6 +264,7 @@ void Player::on_alarm(int n) {
             world().goto_room(kRoomButcherStart);
             targetDoor = "A";
             reset();
+            if (Camera* c = the_camera()) c->begin_death_fade();
             break;
         case 2:
             wall_jumping = false;

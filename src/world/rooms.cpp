@@ -42,6 +42,7 @@ std::vector<RoomRules> make_table() {
     {
         RoomRules r = row(kRoomInit);
         r.parked = r.fallout_exempt = r.no_gui = r.fixed_view = r.still = true;
+        r.screen = true;
         r.caption = kCaptionStart;  // the window needs a name before the title gives it its own
         r.moves_on_to = kRoomDisclaimer;
         t.push_back(r);
@@ -49,6 +50,7 @@ std::vector<RoomRules> make_table() {
     {
         RoomRules r = row(kRoomDisclaimer);
         r.parked = r.fallout_exempt = r.no_gui = r.fixed_view = r.still = true;
+        r.screen = true;
         t.push_back(r);
     }
     {
@@ -57,6 +59,7 @@ std::vector<RoomRules> make_table() {
         r.pause_refused = true;
         r.menu_fade = true;
         r.title = true;
+        r.screen = true;
         r.music = "mus_menudark";
         r.caption = kCaptionMenu;
         t.push_back(r);
@@ -174,6 +177,7 @@ void apply_props(RoomRules& r, const Properties& props) {
         }
         else if (key == "opening_fade") r.opening_fade = flag(v);
         else if (key == "title") r.title = flag(v);
+        else if (key == "screen") r.screen = flag(v);
         else if (key == "chaser_scene") r.chaser_scene = flag(v);
         else if (key == "chaser_fast") r.chaser_fast = flag(v);
         else if (key == "chaser_hidden") r.chaser_hidden = flag(v);

@@ -29,6 +29,8 @@ inline constexpr const char* kRoomButcherStart = "butcher_1";
 inline constexpr const char* kRoomThanks = "halloween_demoend";
 inline constexpr const char* kRoomSecret = "tutorialskip_1";
 inline constexpr const char* kRoomPlayground = "afterdemo_playground";
+// Made by the game itself where the program cannot end (see endcard.h).
+inline constexpr const char* kRoomEndCard = "endcard";
 
 // How a fade-out that has come back from black ends in the room.
 enum class RoomEnding : std::uint8_t {
@@ -78,6 +80,7 @@ struct RoomRules {
     RoomEnding ending = RoomEnding::none;
     bool opening_fade = false;    // the fade from black plays here, once a run
     bool title = false;           // the title: options keep it asleep, the log-in button waits here
+    bool screen = false;          // a screen to read or choose on, not to play: no touch controls
     std::vector<std::pair<int, std::string>> trophies;  // pushed on entry, in order
     std::vector<std::pair<int, std::string>> fallout_trophies;  // pushed on falling out
     // The butcher in this room:
