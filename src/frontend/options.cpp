@@ -108,6 +108,7 @@ std::string OptionsScreen::keys_hint() const {
 
 void OptionsScreen::close() {
     World& w = world();
+    menu_sound_back();
     // Left while the layout editor is open, the editor ends as the pause
     // key ends it: the layout is saved and the play keys come back.
     if (touch_edit_mode > 0)
@@ -125,11 +126,11 @@ bool OptionsScreen::browse() {
     World& w = world();
     getinput(input);
     if (input.key_up2 || key_pressed_now(kArrowUp)) {
-        soundeffect("sfx_footstep");
+        menu_sound_move();
         if (optionselect > 0) optionselect -= 1;
     }
     if (input.key_down2 || key_pressed_now(kArrowDown)) {
-        soundeffect("sfx_footstep");
+        menu_sound_move();
         if (optionselect < kLastEntry) optionselect += 1;
     }
     // A tap on an entry highlights it and chooses it at once.
@@ -161,12 +162,14 @@ bool OptionsScreen::browse() {
                     w.spawn(kKeyConfig, x, y, kSubScreenDepth);
                 }
                 soundeffect("sfx_footstep");
+                menu_sound_choose();
             }
             break;
         case kAudio:
             if (choose) {
                 w.spawn(kAudioConfig, x, y, kSubScreenDepth);
                 soundeffect("sfx_footstep");
+                menu_sound_choose();
             }
             break;
         default:
@@ -175,6 +178,7 @@ bool OptionsScreen::browse() {
     if ((input.key_attack || tapped == kTapKeys) && !sub_screen_open()) {
         w.spawn(kKeyConfig, x, y, kSubScreenDepth);
         soundeffect("sfx_footstep");
+        menu_sound_choose();
     }
     return true;
 }

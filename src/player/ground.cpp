@@ -68,6 +68,7 @@ void normal(Player& p) {
     }
 
     footstep_cloud(p);
+    walk_footsteps(p);
 }
 
 void jump(Player& p) {
@@ -126,6 +127,7 @@ void jump(Player& p) {
         p.wall_jumping = 0;
         p.sprite_index = p.spr_land;
         p.enter(PlayerState::normal);
+        soundeffect("sfx_land");
     }
 
     if (p.in.key_down2 && !p.onground) {

@@ -53,6 +53,7 @@ void slap_sprite(Player& p) {
 }
 
 void slap_start(Player& p) {
+    soundeffect("sfx_slap");
     p.enter(PlayerState::slap);
     slap_sprite(p);
     p.slaphand = -p.slaphand;
@@ -63,8 +64,22 @@ void footstep_cloud(Player& p) {
     World& w = world();
     if (w.exists(kWalkCloud) || p.move == 0 || !p.onground) return;
     Entity* cloud = w.spawn(kWalkCloud, p.x, p.y + 8, -3);
-    soundeffect("sfx_footstep");
     if (cloud != nullptr) cloud->image_xscale = p.xscale;
+}
+
+// The walk's two frames in which a foot comes down.
+constexpr int kContactFrames[] = {2, 6};
+
+void walk_footsteps(Player& p) {
+    if (p.sprite_index != p.spr_walk || !p.onground) {
+        p.stepframe = -1;
+        return;
+    }
+    const Real frame = floor(p.image_index);
+    if (frame == p.stepframe) return;
+    p.stepframe = frame;
+    for (int contact : kContactFrames)
+        if (frame == contact) soundeffect("sfx_footstep");
 }
 
 void jump_smoke(Player& p) {

@@ -248,6 +248,7 @@ void Player::on_step() {
 
     if (run().p1_hp <= 0 && !in_state(PlayerState::dead)) {
         enter(PlayerState::dead, sprite_named("spr_player_deathstart"));
+        soundeffect("sfx_death");
     }
 
     playersounds(*this);

@@ -34,6 +34,8 @@ public:
     Real walljumptimer = 5;
     Real dashing = 0;
     Real slaphand = 1;
+    // The walk frame of the last step, so a footstep sounds as a foot lands.
+    Real stepframe = -1;
     Real inv_frames = 0;
     Real flash = 0;
     Id stairsID = kNone;
@@ -135,6 +137,7 @@ void slap_start(Player& p);
 void slap_sprite(Player& p);  // the sprite of the current hand, by ground and direction
 void ladder_grab(Player& p);
 void footstep_cloud(Player& p);
+void walk_footsteps(Player& p);
 void jump_smoke(Player& p);
 Entity* trail(Player& p);  // the new trail, or nullptr when one still shows
 void dash_cloud(Player& p);
