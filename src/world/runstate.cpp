@@ -19,7 +19,7 @@ void new_run() { current() = RunState{}; }
 
 std::string data_file_path(const std::string& name) {
     const std::string& dir = run().data_dir;
-    if (dir.empty()) return name;
+    if (dir.empty()) return "";  // no folder to keep it in: never read, never saved
     if (dir.back() == '/') return dir + name;
     return dir + "/" + name;
 }
