@@ -166,6 +166,20 @@ void Pause::on_step() {
     reactivate(kTouchOverlay);
 }
 
+// The keyboard moves the highlight by its arrows whatever the bindings, the
+// pad by its own up and down, a finger by a tap.
+std::string Pause::hint() const {
+    switch (input_in_use()) {
+        case InputKind::Touch: return "Tap a choice";
+        case InputKind::Pad:
+            return action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+                   action_hint(Action::Jump) + " select";
+        case InputKind::Keyboard: break;
+    }
+    return key_hint(kArrowUp) + " " + key_hint(kArrowDown) + " choose   " +
+           action_hint(Action::Jump) + " select";
+}
+
 // The entry under a finger that just landed, where it is drawn now, or -1.
 int Pause::tapped_entry() {
     for (int i = 0; i < kEntries; ++i)
@@ -205,10 +219,7 @@ void Pause::on_draw_gui() {
     }
     // The hint waits under the panel until the column has come to rest.
     if (above <= kEntryY[kEntries - 1] + 1)
-        w.draw().text_color(cx, kHintY,
-                            key_hint(kArrowUp) + " " + key_hint(kArrowDown) + " choose   " +
-                                action_hint(Action::Jump) + " select",
-                            c_white, shown * kDimmed);
+        w.draw().text_color(cx, kHintY, hint(), c_white, shown * kDimmed);
     menu_font_done();
 }
 
