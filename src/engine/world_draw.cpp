@@ -136,6 +136,7 @@ void World::draw_gui() {
     });
     for (Entity* e : list)
         if (e->active()) e->on_draw_gui();
+    if (overlay_) overlay_();
 }
 
 }  // namespace vt
