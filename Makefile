@@ -38,7 +38,10 @@ export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions
 
 test: build
 	@bash scripts/install-deps.sh --tests
-	cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 600
+	@# Each run has a scratch folder of its own, so two suites on one machine
+	@# (a plain and a sanitized build, or two checkouts) never share fixtures.
+	scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && cd $(BUILD_DIR) && \
+	  TMPDIR="$$scratch" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=dummy ./$(BUILD_DIR)/vantorra_bench

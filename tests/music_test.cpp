@@ -356,7 +356,7 @@ TEST_F(MusicTest, VolumesComeFromTheSettingsAndApplyEveryStep) {
     EXPECT_EQ(run().menuvolume, 0.5);  // every room start copies the effects volume
     // The music volume is applied once, in the track gain.
     EXPECT_EQ(audio().group_gain(kMusicGroup), kMusicBus);
-    EXPECT_EQ(audio().group_gain(kSfxGroup), 0.5);
+    EXPECT_EQ(audio().group_gain(kSfxGroup), kSfxBus * 0.5);
     EXPECT_NEAR(audio().loudness(bg()), kMusicBus * 0.6 * 0.3, 1e-9);
 
     // The audio screen changes a volume: both are heard in the same step, and
@@ -364,7 +364,7 @@ TEST_F(MusicTest, VolumesComeFromTheSettingsAndApplyEveryStep) {
     run().musicvolume = 0.8;
     run().sfxvolume = 0.1;
     h.step();
-    EXPECT_EQ(audio().group_gain(kSfxGroup), 0.1);
+    EXPECT_EQ(audio().group_gain(kSfxGroup), kSfxBus * 0.1);
     EXPECT_NEAR(audio().loudness(bg()), kMusicBus * 0.6 * 0.8, 1e-9);
     h.step(1500);
     EXPECT_NEAR(sound_gain("mus_tutorial"), 0.6 * 0.8, 1e-4);
@@ -388,7 +388,7 @@ TEST_F(MusicTest, DefaultVolumesWithoutASettingsFile) {
     EXPECT_EQ(run().musicvolume, 0.6);
     EXPECT_EQ(run().sfxvolume, 0.8);
     EXPECT_EQ(audio().group_gain(kMusicGroup), kMusicBus);
-    EXPECT_EQ(audio().group_gain(kSfxGroup), 0.8);
+    EXPECT_EQ(audio().group_gain(kSfxGroup), kSfxBus * 0.8);
     EXPECT_NEAR(audio().loudness(bg()), kMusicBus * 0.6 * 0.6, 1e-9);
 }
 

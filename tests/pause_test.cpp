@@ -439,3 +439,54 @@ TEST_F(PauseTest, ClosingTheOptionsLeavesThePausedWorldFrozen) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// A window that loses the focus opens the menu wherever the pause key could:
+// at once in play, after a room change that was under way, never on the
+// title; and an open menu stays open.
+TEST_F(PauseTest, LosingTheFocusOpensTheMenuWhereThePauseKeyCould) {
+    struct Case {
+        const char* room;
+        bool fading;
+        bool paused_before;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"PP_1", false, false, true},
+        {"butcher_7", true, false, true},
+        {"PP_1", false, true, true},
+        {"Titlescreen", false, false, false},
+        {"Disclaimer", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.room) + (c.fading ? " fading" : "") +
+                     (c.paused_before ? " paused" : ""));
+        test::Harness fresh;
+        for (const char* r : kRooms) fresh.add_ascii_room(r, {"..........", "A.........", "##########"});
+        fresh.start(c.room);
+        fresh.step(3);
+        Pause* m = the_pause();
+        if (c.paused_before) {
+            fresh.hold({kEscape});
+            fresh.step();
+            fresh.release_all();
+            ASSERT_TRUE(m->pause);
+        }
+        Entity* fade = c.fading ? fresh.world().spawn(kFadeOut, 0, 0, 0) : nullptr;
+        fresh.lose_focus();
+        fresh.step();
+        if (fade) {
+            EXPECT_FALSE(m->pause) << "not during a room change";
+            fresh.world().remove(fade);
+            fresh.step(2);
+        }
+        EXPECT_EQ(static_cast<bool>(m->pause), c.opens);
+        fresh.step(20);
+        EXPECT_EQ(static_cast<bool>(m->pause), c.opens) << "and it stays so";
+    }
+}
+
+}  // namespace
+}  // namespace vt

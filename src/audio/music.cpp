@@ -87,7 +87,7 @@ void Music::on_step() {
     // The music volume lives in the track gains (below), so the group only
     // places the music in the mix.
     audio.set_group_gain(kMusicGroup, kMusicBus, 0);
-    audio.set_group_gain(kSfxGroup, rs.sfxvolume.v, 0);
+    audio.set_group_gain(kSfxGroup, kSfxBus * rs.sfxvolume.v, 0);
 
     // The title dims slowly while it waits; anywhere else the game plays at
     // full gain, however long the title was left waiting.

@@ -20,7 +20,10 @@ inline constexpr int kMusicGroup = 1;
 inline constexpr double kTrackLevel = 0.6;
 // The music group's own gain: the player's music volume is applied once,
 // in the track gains, and this sets where the music sits in the mix.
-inline constexpr double kMusicBus = 1.0;
+inline constexpr double kMusicBus = 0.85;
+// The effects group's gain is the player's effects volume under this level,
+// which sets where the effects sit against the music.
+inline constexpr double kSfxBus = 0.6;
 
 class Music : public Entity {
 public:

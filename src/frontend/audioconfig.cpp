@@ -56,15 +56,16 @@ void AudioConfig::on_step() {
     getinput(input);
     if (input.key_up2 || key_pressed_now(kArrowUp)) {
         if (optionselect > kMusicRow) optionselect -= 1;
-        soundeffect("sfx_footstep");
+        menu_sound_move();
     }
     if (input.key_down2 || key_pressed_now(kArrowDown)) {
         if (optionselect < kEffects) optionselect += 1;
-        soundeffect("sfx_footstep");
+        menu_sound_move();
     }
     if ((input.start_pressed || input.pad_back ||
          text_tapped(menu_center_x(), kLeaveHintY, leave_hint())) &&
         selectable == 1) {
+        menu_sound_back();
         settings_write_volumes();
         w.remove(this);
         // A change after the write would be lost with the screen.
@@ -87,8 +88,15 @@ void AudioConfig::on_step() {
         }
     }
     Real& vol = optionselect == kMusicRow ? run().musicvolume : run().sfxvolume;
-    if ((input.key_left2 == -1 || tapped_step < 0) && vol > 0) vol -= kVolumeStep;
-    if ((input.key_right2 || tapped_step > 0) && vol < 1) vol += kVolumeStep;
+    // Each notch ticks, so the effects volume is heard as it is set.
+    if ((input.key_left2 == -1 || tapped_step < 0) && vol > 0) {
+        vol -= kVolumeStep;
+        soundeffect("sfx_menumove");
+    }
+    if ((input.key_right2 || tapped_step > 0) && vol < 1) {
+        vol += kVolumeStep;
+        soundeffect("sfx_menumove");
+    }
 }
 
 void AudioConfig::on_draw_gui() {

@@ -77,6 +77,7 @@ void KeyConfig::on_alarm(int n) {
 }
 
 void KeyConfig::leave() {
+    menu_sound_back();
     settings_write_key_bindings();
     world().remove(this);
 }
@@ -98,6 +99,7 @@ void KeyConfig::on_step() {
     if (pad_out && selecting != -1) {
         cancel_wait();
         soundeffect("sfx_footstep");
+        menu_sound_back();
         return;
     }
     if (pad_out && selectable == 1) {
@@ -108,11 +110,11 @@ void KeyConfig::on_step() {
     if (selecting == -1) {
         if (input.key_up2 || key_pressed_now(kArrowUp)) {
             if (keyselect > 0) keyselect -= 1;
-            soundeffect("sfx_footstep");
+            menu_sound_move();
         }
         if (input.key_down2 || key_pressed_now(kArrowDown)) {
             if (keyselect < kRows - 1) keyselect += 1;
-            soundeffect("sfx_footstep");
+            menu_sound_move();
         }
         if (input.key_left2 == -1) keyselect = kBack;
     }
@@ -131,6 +133,7 @@ void KeyConfig::on_step() {
             return;
         }
         selecting = keyselect;
+        menu_sound_choose();
         if (int* b = keyconfig_binding(to_int(keyselect))) {
             waiting_old_key_ = *b;
             *b = kWaiting;

@@ -4,6 +4,7 @@
 
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "audio/sound.h"
 #include "frontend/keyname.h"
 #include "platform/platform.h"
 #include "world/runstate.h"
@@ -144,5 +145,12 @@ void menu_cursor(Real x, Real y, const std::string& s, HAlign h, Real alpha) {
     if (h == HAlign::Center)
         d.sprite_ext(spr, 0, left + width + kCursorGap, cy, -1, 1, 0, c_white, alpha);
 }
+
+void menu_sound_move() {
+    soundeffect("sfx_footstep");
+    soundeffect("sfx_menumove");
+}
+void menu_sound_choose() { soundeffect("sfx_menuchoose"); }
+void menu_sound_back() { soundeffect("sfx_menuback"); }
 
 }  // namespace vt

@@ -58,6 +58,12 @@ void menu_panel(const MenuPanel& p, Real alpha = 1);
 // (x, y) with the alignment given (centred texts get one on either side).
 void menu_cursor(Real x, Real y, const std::string& s, HAlign h, Real alpha = 1);
 
+// The menus' cues. A move keeps the footstep that every screen's highlight
+// has always played, with the menu's own tick over it.
+void menu_sound_move();
+void menu_sound_choose();
+void menu_sound_back();
+
 // A finger (or a click) landed on a text as menu_text draws it at (x, y) in
 // the game font: on its width and its row, with a margin a fingertip needs.
 bool text_tapped(Real x, Real y, const std::string& s, HAlign h = HAlign::Center);

@@ -78,6 +78,7 @@ void Pause::freeze_world() {
 
 void Pause::perform(int entry) {
     World& w = world();
+    menu_sound_choose();
     switch (entry) {
         case kResume:
             w.activate_all();
@@ -151,8 +152,10 @@ void Pause::on_step() {
     if (pause && selectable == 1 && !w.exists(kOptions)) {
         // The keyboard moves the highlight by its arrow keys alone; the pad by
         // its bound up and down and its stick.
+        const Real was = select;
         if ((key_pressed_now(kArrowUp) || input.pad_up2) && select != 0) select -= 1;
         if ((key_pressed_now(kArrowDown) || input.pad_down2) && select != kEntries - 1) select += 1;
+        if (select != was) menu_sound_move();
         if (input.key_jump) perform(to_int(select));
         else if (const int tapped = tapped_entry(); tapped >= 0) {
             select = tapped;
@@ -161,6 +164,20 @@ void Pause::on_step() {
     }
 
     reactivate(kTouchOverlay);
+}
+
+// The keyboard moves the highlight by its arrows whatever the bindings, the
+// pad by its own up and down, a finger by a tap.
+std::string Pause::hint() const {
+    switch (input_in_use()) {
+        case InputKind::Touch: return "Tap a choice";
+        case InputKind::Pad:
+            return action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+                   action_hint(Action::Jump) + " select";
+        case InputKind::Keyboard: break;
+    }
+    return key_hint(kArrowUp) + " " + key_hint(kArrowDown) + " choose   " +
+           action_hint(Action::Jump) + " select";
 }
 
 // The entry under a finger that just landed, where it is drawn now, or -1.
@@ -202,10 +219,7 @@ void Pause::on_draw_gui() {
     }
     // The hint waits under the panel until the column has come to rest.
     if (above <= kEntryY[kEntries - 1] + 1)
-        w.draw().text_color(cx, kHintY,
-                            key_hint(kArrowUp) + " " + key_hint(kArrowDown) + " choose   " +
-                                action_hint(Action::Jump) + " select",
-                            c_white, shown * kDimmed);
+        w.draw().text_color(cx, kHintY, hint(), c_white, shown * kDimmed);
     menu_font_done();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/entity.h"
 #include "engine/real.h"
@@ -37,6 +38,7 @@ private:
     void open();
     void perform(int entry);
     int tapped_entry();
+    std::string hint() const;
 
     bool pause_wanted_ = false;  // the focus went while no pause could open
 };

@@ -95,6 +95,7 @@ void PressStart::on_first_press() {
 }
 
 void PressStart::on_choice() {
+    menu_sound_choose();
     switch (to_int(optselected)) {
         case kChoiceStart:
             start = 1;
@@ -135,6 +136,7 @@ void PressStart::on_step() {
             optselected = clamp(optselected + input.key_left2 + input.key_right2, kChoiceStart,
                                 kChoiceQuit);
             if (optselected != os) {
+                menu_sound_move();
                 if (AssetElement* l = lighting()) l->frame = optselected.v;
                 os = optselected;
             }

@@ -176,6 +176,19 @@ void settings_write_speedrun_timer(double on) {
     close_settings(ini);
 }
 
+double settings_read_option(const std::string& key, double def) {
+    IniFile ini = open_settings();
+    double v = ini.read_real(kOptionsSection, key, def);
+    close_settings(ini);
+    return v;
+}
+
+void settings_write_option(const std::string& key, double value) {
+    IniFile ini = open_settings();
+    ini.write_real(kOptionsSection, key, value);
+    close_settings(ini);
+}
+
 void settings_write_key_bindings() {
     const RunState& r = run();
     IniFile ini = open_settings();

@@ -55,6 +55,7 @@ constexpr int kMusicGroup = 1;
 // A voice cut off in one sample clicks: a stopped voice is silenced through
 // the device's own gain ramp and its source freed this much later.
 constexpr double kStopFadeMs = 20;
+constexpr float kMaxGain = 4.0f;
 
 using Fade = GainFade;
 
@@ -170,6 +171,9 @@ struct OpenAlAudio::Impl {
             alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
             alSource3f(s, AL_POSITION, 0, 0, 0);
             alSourcef(s, AL_ROLLOFF_FACTOR, 0);
+            // An asset may be mixed above its file's level; the default
+            // ceiling of 1 would cut it off where the model does not.
+            alSourcef(s, AL_MAX_GAIN, kMaxGain);
             sources.push_back(s);
         }
         if (sources.empty()) {

@@ -199,6 +199,12 @@ void SdlPlatform::handle(const SDL_Event& e) {
                 scancode_code_.fill(0);
                 code_holders_.fill(0);
             }
+            // A player who turns to another window or tab, or hides this
+            // one, finds the game paused on coming back.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                input_.notify_focus_lost();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -117,9 +117,10 @@ const std::vector<const char*>& code_only_kinds() {
     static const std::vector<const char*> kinds = {
         "music", "camera", "dialogbox", "tutorialtimer", "baddie", "baddiehitbox", "forkhitbox", "enemygibs",
         "star", "bangeffect", "baddiedead", "audioconfig", "keyconfig", "options", "pause", "collecthud",
+        "speedrunconfig",
         "debris", "destroyables", "followerparent", "plusnumber", "async_dialog", "clickable_button",
         "GameJolt_User", "trophies", "walkcloud", "dashcloud", "trail", "bodyslameffect", "player", "player1",
-        "touch_overlay",
+        "touch_overlay", "endcard",
     };
     return kinds;
 }
@@ -151,6 +152,7 @@ const std::vector<SettingDecl>& map_settings() {
         {"ending", T::choice, "none", "what a fade-out back from black does", {"none", "thanks", "quit"}},
         {"opening_fade", T::flag, "false", "the fade from black plays here, once a run"},
         {"title", T::flag, "false", "the title screen: the options keep it asleep"},
+        {"screen", T::flag, "false", "a screen to read or choose on: the touch controls stand aside"},
         {"chaser_scene", T::flag, "false", "the butcher sleeps and walks off when seen"},
         {"chaser_fast", T::flag, "false", "the butcher chases at his fast speed"},
         {"chaser_hidden", T::flag, "false", "the butcher is hidden until any touch of the trigger wakes him"},

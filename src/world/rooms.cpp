@@ -177,6 +177,7 @@ void apply_props(RoomRules& r, const Properties& props) {
         }
         else if (key == "opening_fade") r.opening_fade = flag(v);
         else if (key == "title") r.title = flag(v);
+        else if (key == "screen") r.screen = flag(v);
         else if (key == "chaser_scene") r.chaser_scene = flag(v);
         else if (key == "chaser_fast") r.chaser_fast = flag(v);
         else if (key == "chaser_hidden") r.chaser_hidden = flag(v);

@@ -29,6 +29,8 @@ inline constexpr const char* kRoomButcherStart = "butcher_1";
 inline constexpr const char* kRoomThanks = "halloween_demoend";
 inline constexpr const char* kRoomSecret = "tutorialskip_1";
 inline constexpr const char* kRoomPlayground = "afterdemo_playground";
+// Made by the game itself where the program cannot end (see endcard.h).
+inline constexpr const char* kRoomEndCard = "endcard";
 
 // How a fade-out that has come back from black ends in the room.
 enum class RoomEnding : std::uint8_t {

@@ -62,7 +62,7 @@ from scipy import signal  # noqa: E402
 CUES = ["sfx_frankfootsteps", "sfx_frankattack1", "sfx_frankattack2", "sfx_frankattack3",
         "sfx_hidingalarm", "sfx_jump", "sfx_collect1", "sfx_collect2", "sfx_collect3",
         "sfx_kill", "sfx_kill2", "sfx_smallblock", "sfx_bigblock", "sfx_groundpoundland",
-        "sfx_footstep"]
+        "sfx_footstep", "sfx_land", "sfx_slap", "sfx_hurt", "sfx_death"]
 # Two cues closer than this count as equally loud; their order may flip.
 CUE_TIE_LU = 1.0
 CHASER_OVER_PLAYER_LU = 3.0
