@@ -325,12 +325,17 @@ int main(int argc, char** argv) {
     new_run();
     run().data_dir = opt.data_dir.empty() ? platform::default_data_dir() : opt.data_dir;
     // The game can go on without saving; the player should know it won't.
-    if (!platform::make_dirs(run().data_dir))
+    if (run().data_dir.empty())
+        std::fprintf(stderr, "vantorra: no folder to keep settings in (HOME and XDG_DATA_HOME are unset, not "
+                             "absolute or not usable); nothing will be saved\n");
+    else if (!platform::make_dirs(run().data_dir))
         std::fprintf(stderr, "vantorra: cannot create the data folder '%s'; nothing will be saved\n",
                      run().data_dir.c_str());
     else if (!platform::folder_writable(run().data_dir))
         std::fprintf(stderr, "vantorra: cannot write to the data folder '%s'; nothing will be saved\n",
                      run().data_dir.c_str());
+    // What a copy killed while saving left behind.
+    if (!run().data_dir.empty()) platform::clear_stale_temporaries(run().data_dir);
     set_touch_controls_forced(opt.touch_controls);
 
     // The rooms are read beside the window and the pictures: neither needs
@@ -610,10 +615,27 @@ int main(int argc, char** argv) {
     }
 
     speedrun.finish();
+    // A trace or dump that did not reach the disk whole (a folder in its
+    // place, a full disk) is a failed run, said as such.
+    int status = 0;
+    const bool traced = trace.is_open();
+    if (traced) {
+        trace.close();
+        if (trace.fail()) {
+            std::fprintf(stderr, "vantorra: the trace '%s' could not be written whole (is the disk full?)\n",
+                         opt.trace.c_str());
+            status = 1;
+        }
+    }
     if (!opt.dump.empty()) {
-        if (!trace.is_open() && done > 0) last_line = trace_line(w, last_sounds, last_texts);
+        if (!traced && done > 0) last_line = trace_line(w, last_sounds, last_texts);
         std::ofstream d(opt.dump, std::ios::binary | std::ios::trunc);
         d << last_line << '\n';
+        d.close();
+        if (d.fail()) {
+            std::fprintf(stderr, "vantorra: cannot write the dump to '%s'\n", opt.dump.c_str());
+            status = 1;
+        }
     }
     if (!opt.record.empty() && !recorder.save(opt.record)) {
         std::fprintf(stderr, "vantorra: cannot write '%s'\n", opt.record.c_str());
@@ -636,6 +658,9 @@ int main(int argc, char** argv) {
         }
         std::printf("screenshot: %d non-black pixels\n", count_non_black(img));
     }
-    if (!opt.verify.empty()) return verify.report(speedrun, opt.lss, stdout);
-    return 0;
+    if (!opt.verify.empty()) {
+        const int verified = verify.report(speedrun, opt.lss, stdout);
+        return verified != 0 ? verified : status;
+    }
+    return status;
 }

@@ -310,6 +310,26 @@ TEST_F(OptionsTest, AudioStepsByTenthsWithinTheBoundsAndSavesOnClose) {
     EXPECT_EQ(opt->optionselect, 2);
 }
 
+// Hand-typed volumes between the tenths step to the bound, never past it.
+TEST_F(OptionsTest, AudioVolumesOffTheTenthsStopAtTheBounds) {
+    open_options();
+    for (int i = 0; i < 3; ++i) tap(kDown);
+    tap(kZ);
+    ASSERT_TRUE(h.world().exists(kAudioConfig));
+    run().musicvolume = 0.35;
+    run().sfxvolume = 0.95;
+    for (int i = 0; i < 5; ++i) tap(kLeft);
+    EXPECT_EQ(run().musicvolume, 0);
+    EXPECT_EQ(text_at(250), "0.00");
+    tap(kDown);
+    tap(kRight);
+    EXPECT_EQ(run().sfxvolume, 1);
+    EXPECT_EQ(text_at(350), "1.00");
+    tap(kEscape);
+    EXPECT_EQ(number(file(), "Music", "Volume"), 0);
+    EXPECT_EQ(number(file(), "SFX", "Volume"), 1);
+}
+
 TEST_F(OptionsTest, AudioScreenIgnoresThePauseKeyForItsFirstFiveSteps) {
     open_options();
     for (int i = 0; i < 3; ++i) tap(kDown);

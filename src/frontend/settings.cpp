@@ -78,7 +78,7 @@ int read_code(const IniFile& ini, const char* section, const char* key, int def)
 
 std::string settings_path() {
     const std::string& dir = run().data_dir;
-    if (dir.empty()) return kSettingsFileName;
+    if (dir.empty()) return "";  // no folder to keep it in: never read, never saved
     if (dir.back() == '/') return dir + kSettingsFileName;
     return dir + "/" + kSettingsFileName;
 }
