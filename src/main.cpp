@@ -22,7 +22,9 @@
 
 #include "app/check.h"
 #include "app/journal.h"
+#include "app/speedrun.h"
 #include "app/trace.h"
+#include "app/verify.h"
 #include "engine/assets.h"
 #include "engine/room.h"
 #include "engine/world.h"
@@ -67,6 +69,7 @@ struct Options {
     std::string game_data;
     int scale = 1;
     bool touch_controls = false;
+    std::string verify, lss;
     bool check = false;
     std::vector<std::string> check_targets;
     bool list_kinds = false;
@@ -82,7 +85,7 @@ const char* kUsage =
     "  --map FILE          load a Tiled map as an extra room (repeatable)\n"
     "  --steps N           run N steps, then exit\n"
     "  --inputs FILE       play the input script FILE (headless, or replayed in a window)\n"
-    "  --record FILE       record what the devices held to FILE (window)\n"
+    "  --record FILE       record what the devices held to FILE (also headless, with --inputs)\n"
     "  --replay FILE       play the input script FILE in the window\n"
     "  --seed N            seed of the random numbers (default 1)\n"
     "  --data-dir DIR      folder of the settings files\n"
@@ -98,7 +101,9 @@ const char* kUsage =
     "  --mod DIR           lay a mod's folder (manifest/, rooms/, pictures) over the game's data\n"
     "  --check [DIR|FILE...]  check a data or mod folder, or maps, and name every fault\n"
     "  --watch             reload rooms and pictures when their files change (window)\n"
-    "  --list-kinds        print what maps may place and set, as JSON\n";
+    "  --list-kinds        print what maps may place and set, as JSON\n"
+    "  --verify FILE       replay a speedrun file headless; exit 0 only if its time matches\n"
+    "  --lss FILE          with --verify, also write the run's splits as a LiveSplit file\n";
 
 // A whole number in [lo, hi], all of the text; anything else ends the run
 // with a message naming the option and the value.
@@ -151,6 +156,8 @@ bool parse_args(int argc, char** argv, Options& o) {
         else if (a == "--audio-stems") o.audio_stems = true;
         else if (a == "--scale") o.scale = whole_arg<int>(a, need("a number"), 1, kMaxScale);
         else if (a == "--touch-controls") o.touch_controls = true;
+        else if (a == "--verify") o.verify = need("a run file");
+        else if (a == "--lss") o.lss = need("a file");
         else if (a == "--mod") o.mods.push_back(need("a folder"));
         else if (a == "--watch") o.watch = true;
         else if (a == "--list-kinds") o.list_kinds = true;
@@ -285,6 +292,25 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse_args(argc, argv, opt)) return 2;
     if (!opt.inputs.empty() && opt.replay.empty() && !opt.headless) opt.replay = opt.inputs;
+    // A run to verify starts as the recorded one did, headless, in a data
+    // folder of its own.
+    VerifyJob verify;
+    if (!opt.verify.empty()) {
+        std::string err;
+        if (!verify.prepare(opt.verify, err)) {
+            std::fprintf(stderr, "vantorra: %s\n", err.c_str());
+            return 2;
+        }
+        const RunOrigin& o = verify.record().origin;
+        opt.headless = true;
+        opt.room = o.room;
+        opt.door = o.door;
+        opt.seed = o.seed;
+        opt.seed_given = true;
+        opt.steps = verify.record().journal_steps;
+        opt.data_dir = verify.data_dir();
+        opt.inputs.clear();
+    }
     if (opt.list_kinds) {
         std::fputs(declarations_json(find_game_data(opt, argv[0])).c_str(), stdout);
         return 0;
@@ -298,12 +324,17 @@ int main(int argc, char** argv) {
     new_run();
     run().data_dir = opt.data_dir.empty() ? platform::default_data_dir() : opt.data_dir;
     // The game can go on without saving; the player should know it won't.
-    if (!platform::make_dirs(run().data_dir))
+    if (run().data_dir.empty())
+        std::fprintf(stderr, "vantorra: no folder to keep settings in (HOME and XDG_DATA_HOME are unset, not "
+                             "absolute or not usable); nothing will be saved\n");
+    else if (!platform::make_dirs(run().data_dir))
         std::fprintf(stderr, "vantorra: cannot create the data folder '%s'; nothing will be saved\n",
                      run().data_dir.c_str());
     else if (!platform::folder_writable(run().data_dir))
         std::fprintf(stderr, "vantorra: cannot write to the data folder '%s'; nothing will be saved\n",
                      run().data_dir.c_str());
+    // What a copy killed while saving left behind.
+    if (!run().data_dir.empty()) platform::clear_stale_temporaries(run().data_dir);
     set_touch_controls_forced(opt.touch_controls);
 
     // The rooms are read beside the window and the pictures: neither needs
@@ -437,7 +468,14 @@ int main(int argc, char** argv) {
     Journal journal;
     bool use_journal = false;
     std::string script = opt.headless ? opt.inputs : opt.replay;
-    if (!script.empty()) {
+    if (!opt.verify.empty()) {
+        std::string err;
+        if (!journal.parse(verify.record().journal, err)) {
+            std::fprintf(stderr, "vantorra: %s: %s\n", opt.verify.c_str(), err.c_str());
+            return 2;
+        }
+        use_journal = true;
+    } else if (!script.empty()) {
         std::string err;
         if (!journal.load(script, err)) {
             std::fprintf(stderr, "vantorra: %s\n", err.c_str());
@@ -466,6 +504,9 @@ int main(int argc, char** argv) {
             if (Player* p = the_player()) p->targetDoor = door;
         }
     });
+    Speedrun speedrun(opt.verify.empty() ? Speedrun::Mode::play : Speedrun::Mode::verify);
+    set_the_speedrun(&speedrun);
+    speedrun.begin(w, RunOrigin{first_room, door, opt.seed_given ? opt.seed : 1, {}});
     // From the start the game shows its disclaimer and then the title: the
     // title's large pictures are decoded while the disclaimer is read.
     if (first_room == kRoomInit)
@@ -527,7 +568,9 @@ int main(int argc, char** argv) {
             in.begin_step();
             if (!plat->pump()) return false;
             if (use_journal) journal.feed(in);
-            if (!opt.record.empty()) recorder.capture(in);
+            // Always kept (a few bytes a second): a speedrun's file holds
+            // the inputs from the first step.
+            recorder.capture(in);
             if (last_frame_only && opt.steps >= 0 && done + 1 >= opt.steps) {
                 plat->renderer().set_drawing(true);
                 last_drawn = true;
@@ -535,6 +578,7 @@ int main(int argc, char** argv) {
             w.step();
             plat->clock().on_step();
             plat->audio().update(1.0 / 60.0);
+            speedrun.after_step(w, recorder);
             ++done;
             last_sounds = plat->audio().take_started();
             last_texts = w.draw().take_texts();
@@ -562,10 +606,28 @@ int main(int argc, char** argv) {
     while (pass()) {
     }
 
+    speedrun.finish();
+    // A trace or dump that did not reach the disk whole (a folder in its
+    // place, a full disk) is a failed run, said as such.
+    int status = 0;
+    const bool traced = trace.is_open();
+    if (traced) {
+        trace.close();
+        if (trace.fail()) {
+            std::fprintf(stderr, "vantorra: the trace '%s' could not be written whole (is the disk full?)\n",
+                         opt.trace.c_str());
+            status = 1;
+        }
+    }
     if (!opt.dump.empty()) {
-        if (!trace.is_open() && done > 0) last_line = trace_line(w, last_sounds, last_texts);
+        if (!traced && done > 0) last_line = trace_line(w, last_sounds, last_texts);
         std::ofstream d(opt.dump, std::ios::binary | std::ios::trunc);
         d << last_line << '\n';
+        d.close();
+        if (d.fail()) {
+            std::fprintf(stderr, "vantorra: cannot write the dump to '%s'\n", opt.dump.c_str());
+            status = 1;
+        }
     }
     if (!opt.record.empty() && !recorder.save(opt.record)) {
         std::fprintf(stderr, "vantorra: cannot write '%s'\n", opt.record.c_str());
@@ -588,5 +650,9 @@ int main(int argc, char** argv) {
         }
         std::printf("screenshot: %d non-black pixels\n", count_non_black(img));
     }
-    return 0;
+    if (!opt.verify.empty()) {
+        const int verified = verify.report(speedrun, opt.lss, stdout);
+        return verified != 0 ? verified : status;
+    }
+    return status;
 }

@@ -76,6 +76,19 @@ if [ "$(id -u)" -ne 0 ]; then  # permissions do not stop root
         "$game" --headless --game-data "$src/data" --data-dir "$work/locked" --steps 1
 fi
 expect 1 "cannot write the screenshot to '/proc/vantorra.png'" "${h[@]}" --steps 1 --screenshot /proc/vantorra.png
+# A trace or dump that cannot be written is a failed run, not a silent success.
+mkdir -p "$work/folder"
+expect 1 "cannot write the dump to '$work/folder'" "${h[@]}" --steps 2 --dump "$work/folder"
+expect 1 "cannot write trace '$work/folder'" "${h[@]}" --steps 2 --trace "$work/folder"
+if [ -w /dev/full ]; then
+    expect 1 "the trace '/dev/full' could not be written whole" "${h[@]}" --steps 200 --trace /dev/full
+    expect 1 "cannot write the dump to '/dev/full'" "${h[@]}" --steps 2 --dump /dev/full
+fi
+# With no usable home the game says it will save nothing, and saves nothing
+# where it stands.
+expect 0 "no folder to keep settings in" env -C "$work" HOME= XDG_DATA_HOME= "$(realpath "$game")" --headless \
+    --game-data "$(realpath "$src/data")" --steps 30
+[ -e "$work/saveDataVT.ini" ] && { echo "FAIL: settings written to the current folder"; fail=1; }
 
 # A windowed run with no display opens nothing and says so.
 expect 1 "could not open the window (try --headless)" \

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/diagnostics.h"
+#include "engine/draw.h"
 #include "engine/room.h"
 #include "engine/world.h"
 #include "harness.h"
@@ -279,6 +281,126 @@ TEST(ModDrawing, HugeQuadsCostWhatTheCanvasCostsAndShowTheSamePixels) {
         },
         why);
     EXPECT_TRUE(ok) << why;
+}
+
+
+// ---- pictures ----
+
+std::string be32(std::uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+std::string le32(std::uint32_t v) {
+    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+// A PNG header claiming w x h and nothing after it.
+std::string png_header(std::uint32_t w, std::uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+           std::string("\x08\x06\x00\x00\x00", 5) + be32(0) + be32(0) + "IEND" + be32(0);
+}
+// The 54 bytes of a BMP header claiming w x h, 24 bits a pixel.
+std::string bmp_header(std::uint32_t w, std::uint32_t h) {
+    return "BM" + le32(54) + le32(0) + le32(54) + le32(40) + le32(w) + le32(h) + std::string("\x01\x00\x18\x00", 4) +
+           le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0);
+}
+
+// A data folder of one sprite (and, if given, one tile set entry).
+struct ModFolder {
+    std::string dir = platform::make_temp_dir("vantorra-modpics-");
+    ModFolder(const std::string& picture, const std::string& sprite_entry, const std::string& tileset_entry = "") {
+        std::filesystem::create_directories(dir + "/manifest");
+        platform::write_file_atomic(dir + "/pic.png", picture);
+        std::string doc = R"({"sprites": {"spr_mod": )" + sprite_entry + "}";
+        if (!tileset_entry.empty()) doc += R"(, "tilesets": {"tiles_mod": )" + tileset_entry + "}";
+        platform::write_file_atomic(dir + "/manifest/mod.json", doc + "}");
+    }
+    ~ModFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// Pictures that claim billions of pixels in a few bytes are refused from
+// their header, before anything is decoded, and say what is wrong; all of
+// it within a fixed amount of memory.
+TEST(ModPictures, HugePicturesAndEntriesAreRefusedFromTheirHeaders) {
+    VT_SKIP_WITHOUT_ADDRESS_LIMIT();
+    const std::string small_sprite = R"({"file": "pic.png", "width": 16, "height": 16})";
+    struct Case {
+        const char* what;
+        std::string picture, sprite, tileset;
+        std::string says;
+    } cases[] = {
+        {"a PNG of 32767 x 32768", png_header(32767, 32768), small_sprite, "", "32767x32768"},
+        {"a PNG of 65535 x 65535", png_header(65535, 65535), small_sprite, "", "65535x65535"},
+        {"a BMP header alone", bmp_header(30000, 30000), small_sprite, "", "30000x30000"},
+        {"a sprite of a million frames", png_header(16, 16), R"({"file": "pic.png", "width": 16, "height": 16,
+           "frames": 1000000})", "", "frames"},
+        {"a tile set of 10^9 columns", png_header(16, 16), small_sprite,
+         R"({"file": "pic.png", "columns": 1000000000})", "columns"},
+    };
+    for (const Case& c : cases) {
+        ModFolder mod(c.picture, c.sprite, c.tileset);
+        std::string why;
+        const bool ok = test::within_memory(
+            256,
+            [&] {
+                Diagnostics faults;
+                Assets assets;
+                assets.load(mod.dir, nullptr, nullptr, &faults);
+                for (const Fault& f : faults.faults())
+                    if (f.line().find(c.says) != std::string::npos) return true;
+                for (const Fault& f : faults.faults()) std::fprintf(stderr, "%s\n", f.line().c_str());
+                return false;
+            },
+            why);
+        EXPECT_TRUE(ok) << c.what << ": " << why;
+    }
+}
+
+// A picture whose file is damaged past its header decodes once, fails,
+// says so once, and is drawn as the stand-in from then on.
+TEST(ModPictures, APictureThatWillNotDecodeIsTriedOnceAndDrawnAsTheStandIn) {
+    platform::Image img;
+    img.w = img.h = 512;
+    img.rgba.assign(512 * 512 * 4, 0);
+    for (std::size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = std::uint8_t(i * 7 + i / 2048);
+    const std::string tmp = platform::make_temp_dir("vantorra-modpic-");
+    ASSERT_TRUE(save_png(tmp + "/whole.png", img));
+    std::string png;
+    ASSERT_TRUE(platform::read_file(tmp + "/whole.png", png));
+    ModFolder mod(png.substr(0, png.size() / 2), R"({"file": "pic.png", "width": 512, "height": 512})");
+    auto renderer = platform::SdlRenderer::offscreen();
+    if (!renderer) GTEST_SKIP() << "no software renderer";
+    QuietReports quiet;
+    take_reports();
+    Assets assets;
+    assets.load(mod.dir, renderer.get(), nullptr);
+    const Sprite* s = assets.sprite("spr_mod");
+    ASSERT_NE(s, nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i) EXPECT_FALSE(assets.materialize(*s));
+    EXPECT_LT(seconds_since(t0), 1.0) << "decoded again and again";
+    EXPECT_TRUE(s->undecodable);
+    const auto said = take_reports();
+    int about_it = 0;
+    for (const Fault& f : said) about_it += f.line().find("spr_mod") != std::string::npos;
+    EXPECT_GE(about_it, 1);
+    EXPECT_LE(about_it, 2) << "the measuring at start-up may say so too, and the drawing once";
+
+    Draw draw(renderer.get());
+    draw.set_assets(&assets);
+    renderer->begin_frame(0);
+    draw.begin_gui();
+    draw.sprite(s, Real(0), Real(100), Real(100));
+    renderer->end_frame();
+    platform::Image canvas;
+    ASSERT_TRUE(renderer->read_canvas(canvas));
+    const std::uint8_t* p = &canvas.rgba[(std::size_t(102) * std::size_t(canvas.w) + 102) * 4];
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 255) << "the stand-in's magenta";
+    std::error_code ec;
+    std::filesystem::remove_all(tmp, ec);
 }
 
 }  // namespace

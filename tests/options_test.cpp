@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/speedrun.h"
 #include "engine/world.h"
 #include "frontend/audioconfig.h"
 #include "frontend/keyconfig.h"
@@ -309,6 +310,26 @@ TEST_F(OptionsTest, AudioStepsByTenthsWithinTheBoundsAndSavesOnClose) {
     EXPECT_EQ(opt->optionselect, 2);
 }
 
+// Hand-typed volumes between the tenths step to the bound, never past it.
+TEST_F(OptionsTest, AudioVolumesOffTheTenthsStopAtTheBounds) {
+    open_options();
+    for (int i = 0; i < 3; ++i) tap(kDown);
+    tap(kZ);
+    ASSERT_TRUE(h.world().exists(kAudioConfig));
+    run().musicvolume = 0.35;
+    run().sfxvolume = 0.95;
+    for (int i = 0; i < 5; ++i) tap(kLeft);
+    EXPECT_EQ(run().musicvolume, 0);
+    EXPECT_EQ(text_at(250), "0.00");
+    tap(kDown);
+    tap(kRight);
+    EXPECT_EQ(run().sfxvolume, 1);
+    EXPECT_EQ(text_at(350), "1.00");
+    tap(kEscape);
+    EXPECT_EQ(number(file(), "Music", "Volume"), 0);
+    EXPECT_EQ(number(file(), "SFX", "Volume"), 1);
+}
+
 TEST_F(OptionsTest, AudioScreenIgnoresThePauseKeyForItsFirstFiveSteps) {
     open_options();
     for (int i = 0; i < 3; ++i) tap(kDown);
@@ -511,6 +532,67 @@ TEST(OptionsOnTitle, KeepsTheTitleAsleepAndItsScreensAwake) {
     EXPECT_TRUE(h.world().exists(kAudioConfig));
     EXPECT_TRUE(h.world().exists(kKeyConfig));
     EXPECT_FALSE(h.world().exists(kPressStart));
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// Jump on the timer's entry opens the speedrun screen; its two switches are
+// saved at once, its export writes nothing without a best run, and the
+// options' own highlight and the timer stay as they were.
+TEST_F(OptionsTest, JumpOnTheTimerOpensTheSpeedrunScreenWhoseSwitchesAreSavedAtOnce) {
+    open_options();
+    tap(kDown);
+    ASSERT_EQ(opt->optionselect, 1);
+    EXPECT_EQ(text_at(352, 480), "[Z] for splits and ghost");
+    tap(kZ);
+    ASSERT_TRUE(h.world().exists(kSpeedrunConfig));
+    h.step(6);
+    tap(kRight);  // splits by level
+    EXPECT_EQ(number(file(), "Options", "Speedrun Splits"), 1);
+    EXPECT_EQ(text_at(150), "By Level");
+    tap(kDown);
+    tap(kLeft);  // the ghost hidden
+    EXPECT_EQ(number(file(), "Options", "Speedrun Ghost"), 0);
+    EXPECT_EQ(text_at(250), "Hidden");
+    tap(kDown);
+    tap(kZ);
+    EXPECT_EQ(text_at(350), "No best run yet");
+    // The options screen neither moved nor switched the timer meanwhile.
+    EXPECT_EQ(opt->optionselect, 1);
+    EXPECT_EQ(number(file(), "Options", "Speedrun Timer"), 0);
+    tap(kEscape);
+    EXPECT_FALSE(h.world().exists(kSpeedrunConfig));
+    EXPECT_TRUE(h.world().exists(kOptions));
+    speedrun_options_load();
+    EXPECT_TRUE(speedrun_options().by_level);
+    EXPECT_FALSE(speedrun_options().ghost);
+}
+
+// By touch alone: the line under the entries opens the screen, a tap on a
+// switch's value turns it over, the foot line goes back.
+TEST_F(OptionsTest, TheSpeedrunScreenIsReachedAndWorkedByTouch) {
+    open_options();
+    auto tap_at = [&](double x, double y) {
+        h.touch(0, true, x, y);
+        h.step();
+        h.touch(0, false, x, y);
+        h.step();
+    };
+    tap_at(480, 360);
+    ASSERT_TRUE(h.world().exists(kSpeedrunConfig));
+    h.step(6);
+    EXPECT_EQ(text_at(250), "Shown");
+    tap_at(480, 262);
+    EXPECT_EQ(text_at(250), "Hidden");
+    EXPECT_EQ(number(file(), "Options", "Speedrun Ghost"), 0);
+    EXPECT_EQ(text_at(480), "Tap here to go back");
+    tap_at(480, 490);
+    EXPECT_FALSE(h.world().exists(kSpeedrunConfig));
+    EXPECT_TRUE(h.world().exists(kOptions));
 }
 
 }  // namespace

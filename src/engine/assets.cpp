@@ -24,6 +24,7 @@
 
 #include "engine/diagnostics.h"
 #include "engine/entity.h"
+#include "engine/json_depth.h"
 #include "engine/png_rows.h"
 #include "engine/prefetch.h"
 #include "engine/room.h"
@@ -87,6 +88,9 @@ std::string join(const std::string& dir, const std::string& rel) {
     return dir + "/" + rel;
 }
 
+// Frames of one sprite; the longest strip of the game has a few dozen.
+constexpr int kMaxFrames = 65536;
+
 struct Manifest {
     std::map<std::string, Sprite> sprites;
     std::map<std::string, Tileset> tilesets;
@@ -114,6 +118,12 @@ void read_sprite(const std::string& name, const json& e, const std::string& mani
     if (s.frames < 1) fail(o, "\"frames\" must be at least 1");
     if (s.width < 1 || s.height < 1) fail(o, "\"width\" and \"height\" must be at least 1");
     if (s.columns < 0) fail(o, "\"columns\" must not be negative");
+    // Beyond these no picture could hold the frames anyway; within them the
+    // strip's extent is counted without overflow.
+    if (s.frames > kMaxFrames || s.columns > kMaxFrames)
+        fail(o, "\"frames\" and \"columns\" may be at most " + std::to_string(kMaxFrames));
+    if (s.width > kMaxPictureSide || s.height > kMaxPictureSide)
+        fail(o, "\"width\" and \"height\" may be at most " + std::to_string(kMaxPictureSide));
     const IRect whole{0, 0, s.width - 1, s.height - 1};
     bool auto_bbox = false;
     auto bb = e.find("bbox");
@@ -161,6 +171,12 @@ void read_tileset(const std::string& name, const json& e, const std::string& man
     if (t.tilewidth < 1 || t.tileheight < 1) fail(o, "tile size must be at least 1");
     if (t.margin < 0 || t.spacing < 0 || t.columns < 0 || t.tilecount < 0)
         fail(o, "margin, spacing, columns and tilecount must not be negative");
+    if (t.tilewidth > kMaxPictureSide || t.tileheight > kMaxPictureSide || t.margin > kMaxPictureSide ||
+        t.spacing > kMaxPictureSide || t.columns > kMaxPictureSide)
+        fail(o, "tilewidth, tileheight, margin, spacing and columns may be at most " +
+                    std::to_string(kMaxPictureSide));
+    if (t.tilecount > kMaxPicturePixels)
+        fail(o, "\"tilecount\" may be at most " + std::to_string(kMaxPicturePixels));
     m.tileset_auto_columns[name] = t.columns == 0;
     m.tileset_auto_count[name] = t.tilecount == 0;
     if (t.columns == 0) t.columns = 1;
@@ -229,6 +245,11 @@ void read_manifest_dir(const std::string& data_dir, bool named, Manifest& m, Dia
         guarded(faults, [&] {
             std::string text;
             if (!platform::read_file(join(dir, f), text)) throw AssetError(path + ": cannot be read");
+            // As for maps: nothing of a manifest nests deeper, and the
+            // values of one are copied by recursion.
+            constexpr int kMaxDepth = 256;
+            if (json_depth(text) > kMaxDepth)
+                throw AssetError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
             try {
                 doc = json::parse(text);
             } catch (const json::exception& ex) {
@@ -328,6 +349,10 @@ platform::Image load_image(const std::string& path) {
     std::string data;
     if (!platform::read_file(path, data)) throw AssetError(path + ": cannot be read");
     if (data.size() > static_cast<size_t>(INT_MAX)) throw AssetError(path + ": too large");
+    std::int64_t cw = 0, ch = 0;
+    if (picture_size(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), cw, ch))
+        if (const std::string too_big = picture_size_fault(cw, ch); !too_big.empty())
+            throw AssetError(path + ": " + too_big);
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data.data()),
                                         static_cast<int>(data.size()), &w, &h, &n, 4);
@@ -377,12 +402,36 @@ void Assets::drop_texture(const Sprite& s) const {
 
 bool Assets::materialize(const Sprite& s) const {
     if (s.texture) return true;
-    if (!renderer_ || s.encoded.empty()) return false;
+    if (!renderer_ || s.encoded.empty() || s.undecodable) return false;
     platform::Image img;
     // A decode already under way is waited for, not done twice.
     if (!prefetch_ || !prefetch_->take(&s, img)) img = decode_sprite_pixels(s);
+    if (img.rgba.empty()) undecodable(s);
     made_texture(s, img);
     return s.texture != 0;
+}
+
+void Assets::undecodable(const Sprite& s) const {
+    if (s.undecodable) return;
+    s.undecodable = true;
+    report(Fault{"sprite '" + s.name + "' (" + s.file + ")", "",
+                 "the picture does not decode (damaged, or too large for memory); a stand-in is drawn"});
+}
+
+platform::TextureId Assets::standin_texture() const {
+    if (standin_ || !renderer_) return standin_;
+    // Magenta and black squares of four pixels: plainly not the game's art.
+    platform::Image img;
+    img.w = img.h = 8;
+    img.rgba.resize(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* p = &img.rgba[static_cast<std::size_t>(y * 8 + x) * 4];
+            const bool lit = ((x / 4) + (y / 4)) % 2 == 0;
+            p[0] = lit ? 255 : 0, p[1] = 0, p[2] = lit ? 255 : 0, p[3] = 255;
+        }
+    standin_ = renderer_->create_texture(img);
+    return standin_;
 }
 
 void Assets::evict(uint64_t frame, uint64_t age) const {
@@ -474,7 +523,7 @@ void Assets::room_entered(const RoomData& rd, uint64_t frame,
     if (!prefetch_) return;
     prefetch_->clear_queue();
     for (const Sprite* s : want)
-        if (!s->texture) prefetch_->want(s);
+        if (!s->texture && !s->undecodable) prefetch_->want(s);
     // Then the rooms this one leads to, by the names its objects carry.
     std::set<std::string> next;
     for (const auto& p : rd.placements)
@@ -482,13 +531,13 @@ void Assets::room_entered(const RoomData& rd, uint64_t frame,
             if (v.type == PropValue::Type::String && v.str != rd.name && rooms(v.str)) next.insert(v.str);
     for (const std::string& n : next)
         for (const Sprite* s : room_sprites(*rooms(n)))
-            if (!s->texture) prefetch_->want(s);
+            if (!s->texture && !s->undecodable) prefetch_->want(s);
 }
 
 void Assets::room_requested(const RoomData& rd) {
     if (!prefetch_ || !renderer_) return;
     for (const Sprite* s : room_sprites(rd))
-        if (!s->texture) prefetch_->want(s);
+        if (!s->texture && !s->undecodable) prefetch_->want(s);
 }
 
 void Assets::upload_ready(double budget_ms) {
@@ -498,6 +547,7 @@ void Assets::upload_ready(double budget_ms) {
     const Sprite* s = nullptr;
     platform::Image img;
     while (prefetch_->pop_ready(s, img)) {
+        if (img.rgba.empty()) undecodable(*s);
         if (!s->texture) made_texture(*s, img);
         // Uploaded now means drawn soon: not the first to be let go.
         s->last_drawn = std::max(s->last_drawn, room_frame_);
@@ -547,16 +597,20 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
         if (!platform::file_exists(path)) fail(o, "file not found");
         if (!platform::read_file(path, s.encoded)) fail(o, "unreadable image: cannot be read");
         if (s.encoded.size() > static_cast<size_t>(INT_MAX)) fail(o, "unreadable image: too large");
-        int w = 0, h = 0, n = 0;
-        if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(s.encoded.data()),
-                                   static_cast<int>(s.encoded.size()), &w, &h, &n)) {
+        std::int64_t w = 0, h = 0;
+        if (!picture_size(reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(), w, h)) {
             const char* why = stbi_failure_reason();
             fail(o, std::string("unreadable image: ") + (why ? why : "not an image"));
         }
+        if (const std::string too_big = picture_size_fault(w, h); !too_big.empty()) fail(o, too_big);
         const int cols = s.columns > 0 ? s.columns : s.frames;
         const int rows = (s.frames + cols - 1) / cols;
         const std::int64_t need_w = static_cast<std::int64_t>(std::min(cols, s.frames)) * s.width;
         const std::int64_t need_h = static_cast<std::int64_t>(rows) * s.height;
+        if (need_w * need_h > kMaxPicturePixels || need_w > kMaxPictureSide || need_h > kMaxPictureSide)
+            fail(o, std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
+                        std::to_string(s.height) + " need a " + std::to_string(need_w) + "x" +
+                        std::to_string(need_h) + " picture, more than a picture may be");
         if (w < need_w || h < need_h)
             fail(o, "the image is " + std::to_string(w) + "x" + std::to_string(h) + " but " +
                         std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
@@ -655,7 +709,9 @@ void measure_sprite(Sprite& s, bool auto_bbox) {
     int width = 0;
     bool even = false, blocks = true;
     std::vector<std::uint8_t> above;
-    const bool read = read_picture_rows(
+    bool read = false;
+    try {
+    read = read_picture_rows(
         reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(),
         [&](int w, int h) {
             // Afresh: a second call means the rows start over.
@@ -715,11 +771,14 @@ void measure_sprite(Sprite& s, bool auto_bbox) {
                 }
             }
         });
+    } catch (const std::exception&) {
+        read = false;  // more than memory allows: as unreadable
+    }
     if (!read) {
         // Stand-ins, as the pixels cannot say.
         s.opaque_first.assign(frames, 0);
         s.opaque_last.assign(frames, static_cast<short>(s.width - 1));
-        std::fprintf(stderr, "vantorra: sprite '%s' (%s): unreadable image\n", s.name.c_str(), s.file.c_str());
+        report(Fault{"sprite '" + s.name + "' (" + s.file + ")", "", "unreadable image"});
         return;
     }
     if (auto_bbox) s.bbox = box.right < 0 ? IRect{0, 0, s.width - 1, s.height - 1} : box;

@@ -43,6 +43,18 @@ struct Sprite {
     mutable std::int64_t texture_bytes = 0;  // of `texture`
     int measure_slot = -1;  // while its pixels are measured in the background
     std::string encoded;  // the file as read (a PNG is far smaller than its pixels)
+    // Its file would not decode (damaged, or more than memory allows): it is
+    // drawn as the stand-in picture from then on, never decoded again.
+    mutable bool undecodable = false;
+    // The strip's extent its frames use; a larger picture is read only so far.
+    int need_w() const {
+        const int cols = columns > 0 ? columns : frames;
+        return (frames < cols ? frames : cols) * width;
+    }
+    int need_h() const {
+        const int cols = columns > 0 ? columns : frames;
+        return (frames + cols - 1) / cols * height;
+    }
     // Game pixels per texture pixel. Art drawn in 2x2 blocks is kept at half
     // size in memory and drawn doubled: it looks the same and costs a quarter.
     int tex_scale = 1;
@@ -105,6 +117,10 @@ public:
     // Uploads a sprite's picture if it is not on the renderer; false if it
     // cannot be. Drawing calls this.
     bool materialize(const Sprite& s) const;
+    // The picture drawn in place of one whose file would not decode: a
+    // checker of 8x8 pixels, to be stretched over the frame. 0 without a
+    // renderer.
+    platform::TextureId standin_texture() const;
     // Lets go of pictures not drawn for `age` frames (those without a file
     // of their own stay).
     void evict(uint64_t frame, uint64_t age) const;
@@ -155,10 +171,12 @@ private:
     mutable std::unique_ptr<Measuring> measuring_;
 
     void made_texture(const Sprite& s, const platform::Image& img) const;
+    void undecodable(const Sprite& s) const;  // marks it, once, and says so
     void drop_texture(const Sprite& s) const;
 
     std::unique_ptr<Prefetcher> prefetch_;
     mutable std::int64_t texture_bytes_ = 0;
+    mutable platform::TextureId standin_ = 0;
     std::map<std::string, std::vector<const Sprite*>> drew_in_;  // room -> pictures drawn there
     std::string room_;           // the room entered last
     uint64_t room_frame_ = 0;    // the draw frame it was entered at

@@ -99,6 +99,23 @@ void Draw::quad(const Sprite& s, int frame, double x, double y, double xs, doubl
     s.last_drawn = frame_;
     platform::DrawQuad q;
     q.tex = s.texture;
+    if (!q.tex && s.undecodable && assets_) {
+        // The stand-in stretched over the frame, origin and all.
+        constexpr int kSide = 8;
+        q.tex = assets_->standin_texture();
+        q.sw = q.sh = kSide;
+        q.x = x;
+        q.y = y;
+        q.ox = static_cast<double>(s.xorigin) * kSide / s.width;
+        q.oy = static_cast<double>(s.yorigin) * kSide / s.height;
+        q.xscale = xs * s.width / kSide;
+        q.yscale = ys * s.height / kSide;
+        q.angle = ang;
+        q.alpha = alpha;
+        ++quads_;
+        r_->draw_quad(q);
+        return;
+    }
     q.sx = s.frame_sx(frame) / ts;
     q.sy = s.frame_sy(frame) / ts;
     q.sw = s.width / ts;

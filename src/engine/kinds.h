@@ -53,6 +53,7 @@ namespace vt {
     X(kPause, "pause") \
     X(kPepTitle, "peptitle") \
     X(kPressStart, "pressstart") \
+    X(kSpeedrunConfig, "speedrunconfig") \
     /* level objects */ \
     X(kAfterDemo, "afterdemo") \
     X(kBigCollect, "bigcollect") \

@@ -93,6 +93,15 @@ struct LiveAssetLayer {
 
 using RoomCode = std::function<void()>;
 
+// Drawing that belongs to no entity (a replay's figure, a panel over the
+// overlay), slotted among the entities by depth; at a depth it draws after
+// them. It must not change the world: it only draws.
+struct ExtraDrawer {
+    bool gui = false;                    // the overlay pass, else the world pass
+    std::function<double()> depth;       // asked each frame
+    std::function<void()> draw;
+};
+
 class World {
 public:
     World(platform::Platform& platform, Assets& assets);
@@ -223,6 +232,10 @@ public:
     // Runs `fn` on every entity (active or not), creation order.
     void for_each_entity(const std::function<void(Entity&)>& fn);
 
+    // Extra drawing; kept until cleared.
+    void add_drawer(ExtraDrawer d) { drawers_.push_back(std::move(d)); }
+    void clear_drawers() { drawers_.clear(); }
+
     // Debug log (standard error; tests can capture).
     static void log(const std::string& line);
     static std::function<void(const std::string&)>& log_sink();
@@ -291,6 +304,7 @@ private:
     std::vector<LiveTileLayer> tile_layers_;
     std::vector<LiveBackground> backgrounds_;
     std::vector<LiveAssetLayer> asset_layers_;
+    std::vector<ExtraDrawer> drawers_;
 
     std::vector<std::unique_ptr<Entity>> entities_;  // creation order
     std::vector<Entity*> dynamic_;                   // all but scenery, creation order

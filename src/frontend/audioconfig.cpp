@@ -1,5 +1,6 @@
 #include "frontend/audioconfig.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "audio/sound.h"
@@ -97,6 +98,9 @@ void AudioConfig::on_step() {
         vol += kVolumeStep;
         soundeffect("sfx_menumove");
     }
+    // The bounds are tested with the tolerance, so a hand-typed 0.35 would
+    // step to -0.05 and 0.95 to 1.05; a volume never leaves 0 to 1.
+    if (vol.v < 0 || vol.v > 1) vol = Real(std::clamp(vol.v, 0.0, 1.0));
 }
 
 void AudioConfig::on_draw_gui() {

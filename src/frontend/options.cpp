@@ -25,9 +25,15 @@ constexpr int kTimer = 1;
 constexpr int kTouchEditor = 2;
 constexpr int kAudio = 3;
 constexpr int kLastEntry = kAudio;
+// The speedrun screen (splits, ghost, export) is the timer entry's own
+// sub-choice: jump on it opens the screen, and a small line under the
+// entries says so (on a touch screen, always, and a tap on it opens it).
+constexpr double kSpeedrunHintY = 352;
+constexpr double kHintScale = 0.5;
 // The hint lines that a finger may tap as well.
 constexpr int kTapBack = 10;
 constexpr int kTapKeys = 11;
+constexpr int kTapSpeedrun = 12;
 
 // Depth of the screens opened from here: in front of the options screen.
 constexpr double kSubScreenDepth = -7;
@@ -49,7 +55,7 @@ constexpr double kTimerStateY = 200;  // "Enabled" or "Disabled", under its entr
 constexpr MenuPanel kPanel{200, 72, 760, 344, "OPTIONS"};
 
 bool sub_screen_open() {
-    return world().exists(kKeyConfig) || world().exists(kAudioConfig);
+    return world().exists(kKeyConfig) || world().exists(kAudioConfig) || world().exists(kSpeedrunConfig);
 }
 
 }  // namespace
@@ -65,7 +71,7 @@ void OptionsScreen::on_create() {
 // entities included; only the controllers and the screens opened from here.
 void OptionsScreen::keep_title_asleep() {
     world().deactivate_all_except({this});
-    for (KindRef k : {kMusic, kCamera, kPause, kKeyConfig, kAudioConfig}) reactivate(k);
+    for (KindRef k : {kMusic, kCamera, kPause, kKeyConfig, kAudioConfig, kSpeedrunConfig}) reactivate(k);
 }
 
 void OptionsScreen::switch_timer(double on) {
@@ -85,6 +91,8 @@ int OptionsScreen::tapped_entry() const {
         if (text_tapped(cx, kEntryY[i], kEntryText[i])) return i;
     if (text_tapped(cx, kLeaveHintY, leave_hint())) return kTapBack;
     if (text_tapped(cx, kKeyHintY, keys_hint())) return kTapKeys;
+    const bool hint_shown = to_int(optionselect) == kTimer || input_in_use() == InputKind::Touch;
+    if (hint_shown && text_tapped(cx, kSpeedrunHintY, speedrun_hint())) return kTapSpeedrun;
     return -1;
 }
 
@@ -100,6 +108,16 @@ std::string OptionsScreen::leave_hint() const {
     if (input_in_use() == InputKind::Touch) return "Tap here to go back";
     return action_hint(Action::Left) + " " + action_hint(Action::Right) + " timer   " +
            action_hint(Action::Start) + " back";
+}
+
+std::string OptionsScreen::speedrun_hint() const {
+    if (input_in_use() == InputKind::Touch) return "Tap here for splits and ghost";
+    return action_hint(Action::Jump) + " for splits and ghost";
+}
+
+void OptionsScreen::open_speedrun_screen() {
+    world().spawn(kSpeedrunConfig, x, y, kSubScreenDepth);
+    soundeffect("sfx_footstep");
 }
 
 std::string OptionsScreen::keys_hint() const {
@@ -142,6 +160,10 @@ bool OptionsScreen::browse() {
         close();
         return false;
     }
+    if (tapped == kTapSpeedrun) {
+        open_speedrun_screen();
+        return true;
+    }
     switch (to_int(optionselect)) {
         case kCredits:
             if (choose && credits == 0) credits = 1;
@@ -150,6 +172,7 @@ bool OptionsScreen::browse() {
             if (input.key_left2 == -1 || key_pressed_now(kArrowLeft)) switch_timer(0);
             if (input.key_right2 || key_pressed_now(kArrowRight)) switch_timer(1);
             if (tapped == kTimer) switch_timer(option_st == 1 ? 0 : 1);
+            if (input.key_jump) open_speedrun_screen();
             break;
         case kTouchEditor:
             if (choose) {
@@ -209,6 +232,9 @@ void OptionsScreen::on_draw_gui() {
         if (sel == i) menu_cursor(cx, kEntryY[i], kEntryText[i], HAlign::Center);
         if (i == kTimer) menu_text(cx, kTimerStateY, timer_text(), sel == i);
     }
+    if (sel == kTimer || input_in_use() == InputKind::Touch)
+        world().draw().text_ext(cx, kSpeedrunHintY, speedrun_hint(), kHintScale, kHintScale, 0, c_white,
+                                kDimmed);
     menu_text(cx, kMoveHintY, move_hint(), false);
     menu_text(cx, kLeaveHintY, leave_hint(), false);
     menu_text(cx, kKeyHintY, keys_hint(), false);

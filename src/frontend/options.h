@@ -40,6 +40,8 @@ private:
     std::string move_hint() const;
     std::string leave_hint() const;
     std::string keys_hint() const;
+    std::string speedrun_hint() const;
+    void open_speedrun_screen();
 };
 
 // The options screen, or nullptr.

@@ -78,7 +78,7 @@ int read_code(const IniFile& ini, const char* section, const char* key, int def)
 
 std::string settings_path() {
     const std::string& dir = run().data_dir;
-    if (dir.empty()) return kSettingsFileName;
+    if (dir.empty()) return "";  // no folder to keep it in: never read, never saved
     if (dir.back() == '/') return dir + kSettingsFileName;
     return dir + "/" + kSettingsFileName;
 }
@@ -173,6 +173,19 @@ double settings_read_speedrun_timer() {
 void settings_write_speedrun_timer(double on) {
     IniFile ini = open_settings();
     ini.write_real(kOptionsSection, kSpeedrunTimer, on);
+    close_settings(ini);
+}
+
+double settings_read_option(const std::string& key, double def) {
+    IniFile ini = open_settings();
+    double v = ini.read_real(kOptionsSection, key, def);
+    close_settings(ini);
+    return v;
+}
+
+void settings_write_option(const std::string& key, double value) {
+    IniFile ini = open_settings();
+    ini.write_real(kOptionsSection, key, value);
     close_settings(ini);
 }
 

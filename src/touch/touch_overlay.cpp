@@ -83,7 +83,7 @@ const Sprite* spr(const char* name) { return world().assets().sprite(name); }
 
 std::string touch_ini_path() {
     const std::string& dir = run().data_dir;
-    if (dir.empty()) return kFileName;
+    if (dir.empty()) return "";  // no folder to keep it in: never read, never saved
     if (dir.back() == '/') return dir + kFileName;
     return dir + "/" + kFileName;
 }

@@ -117,6 +117,7 @@ const std::vector<const char*>& code_only_kinds() {
     static const std::vector<const char*> kinds = {
         "music", "camera", "dialogbox", "tutorialtimer", "baddie", "baddiehitbox", "forkhitbox", "enemygibs",
         "star", "bangeffect", "baddiedead", "audioconfig", "keyconfig", "options", "pause", "collecthud",
+        "speedrunconfig",
         "debris", "destroyables", "followerparent", "plusnumber", "async_dialog", "clickable_button",
         "GameJolt_User", "trophies", "walkcloud", "dashcloud", "trail", "bodyslameffect", "player", "player1",
         "touch_overlay", "endcard",
