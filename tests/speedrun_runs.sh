@@ -36,6 +36,14 @@ play "$work/a" "$script" "$work/timer.jsonl" --record "$work/recorded.txt"
 best="$work/a/speedrun_tutorial.json"
 [ -f "$best" ] || fail "no personal best file after the tutorial run"
 
+# The splits are the clock at each room entry of the run's own trace.
+paste -d' ' <(grep -o '"room":"[^"]*"' "$work/timer.jsonl" | sed 's/"room":"\(.*\)"/\1/') \
+    <(grep -o '"clock":\[[^]]*\]' "$work/timer.jsonl" | sed 's/"clock":\[\([0-9]*\)[.0-9]*,\([0-9]*\)[.0-9]*,\([0-9]*\)[.0-9]*\]/\1 \2 \3/') |
+    awk '$1 != p { if (NR > 1) printf "[\"%s\",%d],", p, ($2 * 60 + $3) * 60 + $4; p = $1 }' | sed 's/,$//' > "$work/entries"
+want="\"splits\":[$(cat "$work/entries")]"
+[ -s "$work/entries" ] && grep -qF "$want" "$best" ||
+    fail "the splits are not the clock at the room entries: want $want"
+
 verify "$best" "$work/v" --lss "$work/t.lss"
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/v" "$work/verify.err"; fail "--verify of an untouched run exited $rc"; }
