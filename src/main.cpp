@@ -551,7 +551,12 @@ int main(int argc, char** argv) {
 #endif
     // A page cannot close itself: there the game's end shows a card and
     // plays again.
-    if (in_browser) install_end_card(w);
+    if (in_browser) {
+        install_end_card(w);
+        // The debug lines are for whoever looks, not warnings: the page shows
+        // standard error as warnings, standard output as plain messages.
+        World::log_sink() = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    }
     std::int64_t done = 0;
     std::string last_line;
     // What the last step started and wrote: a dump describes only that step,
