@@ -33,6 +33,7 @@
 #include "level/exit.h"
 #include "platform/files.h"
 #include "platform/headless_audio.h"
+#include "platform/ini.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -620,6 +621,8 @@ int main(int argc, char** argv) {
     }
 
     speedrun.finish();
+    // Settings changed while another copy held the data folder go to disk now.
+    platform::flush_pending_ini(std::chrono::seconds(1));
     // A trace or dump that did not reach the disk whole (a folder in its
     // place, a full disk) is a failed run, said as such.
     int status = 0;
