@@ -23,6 +23,7 @@
 #include "app/check.h"
 #include "app/journal.h"
 #include "app/speedrun.h"
+#include "app/watch.h"
 #include "app/trace.h"
 #include "app/verify.h"
 #include "engine/assets.h"
@@ -512,6 +513,17 @@ int main(int argc, char** argv) {
     if (first_room == kRoomInit)
         if (const RoomData* title = w.room_data(kRoomTitle)) assets.room_requested(*title);
 
+    // Live reloading is for a modder at the window; a headless run or a
+    // trace never changes for it.
+    std::unique_ptr<Watcher> watcher;
+#ifndef __EMSCRIPTEN__
+    if (opt.watch && !opt.headless) {
+        std::vector<std::string> folders = {data};
+        folders.insert(folders.end(), opt.mods.begin(), opt.mods.end());
+        watcher = std::make_unique<Watcher>(w, assets, room_paths, folders);
+    }
+#endif
+
     auto& in = plat->input();
     // A headless screenshot needs only the last frame: earlier steps still
     // run their drawing code (texts, sprites made ready) but fill no pixels.
@@ -558,6 +570,7 @@ int main(int argc, char** argv) {
                 return true;
             }
         }
+        if (watcher) watcher->poll();
         while (opt.headless || acc >= step_ms - early_ms) {
             acc -= step_ms;
             in.begin_step();
