@@ -9,7 +9,7 @@ web=$1
 native=$2
 out=$3
 mkdir -p "$out"
-for f in index.html vantorra.js vantorra.wasm vantorra.data vantorra.png; do
+for f in index.html page.js page.css vantorra.js vantorra.wasm vantorra.data vantorra.png; do
     [ -f "$web/$f" ] || { echo "make-dist: $web/$f is missing (make web)"; exit 1; }
 done
 # The licence, the notices and the full licence texts of the libraries
@@ -26,7 +26,7 @@ for pair in SDL2:libsdl2-dev zlib:zlib1g stb:libstb-dev nlohmann-json:nlohmann-j
     cp "$f" "$notes/licenses/${pair%%:*}/copyright"
 done
 rm -f "$out/vantorra-web.zip"
-(cd "$web" && zip -q -9 -X "$OLDPWD/$out/vantorra-web.zip" index.html vantorra.js vantorra.wasm vantorra.data vantorra.png)
+(cd "$web" && zip -q -9 -X "$OLDPWD/$out/vantorra-web.zip" index.html page.js page.css vantorra.js vantorra.wasm vantorra.data vantorra.png)
 (cd "$notes" && zip -q -9 -X -r "$OLDPWD/$out/vantorra-web.zip" LICENSE NOTICES licenses)
 echo "dist: $out/vantorra-web.zip ($(du -k "$out/vantorra-web.zip" | cut -f1) KiB)"
 

@@ -33,6 +33,7 @@
 #include "level/exit.h"
 #include "platform/files.h"
 #include "platform/headless_audio.h"
+#include "platform/ini.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -550,7 +551,12 @@ int main(int argc, char** argv) {
 #endif
     // A page cannot close itself: there the game's end shows a card and
     // plays again.
-    if (in_browser) install_end_card(w);
+    if (in_browser) {
+        install_end_card(w);
+        // The debug lines are for whoever looks, not warnings: the page shows
+        // standard error as warnings, standard output as plain messages.
+        World::log_sink() = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    }
     std::int64_t done = 0;
     std::string last_line;
     // What the last step started and wrote: a dump describes only that step,
@@ -615,6 +621,8 @@ int main(int argc, char** argv) {
     }
 
     speedrun.finish();
+    // Settings changed while another copy held the data folder go to disk now.
+    platform::flush_pending_ini(std::chrono::seconds(1));
     // A trace or dump that did not reach the disk whole (a folder in its
     // place, a full disk) is a failed run, said as such.
     int status = 0;
