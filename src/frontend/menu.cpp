@@ -93,6 +93,8 @@ constexpr double kTapSide = 20;
 }  // namespace
 
 bool text_tapped(Real x, Real y, const std::string& s, HAlign h) {
+    // Most steps no finger lands: nothing to measure then.
+    if (!world().input().any_tap()) return false;
     Draw& d = world().draw();
     const Font* before = d.font();
     d.set_font(&run().font);
