@@ -232,15 +232,22 @@ _S = {
 }
 
 
-@art("spr_smallfont")
-def smallfont(name):
+def small_frames(order, design):
+    """Frames of a small font: each character's 3x5 design (design(ch) gives
+    its rows) inked at column 1, row 1 of an 8x10 frame and outlined as the
+    game font."""
     frames = []
-    for ch in "0123456789:":
+    for ch in order:
         c = Canvas(8, 10)
-        for r, row in enumerate(_S[ch].split()):
+        for r, row in enumerate(design(ch).split()):
             for q, p in enumerate(row):
                 if p == "#":
                     c.set(1 + q, 1 + r, TEXT if r < 3 else CREAM)
         finish_layer(c)
         frames.append(c)
     return frames
+
+
+@art("spr_smallfont")
+def smallfont(name):
+    return small_frames("0123456789:", _S.get)
