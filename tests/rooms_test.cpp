@@ -1,5 +1,5 @@
-// The room table: one row for every shipped map, the rules the rest of the
-// game reads from it, and a map's own properties overriding them.
+// The room table: a row for the shipped maps that need one, the rules the
+// rest of the game reads from it, and a map's own properties overriding them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,12 +14,16 @@
 namespace vt {
 namespace {
 
-TEST(RoomTable, EveryShippedMapHasOneRowAndEveryRowAMap) {
+// A map needs no row (it then has its family's rules); a row names a
+// shipped map, once.
+TEST(RoomTable, EveryRowIsOfAShippedMapAndOnlyOne) {
     std::set<std::string> maps, rows;
     for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VT_SOURCE_DATA_DIR) / "rooms"))
         if (f.path().extension() == ".tmj") maps.insert(f.path().stem().string());
-    for (const RoomRules& r : room_table()) EXPECT_TRUE(rows.insert(r.name).second) << "two rows for " << r.name;
-    EXPECT_EQ(rows, maps);
+    for (const RoomRules& r : room_table()) {
+        EXPECT_TRUE(rows.insert(r.name).second) << "two rows for " << r.name;
+        EXPECT_TRUE(maps.count(r.name)) << "a row for " << r.name << ", which has no map";
+    }
 }
 
 // The rooms that each rule singles out, as the game has always had them.
