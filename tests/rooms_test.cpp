@@ -26,6 +26,14 @@ TEST(RoomTable, EveryRowIsOfAShippedMapAndOnlyOne) {
     }
 }
 
+// The shipped rooms of the tutorial family, with `more`.
+std::set<std::string> tutorial_rooms(std::set<std::string> more) {
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VT_SOURCE_DATA_DIR) / "rooms"))
+        if (f.path().extension() == ".tmj" && room_letters(f.path().stem().string()) == kFamilyTutorial)
+            more.insert(f.path().stem().string());
+    return more;
+}
+
 // The rooms that each rule singles out, as the game has always had them.
 TEST(RoomTable, TheRoomsEachRuleNames) {
     struct Case {
@@ -44,8 +52,8 @@ TEST(RoomTable, TheRoomsEachRuleNames) {
         {"chaser_scene", &RoomRules::chaser_scene, {"butcher_4"}},
         {"chaser_fast", &RoomRules::chaser_fast, {"butcher_12"}},
         {"chaser_drops_in", &RoomRules::chaser_drops_in, {"butcher_7"}},
-        {"no_overlay", &RoomRules::no_overlay,
-         {"PP_1", "PP_2", "PP_3", "PP_4", "PP_5", "halloween_demoend", "afterdemo_playground"}},
+        // Every tutorial room, as its family, and the two end rooms.
+        {"no_overlay", &RoomRules::no_overlay, tutorial_rooms({"halloween_demoend", "afterdemo_playground"})},
     };
     test::Harness h;
     for (const Case& c : cases) {
