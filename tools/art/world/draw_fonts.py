@@ -232,14 +232,12 @@ _S = {
 }
 
 
-def small_frames(order, design):
-    """Frames of a small font: each character's 3x5 design (design(ch) gives
-    its rows) inked at column 1, row 1 of an 8x10 frame and outlined as the
-    game font."""
+def small_frames(order, designs):
+    """One 8x10 frame per character of `order`, its 3x5 design from `designs`."""
     frames = []
     for ch in order:
         c = Canvas(8, 10)
-        for r, row in enumerate(design(ch).split()):
+        for r, row in enumerate(designs[ch].split()):
             for q, p in enumerate(row):
                 if p == "#":
                     c.set(1 + q, 1 + r, TEXT if r < 3 else CREAM)
@@ -250,4 +248,4 @@ def small_frames(order, design):
 
 @art("spr_smallfont")
 def smallfont(name):
-    return small_frames("0123456789:", _S.get)
+    return small_frames("0123456789:", _S)

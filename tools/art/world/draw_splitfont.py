@@ -43,4 +43,4 @@ _L = {
 
 @art("spr_splitfont")
 def splitfont(name):
-    return small_frames(SPLIT_FONT_ORDER, lambda ch: _L.get(ch) or _S[ch])
+    return small_frames(SPLIT_FONT_ORDER, {**_S, **_L})
