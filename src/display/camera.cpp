@@ -14,7 +14,8 @@
 
 namespace vt {
 
-static KindDef<Camera> camera_kind{kCamera, {.persistent = true}};
+static KindDef<Camera> camera_kind{
+    kCamera, {.persistent = true, .draws = {"spr_weaponHUD_0", "spr_healthHUD", "spr_plate", "spr_pointcollect"}}};
 
 namespace {
 

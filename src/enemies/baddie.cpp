@@ -14,7 +14,9 @@ namespace {
 
 constexpr double kDepth = -2;
 
-KindDef<Baddie> baddie_kind{kBaddie, {.sprite = "spr_tutorialslime", .depth = kDepth}};
+KindDef<Baddie> baddie_kind{kBaddie, {.sprite = "spr_tutorialslime",
+                                      .depth = kDepth,
+                                      .spawns = {kStar, kBangEffect, kEnemyGibs, kBaddieDead}}};
 KindDef<ForkKnight> forknight_kind{kForkKnight,
                                    {.parent = kBaddie, .sprite = "spr_forknight_walk", .depth = kDepth}};
 KindDef<CheeseSlime> cheeseslime_kind{

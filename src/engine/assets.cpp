@@ -388,12 +388,19 @@ std::vector<const Sprite*> Assets::room_sprites(const RoomData& rd) const {
     for (const auto& b : rd.backgrounds) add(b.sprite);
     for (const auto& l : rd.asset_layers)
         for (const auto& e : l.elements) add(e.sprite);
-    std::set<std::string> kinds;
+    std::set<std::string> kinds(resident_kinds_.begin(), resident_kinds_.end());
     for (const auto& p : rd.placements) kinds.insert(p.kind);
-    for (const std::string& k : kinds) {
+    // What a kind spawns is worked through like a placed kind, once each.
+    std::vector<std::string> todo(kinds.begin(), kinds.end());
+    while (!todo.empty()) {
+        const std::string k = std::move(todo.back());
+        todo.pop_back();
         for (const KindInfo* info = KindRegistry::get().find(k); info; info = info->parent) {
             add_family(info->sprite);
             add(info->mask);
+            for (const std::string& d : info->draws) add_family(d);
+            for (const KindRef& sp : info->spawns)
+                if (kinds.insert(sp.name()).second) todo.push_back(sp.name());
         }
     }
     auto drew = drew_in_.find(rd.name);

@@ -106,8 +106,9 @@ public:
     void set_prefetch(bool on);
     bool prefetching() const { return prefetch_ != nullptr; }
     // The pictures a room is known to use: its backgrounds and asset
-    // elements, the sprites of the kinds placed in it and their families
-    // (spr_x_idle brings spr_x_*), and what it drew when last visited.
+    // elements, the sprites of the kinds placed in it and of the resident
+    // kinds, with their families (spr_x_idle brings spr_x_*) and what those
+    // kinds spawn and draw, and what it drew when last visited.
     std::vector<const Sprite*> room_sprites(const RoomData& rd) const;
     // A room was entered at draw frame `frame`: remembers what the room left
     // drew, queues the new room's pictures and then those of the rooms its
@@ -117,6 +118,9 @@ public:
                       const std::function<const RoomData*(const std::string&)>& rooms);
     // A room was asked for (a door or hallway fade has begun): queue it.
     void room_requested(const RoomData& rd);
+    // The kinds of the entities that go from room to room (the player, the
+    // camera, the menus): every room's pictures include theirs.
+    void set_resident_kinds(std::vector<std::string> kinds) { resident_kinds_ = std::move(kinds); }
     // Uploads decoded pictures until `budget_ms` have gone (at least one);
     // called between frames.
     void upload_ready(double budget_ms);
@@ -151,6 +155,7 @@ private:
     std::unique_ptr<Prefetcher> prefetch_;
     mutable std::int64_t texture_bytes_ = 0;
     std::map<std::string, std::vector<const Sprite*>> drew_in_;  // room -> pictures drawn there
+    std::vector<std::string> resident_kinds_;
     std::string room_;           // the room entered last
     uint64_t room_frame_ = 0;    // the draw frame it was entered at
     platform::Renderer* renderer_ = nullptr;
