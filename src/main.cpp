@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,12 +20,14 @@
 #endif
 
 #include "app/journal.h"
+#include "app/late_rooms.h"
 #include "app/trace.h"
 #include "engine/assets.h"
 #include "engine/room.h"
 #include "engine/world.h"
 #include "level/exit.h"
 #include "platform/files.h"
+#include "platform/late_data.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -245,6 +248,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    const bool in_browser = !opt.headless && !EM_ASM_INT({ return typeof window === 'undefined'; });
+#else
+    const bool in_browser = false;
+#endif
+    // A page gets the data for the first screen with the program and the
+    // rest while the game runs (web/data.js); a room waits only for the
+    // parts it needs.
+    LateRooms late;
+    const bool streaming = in_browser && late.load(data + "/parts.json");
     // The rooms are read beside the pictures: neither needs the other.
     std::error_code ec;
     std::vector<fs::path> room_files;
@@ -255,12 +268,26 @@ int main(int argc, char** argv) {
     std::vector<std::string> room_paths;  // UTF-8, as the map reader takes them
     for (auto& f : room_files) room_paths.push_back(platform::path_utf8(f));
     for (auto& f : opt.maps) room_paths.push_back(f);
+    // A page reads the rooms of its first screens before the first frame
+    // and the others one a frame after it.
+    std::deque<std::string> rooms_later;
+    if (streaming) {
+        const std::string first = opt.room.empty() ? kRoomInit : opt.room;
+        std::vector<std::string> now;
+        for (auto& f : room_paths) {
+            const std::string stem = platform::path_utf8(platform::utf8_path(f).stem().generic_u8string());
+            if (stem == kRoomInit || stem == kRoomDisclaimer || stem == first) now.push_back(f);
+            else rooms_later.push_back(f);
+        }
+        room_paths = now;
+    }
     std::future<std::vector<RoomData>> rooms_read = std::async(platform::kThreads ? std::launch::async : std::launch::deferred, [&room_paths] {
         std::vector<RoomData> rooms;
         for (auto& f : room_paths) rooms.push_back(load_tiled_map(f));
         return rooms;
     });
     Assets assets;
+    assets.set_late_files(streaming);
     // The window decodes pictures ahead of need; headless runs draw too
     // little for it to matter.
     assets.set_prefetch(!opt.headless && platform::kThreads);
@@ -289,7 +316,7 @@ int main(int argc, char** argv) {
     }
     if (!kinds_known) return 1;
     install_room_code(w);
-    if (!check_exit_targets(w, opt.maps)) return 1;
+    if (rooms_later.empty() && !check_exit_targets(w, opt.maps)) return 1;
 
     Journal journal;
     bool use_journal = false;
@@ -324,16 +351,42 @@ int main(int argc, char** argv) {
                      door.c_str());
         return 2;
     }
-    w.start(first_room, [&] {
-        create_controllers();
-        if (!door.empty()) {
-            if (Player* p = the_player()) p->targetDoor = door;
+    // Files that have landed are read a few milliseconds a frame; a room
+    // may be entered once its parts have landed and been read.
+    bool reading_late = false;
+    auto room_ready = [&](const std::string& room) {
+        return !streaming || (!reading_late && (rooms_later.empty() || w.has_room(room)) &&
+                              late.landed(room, platform::late_parts_arrived()));
+    };
+    // One of the rooms read after the first frame; once all are in, they
+    // are checked as a start-up checks them.
+    auto read_a_room = [&] {
+        try {
+            w.add_room(load_tiled_map(rooms_later.front()));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vantorra: %s\n", e.what());
         }
-    });
-    // From the start the game shows its disclaimer and then the title: the
-    // title's large pictures are decoded while the disclaimer is read.
-    if (first_room == kRoomInit)
-        if (const RoomData* title = w.room_data(kRoomTitle)) assets.room_requested(*title);
+        rooms_later.pop_front();
+        if (!rooms_later.empty()) return;
+        install_room_code(w);
+        check_exit_targets(w, opt.maps);
+    };
+    if (streaming) w.set_room_gate(room_ready);
+    bool begun = false;
+    auto begin_run = [&] {
+        begun = true;
+        w.start(first_room, [&] {
+            create_controllers();
+            if (!door.empty()) {
+                if (Player* p = the_player()) p->targetDoor = door;
+            }
+        });
+        // From the start the game shows its disclaimer and then the title: the
+        // title's large pictures are decoded while the disclaimer is read.
+        if (first_room == kRoomInit)
+            if (const RoomData* title = w.room_data(kRoomTitle)) assets.room_requested(*title);
+    };
+    if (room_ready(first_room)) begin_run();
 
     auto& in = plat->input();
     // A headless screenshot needs only the last frame: earlier steps still
@@ -348,7 +401,6 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     // The page paces the passes; a step is taken at the refresh closest to
     // when it is due, so a 60 Hz display shows every step once.
-    const bool in_browser = !opt.headless && !EM_ASM_INT({ return typeof window === 'undefined'; });
     const double early_ms = in_browser ? 4.0 : 0.0;
     // Every step draws its picture, though the page shows only the last of a
     // pass: on a slow GPU catching up five at once only makes the next
@@ -356,7 +408,6 @@ int main(int argc, char** argv) {
     const double max_catch_up = in_browser ? 2.0 : 5.0;
 #else
     const double max_catch_up = 5.0;
-    const bool in_browser = false;
     const double early_ms = 0.0;
 #endif
     std::int64_t done = 0;
@@ -365,8 +416,29 @@ int main(int argc, char** argv) {
     // so it is built once, after the run.
     std::vector<std::string> last_sounds;
     std::vector<DrawnText> last_texts;
+    // A frame of waiting for data: the game stands still, the music plays
+    // on, and no step is owed for the time it took.
+    auto wait_frame = [&](const std::string& room) -> bool {
+        in.begin_step();
+        if (!plat->pump()) return false;
+        plat->audio().update(1.0 / 60.0);
+        draw_loading_screen(w, late.fraction(room, platform::late_parts_arrived()));
+        platform::late_data_waited();
+        acc = 0;
+        last = clock::now();
+        return true;
+    };
     // One pass: the steps that are due. False once the game is over.
     auto pass = [&]() -> bool {
+        if (streaming) {
+            reading_late = assets.load_arrived(4.0, &plat->audio());
+            if (begun && !rooms_later.empty()) read_a_room();
+            if (!begun) {
+                if (!room_ready(first_room)) return wait_frame(first_room);
+                begin_run();
+            }
+            if (w.room_change_pending() && !room_ready(w.pending_room())) return wait_frame(w.pending_room());
+        }
         if (!opt.headless) {
             auto now = clock::now();
             acc += std::chrono::duration<double, std::milli>(now - last).count();
@@ -379,6 +451,8 @@ int main(int argc, char** argv) {
             }
         }
         while (opt.headless || acc >= step_ms - early_ms) {
+            // A room asked for in this pass whose data is still coming waits for the next.
+            if (streaming && w.room_change_pending() && !room_ready(w.pending_room())) break;
             acc -= step_ms;
             in.begin_step();
             if (!plat->pump()) return false;

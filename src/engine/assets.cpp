@@ -38,6 +38,8 @@ using json = nlohmann::json;
 
 namespace {
 
+void measure_sprite(Sprite& s, bool auto_bbox);  // below, with the measuring
+
 // Where an entry came from, for messages.
 struct Origin {
     std::string kind;      // "sprite", "tileset", "sound"
@@ -499,9 +501,15 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     // the game starts, and a sprite looked up before then waits for its own.
     std::vector<Sprite*> jobs;
     std::vector<bool> auto_bbox;
+    late_sprites_.clear();
+    late_sounds_.clear();
     for (auto& [name, s] : m.sprites) {
         Origin o{"sprite", name, m.origin["sprite:" + name], s.file};
         const std::string path = join(data_dir, s.file);
+        if (late_files_ && !platform::file_exists(path)) {
+            late_sprites_.emplace_back(name, m.sprite_auto_bbox[name]);
+            continue;
+        }
         if (!platform::file_exists(path)) fail(o, "file not found");
         if (!platform::read_file(path, s.encoded)) fail(o, "unreadable image: cannot be read");
         if (s.encoded.size() > static_cast<size_t>(INT_MAX)) fail(o, "unreadable image: too large");
@@ -547,7 +555,8 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     for (auto& [name, s] : m.sounds) {
         Origin o{"sound", name, m.origin["sound:" + name], s.file};
         const std::string path = join(data_dir, s.file);
-        if (!platform::file_exists(path)) fail(o, "file not found");
+        if (late_files_ && !platform::file_exists(path)) late_sounds_.push_back(name);
+        else if (!platform::file_exists(path)) fail(o, "file not found");
         if (audio) {
             platform::SoundDesc d;
             d.name = name;
@@ -565,6 +574,56 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     // The map nodes moved with the map: find the sprites again by name.
     for (Sprite*& j : jobs) j = &sprites_.at(j->name);
     start_measuring(std::move(jobs), std::move(auto_bbox));
+}
+
+bool Assets::load_arrived(double budget_ms, platform::Audio* audio) {
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(clock::now() - start).count() >= budget_ms; };
+    bool any = false;
+    for (auto it = late_sprites_.begin(); it != late_sprites_.end();) {
+        Sprite& s = sprites_.at(it->first);
+        const std::string path = join(data_dir_, s.file);
+        if (!platform::file_exists(path)) {
+            ++it;
+            continue;
+        }
+        if (any && spent()) return true;
+        any = true;
+        std::string bytes;
+        int w = 0, h = 0, n = 0;
+        if (!platform::read_file(path, bytes) || bytes.size() > static_cast<size_t>(INT_MAX) ||
+            !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                   &w, &h, &n)) {
+            std::fprintf(stderr, "vantorra: sprite '%s' (%s): unreadable image\n", s.name.c_str(), s.file.c_str());
+        } else {
+            s.encoded = std::move(bytes);
+            measure_sprite(s, it->second);
+        }
+        it = late_sprites_.erase(it);
+    }
+    for (auto it = late_sounds_.begin(); it != late_sounds_.end();) {
+        SoundAsset& s = sounds_.at(*it);
+        const std::string path = join(data_dir_, s.file);
+        if (!platform::file_exists(path)) {
+            ++it;
+            continue;
+        }
+        if (any && spent()) return true;
+        any = true;
+        if (audio) {
+            // Loaded again under its name: the id the game holds stays, and
+            // its silent stand-in voices stop, so music starts anew with sound.
+            platform::SoundDesc d;
+            d.name = s.name;
+            d.file = path;
+            d.group = s.group;
+            d.gain = s.gain;
+            s.id = audio->load(d);
+        }
+        it = late_sounds_.erase(it);
+    }
+    return false;
 }
 
 const Sprite* Assets::sprite(const std::string& name) const {

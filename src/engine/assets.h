@@ -90,6 +90,19 @@ public:
     // Loads only the manifest entries (no files): for tools and quick tests.
     void load_manifest(const std::string& data_dir);
 
+    // ---- data that arrives after start ----
+    // Before load(): a picture or sound whose file is not there yet is
+    // taken as on its way (the browser fetches the data in parts) instead
+    // of an error. It is known by name at once, draws nothing and plays in
+    // silence until load_arrived() finds its file.
+    void set_late_files(bool on) { late_files_ = on; }
+    // Reads the files of such entries that have come since, until
+    // `budget_ms` have gone (at least one file); a bad one is reported and
+    // stays empty. True while some that have come are still to be read.
+    bool load_arrived(double budget_ms, platform::Audio* audio);
+    // Entries whose files have not come yet.
+    std::size_t files_to_come() const { return late_sprites_.size() + late_sounds_.size(); }
+
     const Sprite* sprite(const std::string& name) const;     // nullptr if unknown
     const Sprite& sprite_or_throw(const std::string& name) const;
     const Tileset* tileset(const std::string& name) const;
@@ -156,6 +169,9 @@ private:
     mutable std::int64_t texture_bytes_ = 0;
     std::map<std::string, std::vector<const Sprite*>> drew_in_;  // room -> pictures drawn there
     std::vector<std::string> resident_kinds_;
+    bool late_files_ = false;
+    std::vector<std::pair<std::string, bool>> late_sprites_;  // name, box to be measured
+    std::vector<std::string> late_sounds_;
     std::string room_;           // the room entered last
     uint64_t room_frame_ = 0;    // the draw frame it was entered at
     platform::Renderer* renderer_ = nullptr;

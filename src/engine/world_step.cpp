@@ -157,7 +157,9 @@ void World::step() {
     run_logic();
     render();
     sweep();
-    if (!pending_room_.empty()) enter_room(pending_room_);
+    if (pending_room_.empty()) return;
+    if (room_gate_ && !room_gate_(pending_room_)) pending_outside_ = true;
+    else enter_room(pending_room_);
 }
 
 void World::dispatch_mouse_click() {
