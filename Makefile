@@ -24,6 +24,7 @@ deps:
 	@bash scripts/install-deps.sh $(if $(CI),--ci,)
 
 $(BUILD_DIR)/CMakeCache.txt:
+	@echo "The first build takes a minute or two; later ones rebuild only what changed."
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
@@ -37,7 +38,10 @@ export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions
 
 test: build
 	@bash scripts/install-deps.sh --tests
-	cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 600
+	@# Each run has a scratch folder of its own, so two suites on one machine
+	@# (a plain and a sanitized build, or two checkouts) never share fixtures.
+	scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && cd $(BUILD_DIR) && \
+	  TMPDIR="$$scratch" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=dummy ./$(BUILD_DIR)/vantorra_bench

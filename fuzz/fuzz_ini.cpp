@@ -1,5 +1,6 @@
 // INI files as players leave them: opening one never fails, and rewriting a
 // key keeps every other key's value and reads back what was written.
+#include <cstdio>
 #include <filesystem>
 
 #include "fuzz_common.h"
@@ -36,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)vt::platform::parse_real(vt::fuzz::text_of(data, size), d);
 
     vt::fuzz::put_file(g_file, data, size);
+    // A damaged file is copied aside before its first rewrite, never over
+    // an earlier copy: each input starts without one.
+    for (const char* tail : {".damaged", ".damaged.2"}) std::remove((g_file + tail).c_str());
     std::string before[std::size(kWatched)];
     {
         vt::IniFile ini = vt::IniFile::open(g_file);

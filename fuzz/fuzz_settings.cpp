@@ -1,5 +1,6 @@
 // The settings file as a player may leave it: every read gives a usable
 // value, the file stays in place, and loading twice reads the same.
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 
@@ -40,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vt::run().data_dir = g_dir;
     const std::string path = vt::settings_path();
     vt::fuzz::put_file(path, data, size);
+    // A damaged file is copied aside before its first rewrite, never over
+    // an earlier copy: each input starts without one.
+    for (const char* tail : {".damaged", ".damaged.2"}) std::remove((path + tail).c_str());
 
     vt::settings_load();
     vt::settings_read_volumes();

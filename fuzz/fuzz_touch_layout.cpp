@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vt::fuzz::put_file(vt::touch_ini_path(), data, size);
-    auto* ov = g_world->spawn_as<vt::TouchOverlay>("touch_overlay", 0, 0, -999);
+    auto* ov = g_world->spawn_as<vt::TouchOverlay>(vt::kTouchOverlay, 0, 0, -999);
     if (!ov) vt::fuzz::broken("no overlay");
     ov->add_touch_keys();
     for (int n = 0; n < 3; ++n) step(*ov, n);

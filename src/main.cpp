@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -13,20 +14,26 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
+#include "app/check.h"
 #include "app/journal.h"
 #include "app/late_rooms.h"
+#include "app/speedrun.h"
 #include "app/trace.h"
+#include "app/verify.h"
 #include "engine/assets.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "frontend/endcard.h"
 #include "level/exit.h"
 #include "platform/files.h"
+#include "platform/headless_audio.h"
 #include "platform/late_data.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
@@ -60,20 +67,28 @@ struct Options {
     bool seed_given = false;
     std::string data_dir;
     std::string trace, dump, screenshot;
+    std::string audio_out;
+    bool audio_stems = false;
     std::string game_data;
     int scale = 1;
     bool touch_controls = false;
+    std::string verify, lss;
+    bool check = false;
+    std::vector<std::string> check_targets;
+    bool list_kinds = false;
+    std::vector<std::string> mods;
+    bool watch = false;
 };
 
 const char* kUsage =
     "usage: vantorra [options]\n"
     "  --headless          run without window or sound device, as fast as possible\n"
-    "  --room NAME         enter room NAME instead of Init\n"
+    "  --room NAME         enter room NAME instead of Init (or the room of a map file)\n"
     "  --door L            arrival door letter in that room (default A)\n"
     "  --map FILE          load a Tiled map as an extra room (repeatable)\n"
     "  --steps N           run N steps, then exit\n"
-    "  --inputs FILE       feed the input script FILE (headless)\n"
-    "  --record FILE       record what the devices held to FILE (window)\n"
+    "  --inputs FILE       play the input script FILE (headless, or replayed in a window)\n"
+    "  --record FILE       record what the devices held to FILE (also headless, with --inputs)\n"
     "  --replay FILE       play the input script FILE in the window\n"
     "  --seed N            seed of the random numbers (default 1)\n"
     "  --data-dir DIR      folder of the settings files\n"
@@ -81,9 +96,17 @@ const char* kUsage =
     "  --trace FILE        write one JSON object per step (JSON Lines)\n"
     "  --dump FILE         write the same object once, at the end\n"
     "  --screenshot FILE   save the canvas as PNG after the last step\n"
+    "  --audio-out FILE    write what the game plays as a WAV file (headless)\n"
+    "  --audio-stems       beside it, the music and the effects alone (.music.wav, .sfx.wav)\n"
     "  --software          use the software renderer\n"
     "  --scale N           window size as a multiple of 960x540\n"
-    "  --touch-controls    show the on-screen joystick and buttons on any system\n";
+    "  --touch-controls    show the on-screen joystick and buttons on any system\n"
+    "  --mod DIR           lay a mod's folder (manifest/, rooms/, pictures) over the game's data\n"
+    "  --check [DIR|FILE...]  check a data or mod folder, or maps, and name every fault\n"
+    "  --watch             reload rooms and pictures when their files change (window)\n"
+    "  --list-kinds        print what maps may place and set, as JSON\n"
+    "  --verify FILE       replay a speedrun file headless; exit 0 only if its time matches\n"
+    "  --lss FILE          with --verify, also write the run's splits as a LiveSplit file\n";
 
 // A whole number in [lo, hi], all of the text; anything else ends the run
 // with a message naming the option and the value.
@@ -132,8 +155,19 @@ bool parse_args(int argc, char** argv, Options& o) {
         else if (a == "--trace") o.trace = need("a file");
         else if (a == "--dump") o.dump = need("a file");
         else if (a == "--screenshot") o.screenshot = need("a file");
+        else if (a == "--audio-out") o.audio_out = need("a file");
+        else if (a == "--audio-stems") o.audio_stems = true;
         else if (a == "--scale") o.scale = whole_arg<int>(a, need("a number"), 1, kMaxScale);
         else if (a == "--touch-controls") o.touch_controls = true;
+        else if (a == "--verify") o.verify = need("a run file");
+        else if (a == "--lss") o.lss = need("a file");
+        else if (a == "--mod") o.mods.push_back(need("a folder"));
+        else if (a == "--watch") o.watch = true;
+        else if (a == "--list-kinds") o.list_kinds = true;
+        else if (a == "--check") {
+            o.check = true;
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.check_targets.push_back(argv[++i]);
+        }
         else if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); std::exit(0); }
         else {
             std::fprintf(stderr, "vantorra: unknown option '%s'\n%s", a.c_str(), kUsage);
@@ -185,6 +219,50 @@ std::string find_game_data(const Options& o, const char* argv0) {
 std::function<std::string()> g_state;
 #endif
 
+// The room the world will hold under `name`: a later map of the same name
+// replaces an earlier one.
+const RoomData* room_named(const std::vector<RoomData>& rooms, const std::string& name) {
+    for (auto it = rooms.rbegin(); it != rooms.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+std::string room_list(const std::vector<RoomData>& rooms) {
+    std::vector<std::string> names;
+    for (const RoomData& r : rooms) names.push_back(r.name);
+    // In the order a player counts them: butcher_2 before butcher_10.
+    auto before = [](const std::string& a, const std::string& b) {
+        std::size_t i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            const bool da = std::isdigit(static_cast<unsigned char>(a[i]));
+            const bool db = std::isdigit(static_cast<unsigned char>(b[j]));
+            if (da && db) {
+                std::size_t ei = i, ej = j;
+                while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
+                while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
+                const std::string_view na = std::string_view(a).substr(i, ei - i);
+                const std::string_view nb = std::string_view(b).substr(j, ej - j);
+                if (na.size() != nb.size()) return na.size() < nb.size();
+                if (na != nb) return na < nb;
+                i = ei;
+                j = ej;
+                continue;
+            }
+            const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+            const int cb = std::tolower(static_cast<unsigned char>(b[j]));
+            if (ca != cb) return ca < cb;
+            ++i;
+            ++j;
+        }
+        return a.size() - i < b.size() - j;
+    };
+    std::sort(names.begin(), names.end(), before);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
 // Whether a player sent through door `letter` has a marker to arrive at.
 bool has_arrival(const RoomData& room, const std::string& letter) {
     const std::string marker = arrival_marker(letter);
@@ -217,37 +295,54 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse_args(argc, argv, opt)) return 2;
     if (!opt.inputs.empty() && opt.replay.empty() && !opt.headless) opt.replay = opt.inputs;
+    // A run to verify starts as the recorded one did, headless, in a data
+    // folder of its own.
+    VerifyJob verify;
+    if (!opt.verify.empty()) {
+        std::string err;
+        if (!verify.prepare(opt.verify, err)) {
+            std::fprintf(stderr, "vantorra: %s\n", err.c_str());
+            return 2;
+        }
+        const RunOrigin& o = verify.record().origin;
+        opt.headless = true;
+        opt.room = o.room;
+        opt.door = o.door;
+        opt.seed = o.seed;
+        opt.seed_given = true;
+        opt.steps = verify.record().journal_steps;
+        opt.data_dir = verify.data_dir();
+        opt.inputs.clear();
+    }
+    if (opt.list_kinds) {
+        std::fputs(declarations_json(find_game_data(opt, argv[0])).c_str(), stdout);
+        return 0;
+    }
+    if (opt.check) {
+        std::vector<std::string> targets = opt.mods;
+        targets.insert(targets.end(), opt.check_targets.begin(), opt.check_targets.end());
+        return run_check(find_game_data(opt, argv[0]), targets);
+    }
 
     new_run();
     run().data_dir = opt.data_dir.empty() ? platform::default_data_dir() : opt.data_dir;
     // The game can go on without saving; the player should know it won't.
-    if (!platform::make_dirs(run().data_dir))
+    if (run().data_dir.empty())
+        std::fprintf(stderr, "vantorra: no folder to keep settings in (HOME and XDG_DATA_HOME are unset, not "
+                             "absolute or not usable); nothing will be saved\n");
+    else if (!platform::make_dirs(run().data_dir))
         std::fprintf(stderr, "vantorra: cannot create the data folder '%s'; nothing will be saved\n",
                      run().data_dir.c_str());
     else if (!platform::folder_writable(run().data_dir))
         std::fprintf(stderr, "vantorra: cannot write to the data folder '%s'; nothing will be saved\n",
                      run().data_dir.c_str());
+    // What a copy killed while saving left behind.
+    if (!run().data_dir.empty()) platform::clear_stale_temporaries(run().data_dir);
     set_touch_controls_forced(opt.touch_controls);
 
-    platform::PlatformOptions popts;
-    popts.headless = opt.headless;
-    popts.software_renderer = opt.software;
-    popts.window_scale = opt.scale;
-    popts.headless_canvas = opt.headless && !opt.screenshot.empty();
-    std::unique_ptr<platform::Platform> plat =
-        opt.headless ? platform::make_headless_platform(popts) : platform::make_sdl_platform(popts);
-    if (!plat) {
-        std::fprintf(stderr, "vantorra: could not open the window (try --headless)\n");
-        return 1;
-    }
-
+    // The rooms are read beside the window and the pictures: neither needs
+    // the other.
     std::string data = find_game_data(opt, argv[0]);
-    try {
-        KindRegistry::get().finalize();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "vantorra: %s\n", e.what());
-        return 1;
-    }
 #ifdef __EMSCRIPTEN__
     const bool in_browser = !opt.headless && !EM_ASM_INT({ return typeof window === 'undefined'; });
 #else
@@ -258,7 +353,13 @@ int main(int argc, char** argv) {
     // parts it needs.
     LateRooms late;
     const bool streaming = in_browser && late.load(data + "/parts.json");
-    // The rooms are read beside the pictures: neither needs the other.
+    // --room may name a map file (an editor's "play this map"): it is read as
+    // an extra room and the game starts in it.
+    std::string room_file;
+    if (opt.room.size() > 4 && (opt.room.ends_with(".tmj") || opt.room.ends_with(".json"))) {
+        room_file = opt.room;
+        opt.maps.push_back(room_file);
+    }
     std::error_code ec;
     std::vector<fs::path> room_files;
     for (auto& ent : fs::directory_iterator(platform::utf8_path(data) / "rooms", ec)) {
@@ -267,6 +368,11 @@ int main(int argc, char** argv) {
     std::sort(room_files.begin(), room_files.end());
     std::vector<std::string> room_paths;  // UTF-8, as the map reader takes them
     for (auto& f : room_files) room_paths.push_back(platform::path_utf8(f));
+    // A mod's rooms come after the game's: one of the same name wins.
+    std::vector<std::string> mod_rooms;
+    for (auto& m : opt.mods)
+        for (auto& f : room_files_of(m)) mod_rooms.push_back(f);
+    room_paths.insert(room_paths.end(), mod_rooms.begin(), mod_rooms.end());
     for (auto& f : opt.maps) room_paths.push_back(f);
     // A page reads the rooms of its first screens before the first frame
     // and the others one a frame after it.
@@ -286,27 +392,95 @@ int main(int argc, char** argv) {
         for (auto& f : room_paths) rooms.push_back(load_tiled_map(f));
         return rooms;
     });
+    std::vector<RoomData> rooms;
+    bool rooms_taken = false;
+    auto take_rooms = [&]() -> bool {
+        if (rooms_taken) return true;
+        try {
+            rooms = rooms_read.get();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vantorra: %s\n", e.what());
+            return false;
+        }
+        rooms_taken = true;
+        return true;
+    };
+    // A room or door asked for by name is checked before a window opens
+    // only to close again.
+    std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
+    const std::string door = opt.door;
+    if (!opt.room.empty() || !door.empty()) {
+        if (!take_rooms()) return 1;
+        for (const RoomData& r : rooms)
+            if (!room_file.empty() && r.file == room_file) first_room = r.name;
+        const RoomData* first = room_named(rooms, first_room);
+        if (!first) {
+            std::fprintf(stderr, "vantorra: no room named '%s'; the rooms are: %s\n", first_room.c_str(),
+                         room_list(rooms).c_str());
+            return 2;
+        }
+        if (!door.empty() && !has_arrival(*first, door)) {
+            std::fprintf(stderr, "vantorra: --door %s: room '%s' has no door %s\n", door.c_str(),
+                         first_room.c_str(), door.c_str());
+            return 2;
+        }
+    }
+
+    platform::PlatformOptions popts;
+    popts.headless = opt.headless;
+    popts.software_renderer = opt.software;
+    popts.window_scale = opt.scale;
+    popts.headless_canvas = opt.headless && !opt.screenshot.empty();
+    std::unique_ptr<platform::Platform> plat =
+        opt.headless ? platform::make_headless_platform(popts) : platform::make_sdl_platform(popts);
+    if (!plat) {
+        std::fprintf(stderr, "vantorra: could not open the window (try --headless)\n");
+        return 1;
+    }
+
+    if (!opt.audio_out.empty()) {
+        // Only the headless audio renders offline: a device plays in real time.
+        auto* offline = opt.headless ? dynamic_cast<platform::HeadlessAudio*>(&plat->audio()) : nullptr;
+        std::string why = "--audio-out needs --headless";
+        if (!offline || !offline->record(opt.audio_out, opt.audio_stems, &why)) {
+            std::fprintf(stderr, "vantorra: %s\n", why.c_str());
+            return 2;
+        }
+    }
+
+    try {
+        KindRegistry::get().finalize();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vantorra: %s\n", e.what());
+        return 1;
+    }
     Assets assets;
     assets.set_late_files(streaming);
     // The window decodes pictures ahead of need; headless runs draw too
     // little for it to matter.
     assets.set_prefetch(!opt.headless && platform::kThreads);
+    for (auto& m : opt.mods) assets.add_mod_dir(m);
     try {
         assets.load(data, &plat->renderer(), &plat->audio());
     } catch (const std::exception& e) {
-        rooms_read.wait();
+        if (!rooms_taken) rooms_read.wait();
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
     }
 
     World w(*plat, assets);
     w.rng().reseed(opt.seed_given ? opt.seed : 1);
+    if (!take_rooms()) return 1;
     try {
-        for (auto& r : rooms_read.get()) w.add_room(std::move(r));
+        // A page's rooms are the game's own and come in one by one: their
+        // links are not checked against the few read so far.
+        if (!streaming) check_room_links(rooms);
+        for (auto& r : rooms) w.add_room(std::move(r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
         return 1;
     }
+    rooms.clear();
     bool kinds_known = true;
     for (const std::string& name : w.room_names()) {
         for (const std::string& line : unknown_kinds(*w.room_data(name))) {
@@ -316,12 +490,21 @@ int main(int argc, char** argv) {
     }
     if (!kinds_known) return 1;
     install_room_code(w);
-    if (rooms_later.empty() && !check_exit_targets(w, opt.maps)) return 1;
+    std::vector<std::string> modded = opt.maps;
+    modded.insert(modded.end(), mod_rooms.begin(), mod_rooms.end());
+    if (rooms_later.empty() && !check_exit_targets(w, modded)) return 1;
 
     Journal journal;
     bool use_journal = false;
     std::string script = opt.headless ? opt.inputs : opt.replay;
-    if (!script.empty()) {
+    if (!opt.verify.empty()) {
+        std::string err;
+        if (!journal.parse(verify.record().journal, err)) {
+            std::fprintf(stderr, "vantorra: %s: %s\n", opt.verify.c_str(), err.c_str());
+            return 2;
+        }
+        use_journal = true;
+    } else if (!script.empty()) {
         std::string err;
         if (!journal.load(script, err)) {
             std::fprintf(stderr, "vantorra: %s\n", err.c_str());
@@ -340,16 +523,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string first_room = opt.room.empty() ? kRoomInit : opt.room;
     if (!w.has_room(first_room)) {
         std::fprintf(stderr, "vantorra: no room named '%s'\n", first_room.c_str());
         return 1;
-    }
-    std::string door = opt.door;
-    if (!door.empty() && !has_arrival(*w.room_data(first_room), door)) {
-        std::fprintf(stderr, "vantorra: --door %s: room '%s' has no door %s\n", door.c_str(), first_room.c_str(),
-                     door.c_str());
-        return 2;
     }
     // Files that have landed are read a few milliseconds a frame; a room
     // may be entered once its parts have landed and been read.
@@ -369,9 +545,11 @@ int main(int argc, char** argv) {
         rooms_later.pop_front();
         if (!rooms_later.empty()) return;
         install_room_code(w);
-        check_exit_targets(w, opt.maps);
+        check_exit_targets(w, modded);
     };
     if (streaming) w.set_room_gate(room_ready);
+    Speedrun speedrun(opt.verify.empty() ? Speedrun::Mode::play : Speedrun::Mode::verify);
+    set_the_speedrun(&speedrun);
     bool begun = false;
     auto begin_run = [&] {
         begun = true;
@@ -381,6 +559,7 @@ int main(int argc, char** argv) {
                 if (Player* p = the_player()) p->targetDoor = door;
             }
         });
+        speedrun.begin(w, RunOrigin{first_room, door, opt.seed_given ? opt.seed : 1, {}});
         // From the start the game shows its disclaimer and then the title: the
         // title's large pictures are decoded while the disclaimer is read.
         if (first_room == kRoomInit)
@@ -410,6 +589,9 @@ int main(int argc, char** argv) {
     const double max_catch_up = 5.0;
     const double early_ms = 0.0;
 #endif
+    // A page cannot close itself: there the game's end shows a card and
+    // plays again.
+    if (in_browser) install_end_card(w);
     std::int64_t done = 0;
     std::string last_line;
     // What the last step started and wrote: a dump describes only that step,
@@ -457,7 +639,9 @@ int main(int argc, char** argv) {
             in.begin_step();
             if (!plat->pump()) return false;
             if (use_journal) journal.feed(in);
-            if (!opt.record.empty()) recorder.capture(in);
+            // Always kept (a few bytes a second): a speedrun's file holds
+            // the inputs from the first step.
+            recorder.capture(in);
             if (last_frame_only && opt.steps >= 0 && done + 1 >= opt.steps) {
                 plat->renderer().set_drawing(true);
                 last_drawn = true;
@@ -465,6 +649,7 @@ int main(int argc, char** argv) {
             w.step();
             plat->clock().on_step();
             plat->audio().update(1.0 / 60.0);
+            speedrun.after_step(w, recorder);
             ++done;
             last_sounds = plat->audio().take_started();
             last_texts = w.draw().take_texts();
@@ -492,10 +677,28 @@ int main(int argc, char** argv) {
     while (pass()) {
     }
 
+    speedrun.finish();
+    // A trace or dump that did not reach the disk whole (a folder in its
+    // place, a full disk) is a failed run, said as such.
+    int status = 0;
+    const bool traced = trace.is_open();
+    if (traced) {
+        trace.close();
+        if (trace.fail()) {
+            std::fprintf(stderr, "vantorra: the trace '%s' could not be written whole (is the disk full?)\n",
+                         opt.trace.c_str());
+            status = 1;
+        }
+    }
     if (!opt.dump.empty()) {
-        if (!trace.is_open() && done > 0) last_line = trace_line(w, last_sounds, last_texts);
+        if (!traced && done > 0) last_line = trace_line(w, last_sounds, last_texts);
         std::ofstream d(opt.dump, std::ios::binary | std::ios::trunc);
         d << last_line << '\n';
+        d.close();
+        if (d.fail()) {
+            std::fprintf(stderr, "vantorra: cannot write the dump to '%s'\n", opt.dump.c_str());
+            status = 1;
+        }
     }
     if (!opt.record.empty() && !recorder.save(opt.record)) {
         std::fprintf(stderr, "vantorra: cannot write '%s'\n", opt.record.c_str());
@@ -518,5 +721,9 @@ int main(int argc, char** argv) {
         }
         std::printf("screenshot: %d non-black pixels\n", count_non_black(img));
     }
-    return 0;
+    if (!opt.verify.empty()) {
+        const int verified = verify.report(speedrun, opt.lss, stdout);
+        return verified != 0 ? verified : status;
+    }
+    return status;
 }

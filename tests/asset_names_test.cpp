@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 std::string source_root() { return (fs::path(VT_SOURCE_DATA_DIR) / "..").lexically_normal().string(); }
 
 // Names quoted in the game's sources ("spr_...", "sfx_...", "mus_..."). A name
-// ending in '_' is a prefix the code completes at run time and is skipped.
+// ending in '_' is a prefix the code completes at run time and is skipped, and
+// so is a trace field written as json["name"].
 std::set<std::string> names_in_code() {
     std::set<std::string> names;
     const std::regex quoted("\"((spr|sfx|mus|bg)_[A-Za-z0-9_]*)\"");
@@ -34,7 +35,9 @@ std::set<std::string> names_in_code() {
         const std::string text = ss.str();
         for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it) {
             std::string n = (*it)[1];
-            if (n.back() != '_') names.insert(n);
+            const auto at = size_t(it->position());
+            const bool json_key = at > 0 && text[at - 1] == '[' && text.compare(at + it->length(), 3, "] =") == 0;
+            if (n.back() != '_' && !json_key) names.insert(n);
         }
     }
     return names;
@@ -84,7 +87,7 @@ TEST_F(AssetNamesTest, FrameCountsTheRulesCountOn) {
         const Sprite* s = assets.sprite(n.sprite);
         ASSERT_NE(s, nullptr) << n.sprite;
         EXPECT_GE(s->frames, n.at_least) << n.sprite;
-        if (n.exactly) EXPECT_EQ(s->frames, n.exactly) << n.sprite;
+        if (n.exactly) { EXPECT_EQ(s->frames, n.exactly) << n.sprite; }
     }
     // The font's frames follow its character list exactly.
     EXPECT_EQ(std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?,.:[]").size(),
@@ -112,8 +115,8 @@ TEST_F(AssetNamesTest, MasksLieInsideTheirFramesAndPlayerGeometryHolds) {
 
 TEST_F(AssetNamesTest, EverySoundIsInItsGroup) {
     for (const auto& [name, s] : assets.sounds()) {
-        if (name.rfind("mus_", 0) == 0) EXPECT_EQ(s.group, 1) << name;
-        if (name.rfind("sfx_", 0) == 0) EXPECT_EQ(s.group, 0) << name;
+        if (name.rfind("mus_", 0) == 0) { EXPECT_EQ(s.group, 1) << name; }
+        if (name.rfind("sfx_", 0) == 0) { EXPECT_EQ(s.group, 0) << name; }
     }
     for (const char* m : {"mus_tutorial", "mus_butcher", "mus_frankchase", "mus_menu", "mus_menudark",
                           "mus_pause", "mus_ambience"})

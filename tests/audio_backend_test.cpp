@@ -426,6 +426,84 @@ TEST_F(Backend, UnreadableFilesPlaySilentlyForTheModelsLength) {
     EXPECT_FALSE(al->is_playing(once));
 }
 
+// The biggest sample-to-sample step of a stereo stream, in full scale.
+double biggest_step(const std::vector<int16_t>& s, size_t from = 0) {
+    int worst = 0;
+    for (size_t i = from + 2; i < s.size(); ++i) worst = std::max(worst, std::abs(int(s[i]) - int(s[i - 2])));
+    return worst / 32768.0;
+}
+// -40 dBFS: what a stop may step by at most.
+constexpr double kClick = 0.01;
+size_t stereo_at(double seconds) { return size_t(seconds * kRate) * 2; }
+
+// A constant signal makes a stop the only step there is: the voices stopped
+// one by one, by sound and all at once, fade out instead of dropping to zero.
+TEST_F(Backend, StoppedVoicesFadeOutWithoutAClick) {
+    write_wav(path("dc.wav"), {}, std::vector<std::vector<double>>(kRate, {0.5}));
+    SoundDesc d;
+    d.name = "sfx_dc";
+    d.file = path("dc.wav");
+    const int dc = al->load(d);
+    using Stop = void (*)(OpenAlAudio&, int sound, int instance);
+    for (Stop stop : {+[](OpenAlAudio& a, int, int i) { a.stop(i); },
+                      +[](OpenAlAudio& a, int s, int) { a.stop(s); },
+                      +[](OpenAlAudio& a, int, int) { a.stop_all(); }}) {
+        const int voice = al->play(dc, 1, true);
+        std::vector<int16_t> out = play_for(0.2);
+        ASSERT_GT(rms(out, at(0.1)), 0.2 * 32768);
+        stop(*al, dc, voice);
+        EXPECT_FALSE(al->is_playing(voice));
+        const std::vector<int16_t> after = play_for(0.1);
+        out.insert(out.end(), after.begin(), after.end());
+        EXPECT_LT(biggest_step(out, at(0.1)), kClick);
+        EXPECT_TRUE(silent(play_for(0.05)));
+    }
+    EXPECT_EQ(al->voices_in_use(), 0);
+}
+
+TEST(OfflineMix, StopsFadeAndTheMixdownHoldsWhatWasHeard) {
+    const fs::path dir = fs::temp_directory_path() / "vt_audio_offline_mix";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string dc = (dir / "dc.wav").string(), out = (dir / "take.wav").string();
+    write_wav(dc, {}, std::vector<std::vector<double>>(kRate, {0.5}));
+    std::vector<int16_t> mix, music;
+    {
+        HeadlessAudio a;
+        std::string why;
+        ASSERT_TRUE(a.record(out, true, &why)) << why;
+        const int effect = a.load({"sfx_dc", dc, 0, 1.0});
+        const int track = a.load({"mus_dc", dc, 1, 0.5});
+        a.set_group_gain(0, 0.8, 0);
+        const int one = a.play(effect, 1, true);
+        a.play(track, 10, true);
+        for (int k = 0; k < 30; ++k) a.update(kStep);
+        a.stop(one);
+        for (int k = 0; k < 30; ++k) a.update(kStep);
+        a.stop_all();
+        for (int k = 0; k < 30; ++k) a.update(kStep);
+    }
+    auto read = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        std::vector<int16_t> v(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+        if (!v.empty()) std::memcpy(v.data(), bytes.data() + 44, v.size() * 2);
+        return v;
+    };
+    mix = read(out);
+    music = read((dir / "take.music.wav").string());
+    ASSERT_EQ(mix.size(), size_t(90) * (kRate / 60) * 2);
+    ASSERT_EQ(music.size(), mix.size());
+    // Half a second in: both voices at their gains, a mono voice centred.
+    const double centred = 0.5 * OfflineMix::kMonoPan;
+    EXPECT_NEAR(mix[stereo_at(0.25)] / 32768.0, centred * (0.8 + 0.5), 1e-3);
+    EXPECT_NEAR(music[stereo_at(0.25)] / 32768.0, centred * 0.5, 1e-3);
+    EXPECT_NEAR(mix[stereo_at(0.75)] / 32768.0, centred * 0.5, 1e-3) << "the effect has stopped";
+    EXPECT_EQ(mix[stereo_at(1.25)], 0);
+    EXPECT_LT(biggest_step(mix, stereo_at(0.1)), kClick);
+    fs::remove_all(dir);
+}
+
 TEST(DeviceAudio, NoSoundAskedForGivesTheSilentModel) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string keep = old ? old : "";

@@ -9,6 +9,7 @@
 
 #include "recording_renderer.h"
 #include "display/camera.h"
+#include "display/tutorialtimer.h"
 #include "engine/room.h"
 #include "engine/world.h"
 #include "frontend/settings.h"
@@ -370,6 +371,115 @@ TEST(HudOverlay, NothingIsDrawnOverTheScoreOrTheWeaponPlateInAnyRoomWithAHud) {
             check({r.x1, r.y1, r.x2, r.y2}, rec.rect_order[i], "a rectangle");
         }
     }
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// The heads-up display and the clock with the real pictures: every glyph and
+// picture of the overlay covers whole art pixels (two canvas pixels each way)
+// and starts on their grid; every filled rectangle keeps to it too.
+TEST(HudPixelGrid, EveryGlyphPictureAndRectangleLandsOnTheArtGrid) {
+    test::Harness h{3};
+    h.assets().load(VT_SOURCE_DATA_DIR, nullptr, nullptr);
+    h.add_ascii_room("butcher_3", open_room(60, 30));
+    h.add_object("butcher_3", "minimap", 0, 0);
+    h.start("butcher_3");
+    run().speedruntimer = 1;  // after the settings file is read
+    h.step(3);
+    constexpr double kArt = 2;
+    auto on_grid = [&](double v) { return std::fmod(v, kArt) == 0; };
+    for (int shake : {0, 3}) {
+        run().collect = 1250 + shake;
+        run().tutorial_minutes = 1;
+        run().tutorial_seconds = 7;
+        run().tutorial_milliseconds = 9 + shake;
+        Camera* cam = the_camera();
+        ASSERT_NE(cam, nullptr);
+        cam->collectshake = shake;
+        RecordingRenderer rec;
+        Draw& d = h.world().draw();
+        d.set_renderer(&rec);
+        d.begin_gui();
+        h.world().for_each_entity([&](Entity& e) {
+            if (e.is(kCamera) || e.is(kTutorialTimer)) e.on_draw_gui();
+        });
+        d.set_renderer(&h.platform().renderer());
+        ASSERT_GT(rec.quads.size(), 10u);
+        for (const auto& q : rec.quads) {
+            const double left = q.x - q.ox * q.xscale, top = q.y - q.oy * q.yscale;
+            EXPECT_EQ(std::fabs(q.xscale), kArt) << "texel at " << q.x << "," << q.y;
+            EXPECT_EQ(std::fabs(q.yscale), kArt) << "texel at " << q.x << "," << q.y;
+            EXPECT_TRUE(on_grid(left) && on_grid(top)) << "picture at " << left << "," << top
+                                                        << " (shake " << shake << ")";
+        }
+        for (const auto& r : rec.rects) {
+            EXPECT_TRUE(r.x1 <= 0 || on_grid(r.x1)) << r.x1;
+            EXPECT_TRUE(r.y1 <= 0 || on_grid(r.y1)) << r.y1;
+            EXPECT_TRUE(r.x2 >= 959 || on_grid(r.x2 + 1)) << r.x2;
+            EXPECT_TRUE(r.y2 >= 539 || on_grid(r.y2 + 1)) << r.y2;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// A death's restart goes through black: the cover darkens over the body's
+// last steps, is whole on the step that resets the run (whose picture would
+// show the reset cook in the old room) and clears again in the new room;
+// the restart itself comes on the same step as without it.
+TEST(DeathFade, TheRestartIsDrawnThroughBlack) {
+    test::Harness h;
+    h.add_ascii_room("butcher_3", open_room(40, 20));
+    h.add_ascii_room("butcher_1", open_room(40, 20));
+    h.start("butcher_3");
+    Player* p = the_player();
+    Camera* cam = the_camera();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(cam, nullptr);
+    auto cover = [&] {
+        RecordingRenderer rec;
+        Draw& d = h.world().draw();
+        d.set_renderer(&rec);
+        d.begin_gui();
+        cam->on_draw_gui();
+        d.set_renderer(&h.platform().renderer());
+        double a = 0;
+        for (const auto& r : rec.rects)
+            if (r.color == 0 && r.x1 == 0 && r.y1 == 0 && r.x2 == 960 && r.y2 == 540) a = r.alpha;
+        return a;
+    };
+    EXPECT_EQ(cover(), 0);
+    p->enter(PlayerState::dead, sprite_named("spr_player_deathground"));
+    p->alarm[1] = 100;
+    run().p1_hp = 0;
+    std::vector<double> seen;
+    while (h.world().room() == "butcher_3" && seen.size() < 200) {
+        h.step();
+        seen.push_back(cover());
+    }
+    ASSERT_EQ(seen.size(), 100u) << "the restart keeps its step";
+    EXPECT_EQ(seen[40], 0) << "long before the restart nothing is drawn";
+    // The step of the reset itself is drawn wholly black, and the darkening
+    // up to it only ever grows.
+    EXPECT_EQ(seen[99], 1);
+    for (std::size_t i = 1; i < 100; ++i) EXPECT_GE(seen[i], seen[i - 1]) << i;
+    EXPECT_EQ(h.world().room(), "butcher_1");
+    double last = 1;
+    for (int i = 0; i < 60; ++i) {
+        h.step();
+        const double a = cover();
+        EXPECT_LE(a, last) << i;
+        last = a;
+    }
+    EXPECT_EQ(last, 0) << "a second later the room is in full view";
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ expect 2 "not 'abc'" "${h[@]}" --steps abc
 expect 2 "not '1e3'" "${h[@]}" --steps 1e3
 expect 2 "--seed takes a whole number" "${h[@]}" --seed x --steps 1
 expect 2 "--door Q: room 'PP_2' has no door Q" "${h[@]}" --room PP_2 --door Q --steps 1
+# A mistyped room is named with the rooms there are, before any window opens.
+expect 2 "no room named 'PP_9'; the rooms are: afterdemo_playground, butcher_1, butcher_2," "${h[@]}" --room PP_9
+expect 2 "butcher_9, butcher_10, butcher_11" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" "${data[@]}" --room PP_9
 expect 0 "" "${h[@]}" --room PP_2 --door B --steps 2 --seed 18446744073709551615
 
 # A modder's door to nowhere is named and stays shut; the game plays on.
@@ -72,6 +76,19 @@ if [ "$(id -u)" -ne 0 ]; then  # permissions do not stop root
         "$game" --headless --game-data "$src/data" --data-dir "$work/locked" --steps 1
 fi
 expect 1 "cannot write the screenshot to '/proc/vantorra.png'" "${h[@]}" --steps 1 --screenshot /proc/vantorra.png
+# A trace or dump that cannot be written is a failed run, not a silent success.
+mkdir -p "$work/folder"
+expect 1 "cannot write the dump to '$work/folder'" "${h[@]}" --steps 2 --dump "$work/folder"
+expect 1 "cannot write trace '$work/folder'" "${h[@]}" --steps 2 --trace "$work/folder"
+if [ -w /dev/full ]; then
+    expect 1 "the trace '/dev/full' could not be written whole" "${h[@]}" --steps 200 --trace /dev/full
+    expect 1 "cannot write the dump to '/dev/full'" "${h[@]}" --steps 2 --dump /dev/full
+fi
+# With no usable home the game says it will save nothing, and saves nothing
+# where it stands.
+expect 0 "no folder to keep settings in" env -C "$work" HOME= XDG_DATA_HOME= "$(realpath "$game")" --headless \
+    --game-data "$(realpath "$src/data")" --steps 30
+[ -e "$work/saveDataVT.ini" ] && { echo "FAIL: settings written to the current folder"; fail=1; }
 
 # A windowed run with no display opens nothing and says so.
 expect 1 "could not open the window (try --headless)" \

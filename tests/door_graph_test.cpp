@@ -347,5 +347,5 @@ TEST(DoorGraph, ButcherRoomsHaveTheirCast) {
 TEST(DoorGraph, ChaserRoomsGiveHimGround) {
     // He walks only on the monster solids, so a room with him needs them.
     for (const auto& [name, r] : rooms())
-        if (!of(r, {"frankwurst"}).empty()) EXPECT_FALSE(of(r, {"monsterwall"}).empty()) << name;
+        if (!of(r, {"frankwurst"}).empty()) { EXPECT_FALSE(of(r, {"monsterwall"}).empty()) << name; }
 }

@@ -10,6 +10,7 @@
 #include "enemies/killeffects.h"
 #include "fixtures/enemies/fixture.h"
 #include "world/flow.h"
+#include "world/runstate.h"
 
 namespace vt::test {
 namespace {
@@ -58,11 +59,11 @@ TEST_P(PatrolTest, StandsOneStepThenWalksTwoAndTurnsBeforeTheObstacle) {
         h.step();
         furthest = max(furthest, b->x);
         ASSERT_EQ(b->y, kOnFloor) << "it never leaves the floor";
-        if (obstacle == "wall") ASSERT_LT(b->bbox_right(), 384) << "it never enters the wall";
+        if (obstacle == "wall") { ASSERT_LT(b->bbox_right(), 384) << "it never enters the wall"; }
         // The turn takes effect from the next step, so this step's 2 pixels
         // still carry it on.
-        if (obstacle == "hallway") ASSERT_LE(b->bbox_right(), 384 + 1);
-        if (obstacle == "ledge") ASSERT_LT(b->x, 384 + 4) << "it keeps its feet over the floor";
+        if (obstacle == "hallway") { ASSERT_LE(b->bbox_right(), 384 + 1); }
+        if (obstacle == "ledge") { ASSERT_LT(b->x, 384 + 4) << "it keeps its feet over the floor"; }
     }
     EXPECT_GT(furthest, 360) << "it walked up to the " << obstacle;
     EXPECT_LT(b->x, furthest - 100) << "and went back";
@@ -79,6 +80,62 @@ INSTANTIATE_TEST_SUITE_P(Walkers, PatrolTest,
                          [](const auto& info) {
                              return std::string(info.param.kind) + "_" + info.param.obstacle;
                          });
+
+// Where a walker turns at a ledge: its floor check looks a fixed distance
+// ahead, so the furthest it gets is pinned to the pixel. Two starts of
+// opposite parity tell a look-ahead one pixel longer or shorter apart.
+TEST_F(BaddieTest, AWalkerTurnsAtALedgeAtTheDistanceItLooksAhead) {
+    struct Case {
+        double start, furthest;
+    };
+    const Case cases[] = {{240, 386}, {241, 385}};
+    h.add_ascii_room("ledge", {"....................", "..A.................", "....................",
+                               "....................", "....................", "....................",
+                               "############........"});
+    for (const Case& c : cases) h.add_object("ledge", "forknight", c.start, kOnFloor);
+    h.start("ledge");
+    std::vector<Baddie*> walkers;
+    h.world().for_each(kForkKnight, [&](Entity& e) { walkers.push_back(dynamic_cast<Baddie*>(&e)); });
+    ASSERT_EQ(walkers.size(), 2u);
+    std::vector<Real> furthest;
+    for (Baddie* b : walkers) furthest.push_back(b->x);
+    for (int i = 0; i < 100; ++i) {
+        h.step();
+        for (std::size_t k = 0; k < walkers.size(); ++k) furthest[k] = max(furthest[k], walkers[k]->x);
+    }
+    for (std::size_t k = 0; k < walkers.size(); ++k) {
+        const Case& c = cases[walkers[k]->xstart == cases[0].start ? 0 : 1];
+        EXPECT_EQ(furthest[k].v, c.furthest) << "from " << c.start;
+    }
+}
+
+// A new enemy is a record and its pictures: this one runs at 3, runs off
+// ledges, hurts with its whole body and is worth 70.
+const BaddieTraits kRunner{
+    .speed = 3, .hurts = BaddieTraits::Hurts::body, .points = 70, .corpse = "spr_forknight_dead"};
+const BaddieKind runner_kind{"enemytest_runner"_kind, "spr_forknight_walk", kRunner};
+
+TEST_F(BaddieTest, ANewEnemyIsATraitsRecord) {
+    h.add_ascii_room("runway", {"..........................", "..A.......................",
+                                "..........................", "..........................",
+                                "..........................", "..........................",
+                                "############.............."});
+    h.add_object("runway", "enemytest_runner", 240, kOnFloor);
+    h.start("runway");
+    Baddie* b = enemy("enemytest_runner"_kind);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->is(kBaddie));
+    h.step(2);
+    EXPECT_EQ(b->x, 243);
+    Entity* fork = first(kForkHitbox);
+    ASSERT_NE(fork, nullptr) << "it hurts";
+    EXPECT_EQ(fork->mask_index, b->sprite_index) << "with its whole body";
+    for (int i = 0; i < 60 && b->y <= kOnFloor; ++i) h.step();
+    EXPECT_GT(b->y, kOnFloor) << "it runs off the ledge";
+    const double before = run().collect.v;
+    h.world().remove(b);
+    EXPECT_EQ(run().collect.v - before, 70);
+}
 
 TEST_F(BaddieTest, OliveFlyFliesAgainstItsFacingOverGapsAndTurnsAtWallsAndHallways) {
     h.add_ascii_room("flyroom", {
@@ -222,7 +279,7 @@ TEST_F(BaddieTest, TheCorpseFliesAwayFromThePlayerAndFacesIt) {
         auto* corpse = first<BaddieDead>(kBaddieDead);
         ASSERT_NE(corpse, nullptr);
         EXPECT_EQ(sign(corpse->hsp), c.hsp_sign) << c.dx.v;
-        if (c.hsp_sign != 0) EXPECT_GE(abs(corpse->hsp), 8);
+        if (c.hsp_sign != 0) { EXPECT_GE(abs(corpse->hsp), 8); }
         EXPECT_EQ(corpse->image_xscale, c.facing) << c.dx.v;
         EXPECT_TRUE(corpse->vsp >= -18 && corpse->vsp < -10);
         EXPECT_EQ(corpse->depth, -9);

@@ -179,7 +179,7 @@ TEST_F(EngineTest, AlarmCountsDownFiresOnceAndMayRearm) {
     // A fractional count (the hit flash's 2.4) runs two or three steps.
     e->alarm[1] = 2.4;
     int steps = 0;
-    while (e->alarm[1] > 0) { h.step(); ++steps; }
+    while (e->alarm[1] > 0 && steps < 10) { h.step(); ++steps; }
     EXPECT_GE(steps, 2);
     EXPECT_LE(steps, 3);
 }

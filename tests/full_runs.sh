@@ -15,29 +15,42 @@ shopt -s nullglob
 scripts=("$src"/tests/runs/*.txt)
 if [ ${#scripts[@]} -eq 0 ]; then echo "FAIL: no scripts in tests/runs"; exit 1; fi
 
-fail=0
-for script in "${scripts[@]}"; do
+# Plays one script and says ok or FAIL; status 1 on a failure.
+play() {
+    local script=$1 name start expect steps
     name=$(basename "$script" .txt)
     start=$(sed -n '1s/^# room \([A-Za-z0-9_]*\).*/\1/p' "$script")
     expect=$(sed -n 's/^# expect \([A-Za-z0-9_]*\).*/\1/p' "$script" | tail -1)
     if [ -z "$start" ] || [ -z "$expect" ]; then
         echo "FAIL: $name: needs a first line '# room NAME' and a last line '# expect NAME'"
-        fail=1; continue
+        return 1
     fi
     steps=$(grep -v '^#' "$script" | awk 'NF { n += $1 } END { print n + 1 }')
     # The rooms the script passes, then its end, each change of room once.
-    { sed -n 's/^# --- \([A-Za-z0-9_]*\).*/\1/p' "$script"; echo "$expect"; } | uniq > "$work/want"
-    "$game" --headless --room "$start" --steps "$steps" --inputs "$script" --trace "$work/trace.jsonl" \
-        --data-dir "$work/save-$name" --game-data "$src/data" >"$work/log" 2>&1 || {
-        echo "FAIL: $name: the game stopped:"; tail -5 "$work/log"; fail=1; continue; }
-    sed -n 's/^{"step":[0-9]*,"room":"\([^"]*\)".*/\1/p' "$work/trace.jsonl" | uniq > "$work/got"
-    if ! cmp -s "$work/want" "$work/got"; then
+    { sed -n 's/^# --- \([A-Za-z0-9_]*\).*/\1/p' "$script"; echo "$expect"; } | uniq > "$work/$name.want"
+    "$game" --headless --room "$start" --steps "$steps" --inputs "$script" --trace "$work/$name.jsonl" \
+        --data-dir "$work/save-$name" --game-data "$src/data" >"$work/$name.log" 2>&1 || {
+        echo "FAIL: $name: the game stopped:"; tail -5 "$work/$name.log"; return 1; }
+    sed -n 's/^{"step":[0-9]*,"room":"\([^"]*\)".*/\1/p' "$work/$name.jsonl" | uniq > "$work/$name.got"
+    if ! cmp -s "$work/$name.want" "$work/$name.got"; then
         echo "FAIL: $name: rooms visited differ (want | got):"
-        diff -y "$work/want" "$work/got" || true
-        tail -1 "$work/trace.jsonl" | cut -c1-300
-        fail=1
+        diff -y "$work/$name.want" "$work/$name.got" || true
+        tail -1 "$work/$name.jsonl" | cut -c1-300
+        return 1
     else
-        echo "ok: $name: $(wc -l < "$work/got") rooms, $steps steps, ends in $expect"
+        echo "ok: $name: $(wc -l < "$work/$name.got") rooms, $steps steps, ends in $expect"
     fi
+}
+
+# The runs are independent: played side by side, reported in order.
+pids=()
+for script in "${scripts[@]}"; do
+    play "$script" > "$work/$(basename "$script" .txt).out" 2>&1 &
+    pids+=($!)
+done
+fail=0
+for i in "${!scripts[@]}"; do
+    wait "${pids[$i]}" || fail=1
+    cat "$work/$(basename "${scripts[$i]}" .txt).out"
 done
 exit $fail

@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include <utility>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -117,6 +119,7 @@ void Harness::feed_input() {
     for (auto& [code, down] : pad_buttons_) in.set_pad_button(code, down);
     for (auto& [code, v] : pad_axes_) in.set_pad_axis(code, v);
     for (auto& [i, p] : touches_) in.set_pointer(i, p.down, p.x, p.y);
+    if (std::exchange(lose_focus_, false)) in.notify_focus_lost();
 }
 
 void Harness::step(int n) {

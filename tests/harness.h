@@ -58,6 +58,8 @@ public:
     // Touch pointer i (0 to 4), fed anew after the start of every step's
     // sample, as a device would, so a finger landing counts as a press.
     void touch(int i, bool down, double x, double y);
+    // The window loses the focus during the next step's sample.
+    void lose_focus() { lose_focus_ = true; }
     // Gamepad 0.
     void pad_button(int code, bool down);
     void pad_axis(int code, double value);
@@ -72,6 +74,7 @@ private:
     std::vector<std::pair<int, bool>> pad_buttons_;
     std::vector<std::pair<int, double>> pad_axes_;
     bool pad_ = false;
+    bool lose_focus_ = false;
 };
 
 }  // namespace vt::test

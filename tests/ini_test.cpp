@@ -19,6 +19,7 @@
 
 namespace fs = std::filesystem;
 using vt::platform::IniFile;
+using vt::platform::ini_was_mended;
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(IniTest, QuotedStringsAreUnquoted) {
 
 }  // namespace
 
-// A file the reader cannot take in whole is the player's settings all the
+// A file the reader cannot take in at all is the player's settings all the
 // same: it is read as defaults and never written over.
 TEST_F(IniTest, AFileThatCannotBeReadWholeIsNeverOverwritten) {
     const std::string good = "[KeyPress]\nJump=75\n[Music]\nVolume=0.3\n[Trophies]\nhalloween=1\n";
@@ -189,9 +190,6 @@ TEST_F(IniTest, AFileThatCannotBeReadWholeIsNeverOverwritten) {
     const Case cases[] = {
         {"a NUL byte before a section", "[KeyPress]\nJump=75\n" + std::string(1, '\0') + "[Music]\nVolume=0.3\n"},
         {"UTF-16", utf16},
-        {"a line the reader would skip", "[KeyPress]\nJump 75\n[Music]\nVolume=0.3\n"},
-        {"a section never closed", "[KeyPress\nJump=75\n"},
-        {"a value without a key", "[KeyPress]\n=75\n"},
         {"larger than any settings file", "[KeyPress]\n" + std::string(2 << 20, ';') + "\n"},
     };
     for (const auto& c : cases) {
@@ -222,6 +220,56 @@ TEST_F(IniTest, AFileThatCannotBeReadWholeIsNeverOverwritten) {
     EXPECT_EQ(fine.read_string("KeyPress", "Jump", ""), "75");
     fine.write_real("Music", "Volume", 0.4);
     EXPECT_TRUE(fine.close());
+}
+
+// One stray line loses nothing: every line that can be read is, the file
+// saves on, and before its first rewrite the file as it stood is copied
+// beside it, never over an earlier copy.
+TEST_F(IniTest, ADamagedFileKeepsWhatCanBeReadAndItsOriginalBesideIt) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a last line cut short", "[KeyPress]\nJump=75\n[Music]\nVolume=0.3\nJu"},
+        {"a section without its bracket", "[KeyPress]\nJump=75\n[Music\nVolume=0.3\n"},
+        {"a note without '='", "[KeyPress]\nmy keys, do not touch\nJump=75\n[Music]\nVolume=0.3\n"},
+        {"a value without a key", "[KeyPress]\n=75\nJump=75\n[Music]\nVolume=0.3\n"},
+    };
+    const std::string backup = path_ + ".damaged", second = path_ + ".damaged.2";
+    for (const Case& c : cases) {
+        for (const std::string& b : {backup, second}) fs::remove(b);
+        put(c.bytes);
+        {
+            auto ini = IniFile::open(path_);
+            EXPECT_EQ(ini.read_string("KeyPress", "Jump", ""), "75") << c.what;
+            EXPECT_EQ(ini.read_real("Music", "Volume", 0.6), 0.3) << c.what;
+            ini.write_real("Trophies", "tutorial1", 1);
+            EXPECT_TRUE(ini.close()) << c.what;
+        }
+        EXPECT_TRUE(ini_was_mended(path_));
+        {
+            std::ifstream f(backup, std::ios::binary);
+            std::stringstream ss;
+            ss << f.rdbuf();
+            EXPECT_EQ(ss.str(), c.bytes) << c.what << ": the original, beside it";
+        }
+        auto again = IniFile::open(path_);
+        EXPECT_EQ(again.read_real("Trophies", "tutorial1", 0), 1) << c.what;
+        EXPECT_EQ(again.read_string("KeyPress", "Jump", ""), "75") << c.what;
+        EXPECT_EQ(again.read_real("Music", "Volume", 0.6), 0.3) << c.what;
+        again.close();
+
+        // A later damage keeps the first copy and adds its own.
+        put(c.bytes + "\nagain");
+        auto later = IniFile::open(path_);
+        later.write_real("Trophies", "secret", 1);
+        EXPECT_TRUE(later.close());
+        EXPECT_TRUE(fs::exists(second)) << c.what;
+        std::ifstream f(backup, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        EXPECT_EQ(ss.str(), c.bytes) << c.what << ": never over an earlier copy";
+    }
 }
 
 TEST_F(IniTest, AFileTheUserMayNotReadIsNeverOverwritten) {

@@ -128,7 +128,7 @@ TEST(Door, EntersAtOnceChangesRoomThirtyStepsLaterAndArrivesBlackForTwentySteps)
     for (int i = 1; i < 30; ++i) {
         g.h.step();
         ASSERT_EQ(g.h.world().room(), "a") << "step " << i;
-        if (i == 15) EXPECT_EQ(g.count(kFadeOut), 2);
+        if (i == 15) { EXPECT_EQ(g.count(kFadeOut), 2); }
     }
     g.h.step();
     ASSERT_EQ(g.h.world().room(), "b");

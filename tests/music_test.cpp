@@ -354,18 +354,27 @@ TEST_F(MusicTest, VolumesComeFromTheSettingsAndApplyEveryStep) {
     EXPECT_EQ(run().musicvolume, 0.3);
     EXPECT_EQ(run().sfxvolume, 0.5);
     EXPECT_EQ(run().menuvolume, 0.5);  // every room start copies the effects volume
-    EXPECT_EQ(audio().group_gain(kMusicGroup), 0.3);
-    EXPECT_EQ(audio().group_gain(kSfxGroup), 0.5);
+    // The music volume is applied once, in the track gain.
+    EXPECT_EQ(audio().group_gain(kMusicGroup), kMusicBus);
+    EXPECT_EQ(audio().group_gain(kSfxGroup), kSfxBus * 0.5);
+    EXPECT_NEAR(audio().loudness(bg()), kMusicBus * 0.6 * 0.3, 1e-9);
 
-    // The audio screen changes a volume: the group follows in the same step
-    // and the track gain moves toward its new level.
+    // The audio screen changes a volume: both are heard in the same step, and
+    // the track gain settles at its new level.
     run().musicvolume = 0.8;
     run().sfxvolume = 0.1;
     h.step();
-    EXPECT_EQ(audio().group_gain(kMusicGroup), 0.8);
-    EXPECT_EQ(audio().group_gain(kSfxGroup), 0.1);
+    EXPECT_EQ(audio().group_gain(kSfxGroup), kSfxBus * 0.1);
+    EXPECT_NEAR(audio().loudness(bg()), kMusicBus * 0.6 * 0.8, 1e-9);
     h.step(1500);
     EXPECT_NEAR(sound_gain("mus_tutorial"), 0.6 * 0.8, 1e-4);
+    // Down to silence and back up: from 0 there is no ratio to keep.
+    run().musicvolume = 0;
+    h.step();
+    EXPECT_EQ(audio().loudness(bg()), 0);
+    run().musicvolume = 0.5;
+    h.step();
+    EXPECT_NEAR(audio().loudness(bg()), kMusicBus * 0.6 * 0.5, 1e-9);
 
     director().musPitch = 0.5;
     h.step();
@@ -378,8 +387,44 @@ TEST_F(MusicTest, DefaultVolumesWithoutASettingsFile) {
     h.step();
     EXPECT_EQ(run().musicvolume, 0.6);
     EXPECT_EQ(run().sfxvolume, 0.8);
-    EXPECT_EQ(audio().group_gain(kMusicGroup), 0.6);
-    EXPECT_EQ(audio().group_gain(kSfxGroup), 0.8);
+    EXPECT_EQ(audio().group_gain(kMusicGroup), kMusicBus);
+    EXPECT_EQ(audio().group_gain(kSfxGroup), kSfxBus * 0.8);
+    EXPECT_NEAR(audio().loudness(bg()), kMusicBus * 0.6 * 0.6, 1e-9);
+}
+
+// Every start of a track, the first and any later one, is heard at the
+// level it keeps; the pause music is never louder than the level music.
+TEST_F(MusicTest, TracksStartAtTheirLevelAndThePauseIsNoLouder) {
+    rooms({"PP_1", "butcher_1"});
+    h.start("PP_1");
+    h.step();
+    EXPECT_NEAR(sound_gain("mus_tutorial"), level(), 1e-9);
+    const double settled = audio().loudness(bg());
+    h.step(200);
+    EXPECT_NEAR(audio().loudness(bg()), settled, 1e-9);
+
+    menu().pause = 1;
+    h.step();
+    ASSERT_EQ(bg_track(), "mus_pause");
+    EXPECT_LE(audio().loudness(bg()), settled + 1e-9);
+    run().musicvolume = 0.3;
+    h.step();
+    EXPECT_NEAR(audio().loudness(bg()), kMusicBus * level(), 1e-9) << "the volume reaches the pause music";
+    run().musicvolume = 0.6;
+    menu().pause = 0;
+    h.step(2);
+    EXPECT_EQ(bg_track(), "mus_tutorial");
+
+    // Two chases: each starts at the level, whatever gain the last one left.
+    for (int chase = 0; chase < 2; ++chase) {
+        go("butcher_1");
+        h.step();
+        director().mus = "mus_frankchase";
+        h.step();
+        ASSERT_EQ(bg_track(), "mus_frankchase");
+        EXPECT_NEAR(sound_gain("mus_frankchase"), level(), 1e-9) << chase;
+        audio().set_gain(sound_id("mus_frankchase"), 0.1, 0);  // as a slowdown would leave it
+    }
 }
 
 TEST_F(MusicTest, EffectsPickOneNameAtRandomAndPlayOnceAtLowPriority) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/speedrun.h"
 #include "engine/world.h"
 #include "frontend/audioconfig.h"
 #include "frontend/keyconfig.h"
@@ -75,7 +76,10 @@ protected:
             tap(kEscape);
             h.step(50);
         }
-        while (the_pause()->select < 3) tap(kDown);
+        for (int taps = 0; the_pause()->select < 3; ++taps) {
+            ASSERT_LT(taps, 10) << "the menu cursor never reached OPTIONS";
+            tap(kDown);
+        }
         tap(kZ);
         opt = the_options();
         ASSERT_NE(opt, nullptr);
@@ -91,10 +95,11 @@ protected:
         h.step();
         return h.world().draw().take_texts();
     }
-    std::string text_at(double y) {
+    // The last text drawn at that height (and that x, when one is given).
+    std::string text_at(double y, double x = -1) {
         std::string found;
         for (const DrawnText& t : texts_of_next_step())
-            if (t.y == y) found = t.text;
+            if (t.y == y && (x < 0 || t.x == x)) found = t.text;
         return found;
     }
     IniText file() { return read_ini(settings_path()); }
@@ -114,7 +119,11 @@ TEST_F(OptionsTest, HighlightStaysWithinTheFourEntries) {
     EXPECT_EQ(opt->optionselect, 3);
     tap(kUp);
     EXPECT_EQ(opt->optionselect, 2);
-    const std::vector<DrawnText> texts = texts_of_next_step();
+    std::vector<DrawnText> texts = texts_of_next_step();
+    // The panel's heading comes first; the entries follow it in order.
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().text, "OPTIONS");
+    texts.erase(texts.begin());
     const std::vector<std::pair<std::string, double>> want = {
         {"PORT CREDTIS", 100}, {"SPEEDRUN TIMER", 150}, {"Disabled", 200},
         {"REBIND BUTTONS", 250}, {"AUDIO CONFIG", 300}};
@@ -209,19 +218,35 @@ TEST_F(OptionsTest, JumpDuringTheFadeInChangesNothing) {
 }
 
 TEST_F(OptionsTest, RebindButtonsRequestsTheTouchEditor) {
-    // Only the request and the frame count are this screen's part; without
-    // an overlay to take the request over they stay as set here.
-    h.world().remove_all(kTouchOverlay);
     open_options();
     tap(kDown);
     tap(kDown);
     EXPECT_EQ(opt->touch_edit_frames, 0);
     tap(kZ);
     EXPECT_EQ(opt->isinoptions, 1);
-    EXPECT_EQ(opt->touch_edit_mode, 1);
+    EXPECT_EQ(opt->touch_edit_mode, 2);  // the overlay took the request over
     EXPECT_EQ(opt->touch_edit_frames, 2);
-    h.step(3);
-    EXPECT_EQ(opt->touch_edit_frames, 5);
+    h.step(2);
+    EXPECT_EQ(opt->touch_edit_frames, 4);
+    EXPECT_FALSE(h.world().exists(kKeyConfig));
+}
+
+// Without on-screen controls there is no layout to edit: the entry opens the
+// key configuration, and leaving it comes back here.
+TEST_F(OptionsTest, RebindButtonsWithoutTouchControlsOpensTheKeyConfiguration) {
+    h.world().remove_all(kTouchOverlay);
+    open_options();
+    tap(kDown);
+    tap(kDown);
+    tap(kZ);
+    EXPECT_EQ(opt->isinoptions, 0);
+    EXPECT_EQ(opt->touch_edit_mode, 0);
+    ASSERT_TRUE(h.world().exists(kKeyConfig));
+    h.step(5);
+    tap(kLeft);
+    tap(kZ);
+    EXPECT_FALSE(h.world().exists(kKeyConfig));
+    EXPECT_EQ(the_options(), opt);
 }
 
 TEST_F(OptionsTest, EscapeClosesAndHandsBackThePausedWorldAsleep) {
@@ -285,6 +310,26 @@ TEST_F(OptionsTest, AudioStepsByTenthsWithinTheBoundsAndSavesOnClose) {
     EXPECT_EQ(opt->optionselect, 2);
 }
 
+// Hand-typed volumes between the tenths step to the bound, never past it.
+TEST_F(OptionsTest, AudioVolumesOffTheTenthsStopAtTheBounds) {
+    open_options();
+    for (int i = 0; i < 3; ++i) tap(kDown);
+    tap(kZ);
+    ASSERT_TRUE(h.world().exists(kAudioConfig));
+    run().musicvolume = 0.35;
+    run().sfxvolume = 0.95;
+    for (int i = 0; i < 5; ++i) tap(kLeft);
+    EXPECT_EQ(run().musicvolume, 0);
+    EXPECT_EQ(text_at(250), "0.00");
+    tap(kDown);
+    tap(kRight);
+    EXPECT_EQ(run().sfxvolume, 1);
+    EXPECT_EQ(text_at(350), "1.00");
+    tap(kEscape);
+    EXPECT_EQ(number(file(), "Music", "Volume"), 0);
+    EXPECT_EQ(number(file(), "SFX", "Volume"), 1);
+}
+
 TEST_F(OptionsTest, AudioScreenIgnoresThePauseKeyForItsFirstFiveSteps) {
     open_options();
     for (int i = 0; i < 3; ++i) tap(kDown);
@@ -292,14 +337,23 @@ TEST_F(OptionsTest, AudioScreenIgnoresThePauseKeyForItsFirstFiveSteps) {
     h.step();  // opened
     h.release_all();
     h.step(3);
-    // The pad's Start counts in every step it is held.
+    // The pad's Start acts on its press alone: pressed too early, holding it
+    // on does not close the screen later; a new press does, and the options
+    // below stay open however long the button is then held.
     h.pad_button(platform::pad::kStart, true);
     h.step();  // 4 steps after opening
     EXPECT_TRUE(h.world().exists(kAudioConfig));
-    h.step();
+    h.step(3);
+    EXPECT_TRUE(h.world().exists(kAudioConfig));
+    EXPECT_EQ(number(file(), "Music", "Volume"), -999);
     h.pad_button(platform::pad::kStart, false);
+    h.step();
+    h.pad_button(platform::pad::kStart, true);
+    h.step();
     EXPECT_FALSE(h.world().exists(kAudioConfig));
     EXPECT_NE(number(file(), "Music", "Volume"), -999);
+    h.step(6);  // a 100 ms press
+    h.pad_button(platform::pad::kStart, false);
     h.step();
     EXPECT_TRUE(h.world().exists(kOptions));
 }
@@ -322,7 +376,8 @@ protected:
         ASSERT_NE(keys, nullptr);
         h.step(5);
     }
-    std::string name_on_row(int row) { return text_at(50 + 50.0 * row); }
+    std::string name_on_row(int row) { return text_at(50 + 50.0 * row, 580); }
+    std::string pad_name_on_row(int row) { return text_at(50 + 50.0 * row, 760); }
     KeyConfig* keys = nullptr;
 };
 
@@ -379,6 +434,47 @@ TEST_F(KeyConfigTest, ChosenRowIgnoresKeysFor5StepsThenTakesTheNextOne) {
     EXPECT_EQ(name_on_row(4), "J");
 }
 
+// A pad player rebinds the pad's side of a row by its buttons; B gives up on a
+// waiting row (its key comes back) and then leaves, keeping the pad's buttons
+// in "ControllerPress".
+TEST_F(KeyConfigTest, ThePadRebindsItsOwnButtonsAndBLeaves) {
+    open_keys();
+    auto button = [&](int code) {
+        h.pad_button(code, true);
+        h.step();
+        h.pad_button(code, false);
+        h.step();
+    };
+    for (int i = 0; i < 4; ++i) button(platform::pad::kPadDown);
+    ASSERT_EQ(keys->keyselect, 4);
+    EXPECT_EQ(pad_name_on_row(4), "A");
+    button(platform::pad::kFace1);
+    EXPECT_EQ(keys->selecting, 4);
+    EXPECT_EQ(pad_name_on_row(4), "PRESS");
+    h.step(5);
+    button(platform::pad::kFace4);
+    EXPECT_EQ(keys->selecting, -1);
+    EXPECT_EQ(run().key_jumpC, platform::pad::kFace4);
+    EXPECT_EQ(run().key_jump, kZ);  // the keyboard's side is kept
+    EXPECT_EQ(pad_name_on_row(4), "Y");
+
+    button(platform::pad::kPadDown);
+    button(platform::pad::kFace4);  // the new jump button chooses the row
+    ASSERT_EQ(keys->selecting, 5);
+    h.step(5);
+    button(platform::pad::kFace2);
+    EXPECT_EQ(keys->selecting, -1);
+    EXPECT_EQ(run().key_attack, kX);
+    EXPECT_EQ(run().key_attackC, platform::pad::kFace3);
+    ASSERT_TRUE(h.world().exists(kKeyConfig));
+
+    button(platform::pad::kFace2);
+    EXPECT_FALSE(h.world().exists(kKeyConfig));
+    EXPECT_TRUE(h.world().exists(kOptions));
+    EXPECT_EQ(number(file(), "ControllerPress", "Jump"), platform::pad::kFace4);
+    EXPECT_EQ(number(file(), "KeyPress", "Jump"), kZ);
+}
+
 TEST_F(KeyConfigTest, BackWritesSevenBindingsConfirmedWithTheNewJumpKey) {
     open_keys();
     struct Rebind {
@@ -387,7 +483,10 @@ TEST_F(KeyConfigTest, BackWritesSevenBindingsConfirmedWithTheNewJumpKey) {
     };
     // Jump to J, dash to K, pause to K; the pause key is not saved.
     for (const Rebind& r : {Rebind{4, kJ}, Rebind{6, kK}, Rebind{7, kK}}) {
-        while (keys->keyselect < r.row) tap(kDown);
+        for (int taps = 0; keys->keyselect < r.row; ++taps) {
+            ASSERT_LT(taps, 10) << "the cursor never reached row " << r.row;
+            tap(kDown);
+        }
         tap(r.row == 4 ? kZ : kJ);
         h.step(5);
         tap(r.key);
@@ -433,6 +532,67 @@ TEST(OptionsOnTitle, KeepsTheTitleAsleepAndItsScreensAwake) {
     EXPECT_TRUE(h.world().exists(kAudioConfig));
     EXPECT_TRUE(h.world().exists(kKeyConfig));
     EXPECT_FALSE(h.world().exists(kPressStart));
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// Jump on the timer's entry opens the speedrun screen; its two switches are
+// saved at once, its export writes nothing without a best run, and the
+// options' own highlight and the timer stay as they were.
+TEST_F(OptionsTest, JumpOnTheTimerOpensTheSpeedrunScreenWhoseSwitchesAreSavedAtOnce) {
+    open_options();
+    tap(kDown);
+    ASSERT_EQ(opt->optionselect, 1);
+    EXPECT_EQ(text_at(352, 480), "[Z] for splits and ghost");
+    tap(kZ);
+    ASSERT_TRUE(h.world().exists(kSpeedrunConfig));
+    h.step(6);
+    tap(kRight);  // splits by level
+    EXPECT_EQ(number(file(), "Options", "Speedrun Splits"), 1);
+    EXPECT_EQ(text_at(150), "By Level");
+    tap(kDown);
+    tap(kLeft);  // the ghost hidden
+    EXPECT_EQ(number(file(), "Options", "Speedrun Ghost"), 0);
+    EXPECT_EQ(text_at(250), "Hidden");
+    tap(kDown);
+    tap(kZ);
+    EXPECT_EQ(text_at(350), "No best run yet");
+    // The options screen neither moved nor switched the timer meanwhile.
+    EXPECT_EQ(opt->optionselect, 1);
+    EXPECT_EQ(number(file(), "Options", "Speedrun Timer"), 0);
+    tap(kEscape);
+    EXPECT_FALSE(h.world().exists(kSpeedrunConfig));
+    EXPECT_TRUE(h.world().exists(kOptions));
+    speedrun_options_load();
+    EXPECT_TRUE(speedrun_options().by_level);
+    EXPECT_FALSE(speedrun_options().ghost);
+}
+
+// By touch alone: the line under the entries opens the screen, a tap on a
+// switch's value turns it over, the foot line goes back.
+TEST_F(OptionsTest, TheSpeedrunScreenIsReachedAndWorkedByTouch) {
+    open_options();
+    auto tap_at = [&](double x, double y) {
+        h.touch(0, true, x, y);
+        h.step();
+        h.touch(0, false, x, y);
+        h.step();
+    };
+    tap_at(480, 360);
+    ASSERT_TRUE(h.world().exists(kSpeedrunConfig));
+    h.step(6);
+    EXPECT_EQ(text_at(250), "Shown");
+    tap_at(480, 262);
+    EXPECT_EQ(text_at(250), "Hidden");
+    EXPECT_EQ(number(file(), "Options", "Speedrun Ghost"), 0);
+    EXPECT_EQ(text_at(480), "Tap here to go back");
+    tap_at(480, 490);
+    EXPECT_FALSE(h.world().exists(kSpeedrunConfig));
+    EXPECT_TRUE(h.world().exists(kOptions));
 }
 
 }  // namespace

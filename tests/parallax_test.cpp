@@ -1,6 +1,8 @@
 // Parallax layers against the view, and the minimap over the room's terrain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -140,8 +142,10 @@ protected:
     Minimap* map = nullptr;
 };
 
-// The three rings of the frame come first, then the map's ground.
-constexpr std::size_t kGround = 3;
+// The three rings of the frame come first, four strips each, then the map's
+// see-through ground; the map is drawn in the interface's colours.
+constexpr std::size_t kGround = 12;
+constexpr uint32_t kGroundInk = 0x2E1A2A, kTerrainInk = 0x948F9B, kPlayerInk = 0x4A56E8;
 
 TEST_F(MinimapTest, MapOfAThousandBySixHundredRoomIsAHundredBySixty) {
     start();
@@ -152,17 +156,71 @@ TEST_F(MinimapTest, MapOfAThousandBySixHundredRoomIsAHundredBySixty) {
     EXPECT_EQ(map->height, 60);
     auto rects = gui();
     ASSERT_GT(rects.size(), kGround);
+    // Edges inclusive: the ground covers 464 to 563 and 16 to 75.
     EXPECT_DOUBLE_EQ(rects[kGround].x1, 464);
     EXPECT_DOUBLE_EQ(rects[kGround].y1, 16);
-    EXPECT_DOUBLE_EQ(rects[kGround].x2, 564);
-    EXPECT_DOUBLE_EQ(rects[kGround].y2, 76);
-    EXPECT_EQ(rects[kGround].color, 8421504u);
-    // The frame rings the ground, each ring inside the one before.
+    EXPECT_DOUBLE_EQ(rects[kGround].x2, 563);
+    EXPECT_DOUBLE_EQ(rects[kGround].y2, 75);
+    EXPECT_EQ(rects[kGround].color, kGroundInk);
+    EXPECT_LT(rects[kGround].alpha, 1) << "the ground is see-through";
+    // The frame's strips lie round the ground, never on it.
     for (std::size_t i = 0; i < kGround; ++i) {
-        EXPECT_LT(rects[i].x1, rects[kGround].x1) << i;
-        EXPECT_GT(rects[i].x2, rects[kGround].x2) << i;
-        if (i > 0) EXPECT_GT(rects[i].x1, rects[i - 1].x1) << i;
+        const auto& r = rects[i];
+        const bool outside = r.x2 < 464 || r.x1 > 563 || r.y2 < 16 || r.y1 > 75;
+        EXPECT_TRUE(outside) << i;
     }
+}
+
+// However big the room, the drawn map stays within about 300 by 80 pixels
+// (frame included), keeps to the art's grid and never lies on the player.
+TEST(MinimapSize, ABigRoomIsDrawnSmallAndFadesOverThePlayer) {
+    test::Harness h;
+    std::vector<std::string> rows(40, std::string(200, '.'));  // 6400 x 1280
+    rows[37][12] = 'A';
+    rows[39] = std::string(200, '#');
+    h.add_ascii_room("butcher_3", rows);
+    h.add_object("butcher_3", "minimap", 0, 0);
+    h.start("butcher_3");
+    h.step(3);
+    auto* map = h.world().find_as<Minimap>(kMinimap);
+    ASSERT_NE(map, nullptr);
+    auto draw = [&] {
+        RectRecorder rec;
+        Draw& d = h.world().draw();
+        d.set_renderer(&rec);
+        d.begin_gui();
+        map->draw_panel();
+        d.set_renderer(&h.platform().renderer());
+        return rec.rects;
+    };
+    auto rects = draw();
+    ASSERT_GT(rects.size(), kGround);
+    double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
+    for (const auto& r : rects) {
+        x1 = std::min(x1, r.x1), y1 = std::min(y1, r.y1);
+        x2 = std::max(x2, r.x2), y2 = std::max(y2, r.y2);
+        EXPECT_EQ(std::fmod(r.x1, 2), 0);
+        EXPECT_EQ(std::fmod(r.x2 + 1, 2), 0);
+    }
+    EXPECT_LE(x2 - x1 + 1, 310);
+    EXPECT_LE(y2 - y1 + 1, 90);
+    const double shown = rects[0].alpha;
+    EXPECT_LT(shown, 1);
+
+    // The player walks in under the map (top left of the view is the room's):
+    // within a few frames it has faded well down, and comes back once clear.
+    Player* p = the_player();
+    ASSERT_NE(p, nullptr);
+    const View& v = h.world().view();
+    for (int i = 0; i < 20; ++i) {
+        p->x = v.x + (x1 + x2) / 2;
+        p->y = v.y + (y1 + y2) / 2;
+        rects = draw();
+    }
+    EXPECT_LT(rects[0].alpha, shown / 2);
+    p->y = v.y + 400;
+    for (int i = 0; i < 20; ++i) rects = draw();
+    EXPECT_DOUBLE_EQ(rects[0].alpha, shown);
 }
 
 TEST(MinimapPlace, KeepsClearOfTheHudForEveryWidth) {
@@ -210,12 +268,13 @@ TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
     std::vector<Want> want;
     for (KindRef kind : {kWall, kSlope, kPlatform, kPlayer})
         for (Entity* e : w.all_of(kind))
-            want.push_back({e->bbox(), kind == kPlayer ? 255u : 4210752u});
+            want.push_back({e->bbox(), kind == kPlayer ? kPlayerInk : kTerrainInk});
     ASSERT_GE(want.size(), 6u);  // floor, wall, block, slope, platform, player
 
-    // Each box at a tenth of its place, inside a rectangle of its colour:
-    // terrain that touches is drawn joined (a floor of forty walls is one
-    // rectangle), so boxes are looked for by cover, not by count.
+    // Each box at a tenth of its place, inside a rectangle of its colour
+    // (widened to the art's grid of two pixels): terrain that touches is drawn
+    // joined (a floor of forty walls is one rectangle), so boxes are looked
+    // for by cover, not by count.
     auto rects = gui();
     ASSERT_GT(rects.size(), kGround + 1);
     auto covered = [&](const Want& want_box) {
@@ -223,8 +282,8 @@ TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
         for (std::size_t i = kGround + 1; i < rects.size(); ++i) {
             const auto& r = rects[i];
             if (r.color == want_box.color && r.x1 <= 464 + b.left * 0.1 + 1e-9 &&
-                r.y1 <= 16 + b.top * 0.1 + 1e-9 && r.x2 >= 464 + b.right * 0.1 - 1e-9 &&
-                r.y2 >= 16 + b.bottom * 0.1 - 1e-9)
+                r.y1 <= 16 + b.top * 0.1 + 1e-9 && r.x2 + 1 >= 464 + (b.right + 1) * 0.1 - 1e-9 &&
+                r.y2 + 1 >= 16 + (b.bottom + 1) * 0.1 - 1e-9)
                 return true;
         }
         return false;
@@ -236,8 +295,8 @@ TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
     for (std::size_t i = kGround + 1; i < rects.size(); ++i)
         if (std::abs(rects[i].x1 - (464 + 30)) < 1e-9 && std::abs(rects[i].y1 - (16 + 10)) < 1e-9) {
             ++pairs;
-            EXPECT_NEAR(rects[i].x2, 464 + 36.3, 1e-9);
-            EXPECT_NEAR(rects[i].y2, 16 + 13.1, 1e-9);
+            EXPECT_NEAR(rects[i].x2, 464 + 38 - 1, 1e-9);  // 36.4 to the grid
+            EXPECT_NEAR(rects[i].y2, 16 + 14 - 1, 1e-9);
         }
     EXPECT_EQ(pairs, 1);
     EXPECT_LT(rects.size(), want.size() + kGround + 1) << "touching terrain is joined";
@@ -245,12 +304,12 @@ TEST_F(MinimapTest, TerrainThenThePlayerInRedEachAtATenthOfItsBox) {
     for (const auto& r : rects) {
         if (std::abs(r.x1 - 474) < 1e-9 && std::abs(r.y1 - 36) < 1e-9) {
             wall_seen = true;
-            EXPECT_NEAR(r.x2, 477.1, 1e-9);
-            EXPECT_NEAR(r.y2, 39.1, 1e-9);
+            EXPECT_NEAR(r.x2, 477, 1e-9);
+            EXPECT_NEAR(r.y2, 39, 1e-9);
         }
     }
     EXPECT_TRUE(wall_seen);
-    EXPECT_EQ(rects.back().color, 255u);
+    EXPECT_EQ(rects.back().color, kPlayerInk);
 }
 
 // The map keeps what it found among the terrain between frames; it must
@@ -262,7 +321,7 @@ TEST_F(MinimapTest, FollowsTheTerrainAsItChanges) {
     auto terrain = [&] {
         std::vector<std::pair<double, double>> at;
         for (const auto& r : gui())
-            if (r.color == 4210752u) at.emplace_back(r.x1, r.y1);
+            if (r.color == kTerrainInk) at.emplace_back(r.x1, r.y1);
         return at;
     };
     auto has = [](const std::vector<std::pair<double, double>>& v, double x, double y) {

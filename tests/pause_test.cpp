@@ -127,9 +127,15 @@ TEST_F(PauseTest, PausingFreezesEverythingButTheMenuAndTheMusic) {
     h.step(60);
     tap(kEscape);
     EXPECT_TRUE(menu->pause);
+    // The heading on its plate, the five entries in order, then the hint.
+    std::vector<std::string> texts = texts_of_next_step();
+    ASSERT_GE(texts.size(), 7u);
+    EXPECT_EQ(texts.front(), "PAUSED");
+    EXPECT_NE(texts.back().find("select"), std::string::npos) << texts.back();
+    const std::vector<std::string> entries(texts.begin() + 1, texts.end() - 1);
     const std::vector<std::string> want = {"RESUME", "RESTART LEVEL", "BACK TO TUTORIAL",
                                            "OPTIONS", "EXIT LEVEL"};
-    EXPECT_EQ(texts_of_next_step(), want);
+    EXPECT_EQ(entries, want);
     EXPECT_NEAR(menu->opt1y.v, 150, 1);
     EXPECT_NEAR(menu->opt5y.v, 350, 1);
 }
@@ -160,7 +166,10 @@ TEST_F(PauseTest, FirstPauseWaits50StepsForInputLaterPausesDoNot) {
     EXPECT_FALSE(menu->pause);
 }
 
-TEST_F(PauseTest, ResumeSetsNoCooldownAHeldPadStartPausesAgainAtOnce) {
+// The pad's Start opens the menu on its press: still held through "RESUME"
+// it does not pause again, while a new press pauses at once, as "RESUME"
+// sets no cooldown.
+TEST_F(PauseTest, ResumeSetsNoCooldownAHeldPadStartActsOnlyOnItsPress) {
     start_in("PP_1");
     h.pad_button(platform::pad::kStart, true);
     h.step();
@@ -172,6 +181,11 @@ TEST_F(PauseTest, ResumeSetsNoCooldownAHeldPadStartPausesAgainAtOnce) {
     EXPECT_EQ(the_music()->muscontinue, 1);
     EXPECT_NE(h.world().find(kPlayer), nullptr);
     h.release_all();
+    h.step(3);
+    EXPECT_FALSE(menu->pause);
+    h.pad_button(platform::pad::kStart, false);
+    h.step();
+    h.pad_button(platform::pad::kStart, true);
     h.step();
     EXPECT_TRUE(menu->pause);
 }
@@ -282,17 +296,30 @@ TEST_F(PauseTest, AChoiceKeepsTheMenuShutFor25Steps) {
     }
 }
 
-TEST_F(PauseTest, OnlyTheArrowKeysMoveTheHighlight) {
+// The keyboard moves the highlight by its arrow keys, whatever the bindings;
+// the pad by its bound d-pad buttons and by the stick, once per push.
+TEST_F(PauseTest, TheArrowKeysAndThePadMoveTheHighlightNotReboundKeys) {
     start_in("PP_1");
     run().key_down = kS;
     pause_ready();
     tap(kS);
+    EXPECT_EQ(menu->select, 0);
     h.pad_button(platform::pad::kPadDown, true);
     h.step();
     h.pad_button(platform::pad::kPadDown, false);
+    EXPECT_EQ(menu->select, 1);
     h.pad_axis(platform::pad::kAxisLV, 1);
-    h.step(2);
+    h.step(3);
     h.pad_axis(platform::pad::kAxisLV, 0);
+    h.step();
+    EXPECT_EQ(menu->select, 2);
+    h.pad_axis(platform::pad::kAxisLV, -1);
+    h.step();
+    h.pad_axis(platform::pad::kAxisLV, 0);
+    h.step();
+    h.pad_button(platform::pad::kPadUp, true);
+    h.step();
+    h.pad_button(platform::pad::kPadUp, false);
     EXPECT_EQ(menu->select, 0);
     tap(kArrowDown);
     EXPECT_EQ(menu->select, 1);
@@ -355,7 +382,8 @@ TEST_F(PauseTest, OptionsEntryOpensTheOptionsAndHidesTheMenu) {
     EXPECT_TRUE(menu->pause);
     EXPECT_EQ(menu->pausecooldown, 24);
     const std::vector<std::string> texts = texts_of_next_step();
-    for (const char* entry : {"RESUME", "OPTIONS", "EXIT LEVEL"})
+    // ("OPTIONS" is the options screen's own heading too.)
+    for (const char* entry : {"RESUME", "RESTART LEVEL", "EXIT LEVEL"})
         EXPECT_EQ(std::count(texts.begin(), texts.end(), entry), 0) << entry;
     // The menu ignores its keys meanwhile.
     tap(kArrowDown);
@@ -383,7 +411,9 @@ TEST_F(PauseTest, ClosingTheOptionsLeavesThePausedWorldFrozen) {
     ASSERT_FALSE(h.world().exists(kOptions));
 
     // The menu is up again over a world that is just as it was left.
-    EXPECT_EQ(texts_of_next_step().front(), "RESUME");
+    const std::vector<std::string> texts = texts_of_next_step();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "RESUME");  // under the heading
     EXPECT_EQ(h.world().find(kPlayer), nullptr);
     EXPECT_EQ(h.world().find(kCamera), nullptr);
     EXPECT_NE(h.world().find(kMusic), nullptr);
@@ -405,6 +435,57 @@ TEST_F(PauseTest, ClosingTheOptionsLeavesThePausedWorldFrozen) {
     tap(kZ);  // RESUME wakes it
     EXPECT_FALSE(menu->pause);
     EXPECT_NE(h.world().find(kPlayer), nullptr);
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// A window that loses the focus opens the menu wherever the pause key could:
+// at once in play, after a room change that was under way, never on the
+// title; and an open menu stays open.
+TEST_F(PauseTest, LosingTheFocusOpensTheMenuWhereThePauseKeyCould) {
+    struct Case {
+        const char* room;
+        bool fading;
+        bool paused_before;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"PP_1", false, false, true},
+        {"butcher_7", true, false, true},
+        {"PP_1", false, true, true},
+        {"Titlescreen", false, false, false},
+        {"Disclaimer", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.room) + (c.fading ? " fading" : "") +
+                     (c.paused_before ? " paused" : ""));
+        test::Harness fresh;
+        for (const char* r : kRooms) fresh.add_ascii_room(r, {"..........", "A.........", "##########"});
+        fresh.start(c.room);
+        fresh.step(3);
+        Pause* m = the_pause();
+        if (c.paused_before) {
+            fresh.hold({kEscape});
+            fresh.step();
+            fresh.release_all();
+            ASSERT_TRUE(m->pause);
+        }
+        Entity* fade = c.fading ? fresh.world().spawn(kFadeOut, 0, 0, 0) : nullptr;
+        fresh.lose_focus();
+        fresh.step();
+        if (fade) {
+            EXPECT_FALSE(m->pause) << "not during a room change";
+            fresh.world().remove(fade);
+            fresh.step(2);
+        }
+        EXPECT_EQ(static_cast<bool>(m->pause), c.opens);
+        fresh.step(20);
+        EXPECT_EQ(static_cast<bool>(m->pause), c.opens) << "and it stays so";
+    }
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -423,6 +427,60 @@ TEST_F(AtomicWrite, MakeDirsCreatesParents) {
 #endif
     EXPECT_TRUE(fs::is_directory(utf8_path(data)));
 }
+
+#ifndef _WIN32
+// Empty and relative values are ignored, as the XDG rules say; with no
+// usable folder at all there is none, rather than the root or the current
+// folder.
+TEST_F(AtomicWrite, TheDataFolderFollowsTheXdgRulesOrIsNone) {
+    const char* old_home = std::getenv("HOME");
+    const char* old_xdg = std::getenv("XDG_DATA_HOME");
+    const std::string keep_home = old_home ? old_home : "", keep_xdg = old_xdg ? old_xdg : "";
+    const std::string d = dir.string();
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        const char* home;
+        std::string want;
+    } cases[] = {
+        {"", d.c_str(), d + "/.local/share/Vantorra/Vantorra"},
+        {"relative/share", d.c_str(), d + "/.local/share/Vantorra/Vantorra"},
+        {nullptr, "", ""},
+        {nullptr, nullptr, ""},
+        {"", "/nonexistent-home-of-a-system-user", ""},
+        {nullptr, "relative", ""},
+    };
+    for (const Case& c : cases) {
+        if (c.xdg) set_env("XDG_DATA_HOME", c.xdg);
+        else unset_env("XDG_DATA_HOME");
+        if (c.home) set_env("HOME", c.home);
+        else unset_env("HOME");
+        EXPECT_EQ(default_data_dir(), c.want) << (c.xdg ? c.xdg : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+    }
+    if (old_home) set_env("HOME", keep_home);
+    else unset_env("HOME");
+    if (old_xdg) set_env("XDG_DATA_HOME", keep_xdg);
+    else unset_env("XDG_DATA_HOME");
+}
+
+// A copy killed while saving leaves its temporary; the next start clears
+// it, and leaves what a running copy is writing and files not its own.
+TEST_F(AtomicWrite, StaleTemporariesOfOurOwnAreClearedAtStart) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(gone, &status, 0);
+    const std::string hex = ".0123456789abcdef.tmp";
+    const std::string stale = path("saveDataVT.ini." + std::to_string(gone) + hex);
+    const std::string live = path("saveDataVT.ini." + std::to_string(::getpid()) + hex);
+    const std::string other = path("notes.1.tmp");
+    for (const std::string& f : {stale, live, other}) ASSERT_TRUE(write_file_atomic(f, "x"));
+    EXPECT_EQ(clear_stale_temporaries(dir.string()), 1);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
+}
+#endif
 
 // ---------------------------------------------------------------- canvas
 

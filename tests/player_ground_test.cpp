@@ -1,9 +1,12 @@
 // Walking, jumping, crouching, clinging to walls and the hurt knock-back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "enemies/damage.h"
 #include "fixtures/player/fixture.h"
 
 namespace vt::test {
@@ -206,6 +209,49 @@ TEST_F(GroundTest, AfterAHitThePlayerIsHalfTransparentForEightyStepsFromLanding)
     h.step();
     EXPECT_EQ(p->image_alpha, 1);
     EXPECT_EQ(p->inv_frames, 0);
+}
+
+// What the player sounds like: a footstep each time a foot comes down, and
+// the landing, slap, hurt and death cues once each as they happen.
+TEST_F(GroundTest, FootstepsFallOnTheStridesAndEachMoveHasItsCue) {
+    start(kFlat);
+    settle();
+    auto& audio = h.platform().audio();
+    audio.take_started();
+    auto count = [](const std::vector<std::string>& v, const char* name) {
+        return std::count(v.begin(), v.end(), std::string(name));
+    };
+
+    h.hold({kRight});
+    std::vector<int> steps;
+    for (int k = 0; k < 180; ++k) {
+        h.step();
+        if (count(audio.take_started(), "sfx_footstep") == 0) continue;
+        steps.push_back(k);
+        const int frame = int(std::floor(p->image_index.v));
+        EXPECT_TRUE(frame == 2 || frame == 6) << "a footstep on walk frame " << frame;
+    }
+    ASSERT_GE(steps.size(), 8u) << "about one a quarter second";
+    for (size_t i = 2; i < steps.size(); ++i) EXPECT_LE(steps[i] - steps[i - 1], 25) << i;
+    h.release_all();
+    settle();
+    audio.take_started();
+
+    struct Cue {
+        const char* sound;
+        std::function<void()> act;
+    };
+    const Cue cues[] = {
+        {"sfx_land", [&] { press({kJump}); h.release_all(); h.step(60); }},
+        {"sfx_slap", [&] { press({kAttack}); h.release_all(); h.step(40); }},
+        {"sfx_hurt", [&] { hurtPlayer(*p); h.step(60); }},
+        {"sfx_death", [&] { run().p1_hp = 0; h.step(2); }},
+    };
+    for (const Cue& c : cues) {
+        SCOPED_TRACE(c.sound);
+        c.act();
+        EXPECT_EQ(count(audio.take_started(), c.sound), 1);
+    }
 }
 
 }  // namespace

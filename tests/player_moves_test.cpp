@@ -128,7 +128,8 @@ TEST_F(BodySlamTest, HoldingJumpWhileFrameThreeShowsBounces) {
         settle();
         slam_and_land();
         int frame3_steps = 0;
-        for (;;) {
+        for (int steps = 0;; ++steps) {
+            ASSERT_LT(steps, 40) << "the landing never showed frame " << (c.seen_on == 5 ? 4 : 3);
             // The frame the state logic shows two steps from now (speed 0.25).
             const int later = (p->image_index + 0.25).floor_int();
             if (later == 3) ++frame3_steps;
@@ -160,8 +161,9 @@ TEST_F(BodySlamTest, EffectAppearsPastTwelveAndGoesWithTheFall) {
     EXPECT_NEAR(p->vsp.v, -4 + 0.5, 1e-9);
 
     bool fast = false;
-    while (in(PlayerState::bodyslamstart) || in(PlayerState::bodyslamfall)) {
+    for (int steps = 0; in(PlayerState::bodyslamstart) || in(PlayerState::bodyslamfall); ++steps) {
         ASSERT_LT(p->y, 400) << "never landed";
+        ASSERT_LT(steps, 200) << "never landed";
         if (in(PlayerState::bodyslamfall) && p->vsp > 12) fast = true;
         h.step();
         if (in(PlayerState::bodyslamfall)) {

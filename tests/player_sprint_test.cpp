@@ -61,7 +61,8 @@ TEST_F(SprintTest, DashAttackAddsPointSixPastTenThenFallsBackToTen) {
     h.hold({kDash, kRight, kAttack});
     h.step();  // sampled; the next step strikes
     std::vector<double> attack, after;
-    while (after.size() < 5) {
+    for (int steps = 0; after.size() < 5; ++steps) {
+        ASSERT_LT(steps, 60) << "the attack never ended";
         h.step();
         ASSERT_LT(attack.size(), 40u) << "the attack never ended";
         if (in(PlayerState::dashattack)) {

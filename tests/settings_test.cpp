@@ -197,7 +197,7 @@ TEST_F(SettingsTest, VolumesBeyondTheirRangeReadAsItsEnds) {
     }
 }
 
-TEST_F(SettingsTest, KeyConfigurationWritesTheSevenKeyboardBindingsOnly) {
+TEST_F(SettingsTest, KeyConfigurationWritesTheSevenKeyboardAndPadBindingsOnly) {
     put("[KeyPress]\nShoot=67\n[Options]\nFullscreen=0\n");
     RunState& r = run();
     r.key_up = 87;
@@ -209,17 +209,25 @@ TEST_F(SettingsTest, KeyConfigurationWritesTheSevenKeyboardBindingsOnly) {
     r.key_dash = 76;
     r.key_start = 80;  // a rebound pause key lasts only for this run
     r.key_shoot = 1;
+    r.key_jumpC = 32772;
+    r.key_startC = 32777;  // the pad's pause is not among the bindings kept
     settings_write_key_bindings();
     const Sections s = parse_ini_text(text());
-    ASSERT_EQ(s.size(), 2u);
+    ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].second, (Keys{{"Shoot", "67"}, {"Up", "87"}, {"Down", "83"}, {"Left", "65"},
                                  {"Right", "68"}, {"Jump", "75"}, {"Attack", "74"}, {"Dash", "76"}}));
+    EXPECT_EQ(s[2].first, "ControllerPress");
+    EXPECT_EQ(s[2].second, (Keys{{"Up", "32781"}, {"Down", "32782"}, {"Left", "32783"},
+                                 {"Right", "32784"}, {"Jump", "32772"}, {"Attack", "32771"},
+                                 {"Dash", "32774"}}));
 
     new_run();
     run().data_dir = (dir_ / "data").string();
     settings_load();
     EXPECT_EQ(run().key_jump, 75);
     EXPECT_EQ(run().key_start, 27);
+    EXPECT_EQ(run().key_jumpC, 32772);
+    EXPECT_EQ(run().key_startC, 32778);
 }
 
 TEST_F(SettingsTest, DisclaimerAndOptionsReadTheFileNotTheRunState) {

@@ -13,6 +13,7 @@
 #include "display/camera.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "frontend/endcard.h"
 #include "frontend/pressstart.h"
 #include "frontend/settings.h"
 #include "harness.h"
@@ -160,7 +161,8 @@ TEST_F(FrontEndRooms, TheStartCurtainSpansTheWholeViewAsItRises) {
     h.step(40);
     tap(kZ);  // START
     int seen = 0;
-    while (h.world().room() == "Titlescreen") {
+    for (int steps = 0; h.world().room() == "Titlescreen"; ++steps) {
+        ASSERT_LT(steps, 600) << "the title never gave way to the game";
         h.step();
         Entity* f = h.world().find(kFade);
         if (!f) continue;
@@ -427,6 +429,66 @@ TEST_F(FrontEndRooms, ChoiceRowIsDimmedExceptTheHighlightedChoice) {
     tap(kRight);
     tap(kRight);
     EXPECT_EQ(alphas(), (std::vector<double>{0.5, 0.5, 1}));
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// Where the program cannot end (a page), each of the game's ends shows the
+// card, whose frames go on; a key, a pad button or a tap plays again from the
+// disclaimer, with the bindings of the run kept.
+TEST(EndCardTest, EachEndShowsTheCardAndAnyInputPlaysAgainFromTheDisclaimer) {
+    struct Case {
+        const char* end;
+        const char* input;
+    };
+    const Case cases[] = {{"quit", "key"}, {"idle title", "pad"}, {"quit", "tap"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.end) + ", then a " + c.input);
+        test::Harness h;
+        h.add_room(load_tiled_map(shipped_room("Disclaimer")));
+        h.add_room(load_tiled_map(shipped_room("Titlescreen")));
+        install_end_card(h.world());
+        h.start("Titlescreen");
+        run().key_jump = 75;  // a binding of this run, to be kept
+        if (std::string(c.end) == "quit") {
+            h.hold({75});
+            h.step();
+            h.release_all();
+            h.step(40);
+            for (int i = 0; i < 2; ++i) {
+                h.hold({kRight});
+                h.step();
+                h.release_all();
+                h.step();
+            }
+            h.hold({75});
+            h.step();
+            h.release_all();
+            h.step(52);
+        } else {
+            h.step(8001);
+        }
+        ASSERT_EQ(h.world().room(), "endcard");
+        EXPECT_FALSE(h.world().wants_quit());
+        std::vector<std::string> texts;
+        h.world().draw().take_texts();
+        h.step(30);
+        for (const DrawnText& t : h.world().draw().take_texts()) texts.push_back(t.text);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Thanks for playing!"), texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "press any key / tap to play again"),
+                  texts.end());
+        const std::string input = c.input;
+        if (input == "key") h.hold({kX});
+        else if (input == "pad") h.pad_button(platform::pad::kFace4, true);
+        else h.touch(0, true, 480, 270);
+        h.step(2);
+        EXPECT_EQ(h.world().room(), "Disclaimer");
+        EXPECT_EQ(run().key_jump, 75);
+    }
 }
 
 }  // namespace

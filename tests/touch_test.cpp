@@ -15,6 +15,7 @@
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "frontend/options.h"
+#include "frontend/pause.h"
 #include "harness.h"
 #include "platform/files.h"
 #include "platform/ini.h"
@@ -273,6 +274,8 @@ TEST_F(TouchTest, EveryRebuildLeavesExactlyOneLiveKeyPerField) {
     ASSERT_TRUE(all_live(before));
 
     // Escape rebuilds the keys; the dash key too, which the save does not remove itself.
+    // (The pause menu, which would take the controls off, stays shut.)
+    the_pause()->pausecooldown = 1e6;
     h.hold({kEscape});
     h.step();
     h.release_all();
@@ -431,6 +434,8 @@ TEST_F(TouchTest, EscapeLeavesTheEditorSavesAndRestoresThePlayKeys) {
     const double zx = ov->zx.v, zy = ov->zy.v;
     ASSERT_NEAR(zx, 810 - (19.5 * kScale - 16), 1e-9);
 
+    // Opened straight over play, the options hand back play, not a pause.
+    the_pause()->pausecooldown = 1e6;
     h.hold({kEscape});
     h.step();
     h.release_all();
@@ -467,7 +472,9 @@ TEST_F(TouchTest, DrawingPressedFramesTheReversedPauseButtonAndTheEditorRedraw) 
     EXPECT_DOUBLE_EQ(z->xscale, kScale);
     EXPECT_DOUBLE_EQ(z->alpha, 0.3);
 
-    // A keyboard press shows on the buttons just the same.
+    // A keyboard press shows on the buttons just the same (the pause menu,
+    // which would take them off, stays shut).
+    the_pause()->pausecooldown = 1e6;
     h.hold({kZ, kEscape});
     h.step();
     rec = gui_pass();
@@ -491,28 +498,43 @@ TEST_F(TouchTest, DrawingPressedFramesTheReversedPauseButtonAndTheEditorRedraw) 
     (void)o;
 }
 
-TEST_F(TouchTest, CreditsPictureOnlyWhileTheCreditsFadeIn) {
-    start();
-    h.world().spawn(kOptions, 0, 0, -6);
-    OptionsScreen* o = the_options();
-    ASSERT_NE(o, nullptr);
-    auto credits_quad = [&](const RecordingRenderer& r) { return quad_at(r, 100, 100); };
-    EXPECT_EQ(credits_quad(gui_pass()), nullptr);
+// The options screen draws the credits itself, so they show with on-screen
+// controls and without (a desktop has none).
+TEST_F(TouchTest, CreditsPictureOnlyWhileTheCreditsFadeInWithOrWithoutControls) {
+    for (bool controls : {true, false}) {
+        SCOPED_TRACE(controls ? "with controls" : "without controls");
+        test::Harness fresh;
+        fresh.add_ascii_room("touchroom", {"..........", "A.........", "##########"});
+        fresh.start("touchroom");
+        if (!controls) fresh.world().remove_all(kTouchOverlay);
+        fresh.world().spawn(kOptions, 0, 0, -6);
+        fresh.step();
+        OptionsScreen* o = the_options();
+        ASSERT_NE(o, nullptr);
+        auto pass = [&] {
+            RecordingRenderer rec;
+            Draw& d = fresh.world().draw();
+            d.set_renderer(&rec);
+            d.begin_gui();
+            o->on_draw_gui();
+            if (TouchOverlay* t = the_touch_overlay()) t->on_draw_gui();
+            d.set_renderer(&fresh.platform().renderer());
+            return rec;
+        };
+        auto credits_quad = [&](const RecordingRenderer& r) { return quad_at(r, 100, 100); };
+        EXPECT_EQ(credits_quad(pass()), nullptr);
 
-    o->credits = 1;
-    o->alphac = 0.4;
-    auto rec = gui_pass();
-    const auto* pic = credits_quad(rec);
-    ASSERT_NE(pic, nullptr);
-    EXPECT_EQ(pic->sw, 760);
-    EXPECT_DOUBLE_EQ(pic->alpha, 0.4);
-    // The dash button again at full alpha, behind the pictures.
-    const auto* dash_again = quad_at(rec, 700, 300, 6);
-    ASSERT_NE(dash_again, nullptr);
-    EXPECT_DOUBLE_EQ(dash_again->alpha, 1);
+        o->credits = 1;
+        o->alphac = 0.4;
+        auto rec = pass();
+        const auto* pic = credits_quad(rec);
+        ASSERT_NE(pic, nullptr);
+        EXPECT_EQ(pic->sw, 760);
+        EXPECT_DOUBLE_EQ(pic->alpha, 0.4);
 
-    o->credits = 2;
-    EXPECT_EQ(credits_quad(gui_pass()), nullptr);
+        o->credits = 2;
+        EXPECT_EQ(credits_quad(pass()), nullptr);
+    }
 }
 
 // The harness reports no touch screen, so these hold on every system: a

@@ -31,6 +31,11 @@ bool parse_int(const std::string& s, std::int64_t& out) {
 }
 }  // namespace
 
+namespace {
+// The window lost the focus in that step (another window, a hidden tab).
+constexpr const char* kBlurToken = "blur";
+}  // namespace
+
 int journal_token_code(const std::string& t, bool& is_pad) {
     is_pad = false;
     const RunState& r = run();
@@ -117,7 +122,7 @@ bool Journal::parse(const std::string& text, std::string& error) {
                 double tx = 0, ty = 0;
                 if (journal_touch_token(tok, tp, tx, ty)) {
                     touch_ = true;
-                } else if (journal_token_code(tok, pad) == 0) {
+                } else if (tok != kBlurToken && journal_token_code(tok, pad) == 0) {
                     error = "line " + std::to_string(no) + ": unknown key '" + tok + "'";
                     return false;
                 }
@@ -180,6 +185,10 @@ void Journal::feed(platform::InputState& in) {
         int tp = 0;
         double tx = 0, ty = 0;
         if (journal_touch_token(t, tp, tx, ty)) continue;
+        if (t == kBlurToken) {
+            in.notify_focus_lost();
+            continue;
+        }
         int code = journal_token_code(t, pad);
         if (pad) {
             any_pad = true;
@@ -198,6 +207,7 @@ void JournalRecorder::capture(const platform::InputState& in) {
         if (in.key_down(c)) toks.push_back("k" + std::to_string(c));
     for (int c = platform::pad::kFirst; c <= platform::pad::kLast; ++c)
         if (in.pad_down(c)) toks.push_back("b" + std::to_string(c));
+    if (in.focus_lost()) toks.push_back(kBlurToken);
     if (!lines_.empty() && lines_.back().tokens == toks) {
         ++lines_.back().count;
         return;

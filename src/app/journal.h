@@ -3,8 +3,9 @@
 // One line per run of steps: `COUNT KEYS`, where KEYS is `-` (nothing held)
 // or a `+`-joined list of action names (up, down, left, right, jump, attack,
 // dash, start: the key bound to that action when the step runs), keyboard
-// codes `k90`, gamepad buttons `b32769` or touch pointers `t0@120,400`
-// (pointer 0 to 4 down at that canvas position). `#` starts a comment. Presses
+// codes `k90`, gamepad buttons `b32769`, touch pointers `t0@120,400`
+// (pointer 0 to 4 down at that canvas position) or `blur` (the window lost
+// the focus in each of those steps). `#` starts a comment. Presses
 // follow from the transitions between steps. The same format drives headless
 // runs, --record and --replay.
 #pragma once

@@ -1,5 +1,7 @@
 #include "app/trace.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "audio/music.h"
@@ -32,6 +34,20 @@ T* find_any(World& w, KindRef kind) {
 bool paused_now(World& w) {
     const Pause* p = find_any<Pause>(w, kPause);
     return p != nullptr && static_cast<bool>(p->pause);
+}
+// What the player hears of the background music now: master x group x the
+// asset's level x sound gain x instance gain (the pause music included).
+double heard_music(World& w, const std::string& mus) {
+    const platform::Audio& audio = w.audio();
+    const int bg = run().backgroundmusic;
+    if (bg <= 0 || !audio.is_playing(bg)) return 0.0;
+    const char* pause = "mus_pause";
+    const std::string& name = audio.is_playing(sound_id(pause)) ? std::string(pause) : mus;
+    const int sound = name.empty() ? 0 : sound_id(name);
+    if (sound <= 0) return 0.0;
+    const SoundAsset* asset = w.assets().sound(name);
+    const double level = asset ? std::max(0.0, asset->gain) : 1.0;
+    return audio.master_gain() * audio.group_gain(kMusicGroup) * level * audio.gain(sound) * audio.gain(bg);
 }
 }  // namespace
 
@@ -99,6 +115,8 @@ std::string trace_line(World& w, const std::vector<std::string>& sounds,
         mj["master"] = audio.master_gain();
         const int track = m->mus.empty() ? 0 : sound_id(m->mus);
         mj["gain"] = track > 0 ? json(audio.gain(track)) : json(nullptr);
+        mj["heard"] = heard_music(w, m->mus);
+        mj["sfx_group"] = audio.group_gain(kSfxGroup);
         if (m->ambiencemus > 0 && audio.is_playing(m->ambiencemus))
             mj["ambience"] = audio.gain(m->ambiencemus);
         else

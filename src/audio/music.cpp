@@ -1,5 +1,7 @@
 #include "audio/music.h"
 
+#include <algorithm>
+
 #include "audio/sound.h"
 #include "engine/world.h"
 #include "frontend/pause.h"
@@ -23,7 +25,13 @@ constexpr int kAmbiencePriority = 1;
 // the remaining gap per step: a smooth approach that never overshoots.
 constexpr double kCrossFadeMs = 2000;
 
-int start_track(const std::string& name) { return play_sound(name, kMusicPriority, true); }
+// A track starts at the gain it is heading for: a sound never played (gain 1)
+// or one left faded by an earlier use would start hot or hushed and slide.
+int start_track(const std::string& name, double gain) {
+    const int id = sound_id(name);
+    if (id > 0) world().audio().set_gain(id, gain, 0);
+    return play_sound(name, kMusicPriority, true);
+}
 
 }  // namespace
 
@@ -76,8 +84,10 @@ void Music::on_step() {
     RunState& rs = run();
     platform::Audio& audio = w.audio();
 
-    audio.set_group_gain(kMusicGroup, rs.musicvolume.v, 0);
-    audio.set_group_gain(kSfxGroup, rs.sfxvolume.v, 0);
+    // The music volume lives in the track gains (below), so the group only
+    // places the music in the mix.
+    audio.set_group_gain(kMusicGroup, kMusicBus, 0);
+    audio.set_group_gain(kSfxGroup, kSfxBus * rs.sfxvolume.v, 0);
 
     // The title dims slowly while it waits; anywhere else the game plays at
     // full gain, however long the title was left waiting.
@@ -96,6 +106,16 @@ void Music::on_step() {
     const int track = mus.empty() ? 0 : sound_id(mus);
     const double level = kTrackLevel * rs.musicvolume.v;
     const bool slowed = musSlowdown == 1;
+    // A new volume from the audio screen is heard at once: the gains move by
+    // its ratio now, and the fades below go on from there.
+    if (volume_heard >= 0 && rs.musicvolume.v != volume_heard) {
+        // From silence there is no ratio: straight to where the fades head.
+        const double by = volume_heard > 0 ? std::max(0.0, rs.musicvolume.v) / volume_heard : 0.0;
+        if (ambiencemus > 0)
+            audio.set_gain(ambiencemus, by > 0 ? audio.gain(ambiencemus) * by : (slowed ? level : 0.0), 0);
+        if (track > 0) audio.set_gain(track, by > 0 ? audio.gain(track) * by : (slowed ? 0.0 : level), 0);
+    }
+    volume_heard = rs.musicvolume.v;
     if (ambiencemus > 0) audio.set_gain(ambiencemus, slowed ? level : 0.0, kCrossFadeMs);
     if (track > 0) audio.set_gain(track, slowed ? 0.0 : level, kCrossFadeMs);
 
@@ -110,7 +130,7 @@ void Music::on_step() {
     if (!paused) {
         if (track > 0 && !audio.is_playing(track)) {
             audio.stop(rs.backgroundmusic);
-            rs.backgroundmusic = start_track(mus);
+            rs.backgroundmusic = start_track(mus, slowed ? 0.0 : level);
             if (muscontinue) {
                 audio.set_track_position(rs.backgroundmusic, fdoff.v);
                 muscontinue = 0;
@@ -118,7 +138,10 @@ void Music::on_step() {
         }
     } else if (!audio.is_playing(pause_track)) {
         audio.stop(rs.backgroundmusic);
-        rs.backgroundmusic = start_track(kPauseTrack);
+        rs.backgroundmusic = start_track(kPauseTrack, level);
+    } else {
+        // The pause calms: never above the level music it interrupts.
+        audio.set_gain(pause_track, level, 0);
     }
 
     // In the step a pause begins the pause music is already on, so this

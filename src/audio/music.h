@@ -18,6 +18,12 @@ inline constexpr int kMusicGroup = 1;
 
 // Share of the music volume a track (or the butcher ambience) is faded to.
 inline constexpr double kTrackLevel = 0.6;
+// The music group's own gain: the player's music volume is applied once,
+// in the track gains, and this sets where the music sits in the mix.
+inline constexpr double kMusicBus = 0.85;
+// The effects group's gain is the player's effects volume under this level,
+// which sets where the effects sit against the music.
+inline constexpr double kSfxBus = 0.6;
 
 class Music : public Entity {
 public:
@@ -41,6 +47,9 @@ public:
         std::string track;
     };
     std::vector<Row> music_array;
+
+    // The music volume of the last step, so a change is heard at once.
+    double volume_heard = -1;
 
     void on_create() override;
     void on_room_start() override;

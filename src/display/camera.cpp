@@ -1,5 +1,6 @@
 #include "display/camera.h"
 
+#include <algorithm>
 #include <string>
 
 #include "display/minimap.h"
@@ -23,6 +24,12 @@ constexpr Real kBar = 80;  // thickness of the black frame around the room
 
 // The dark layer's alpha where a room's rules give none.
 constexpr double kDefaultDarkness = 0.4;
+
+// A death's restart in pictures: steps going to black before it, steps held
+// black after it, steps coming back out.
+constexpr int kDeathFadeOut = 40;
+constexpr int kDeathBlack = 6;
+constexpr int kDeathFadeIn = 30;
 
 const char* const kGameFontChars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?,.:[]";
@@ -66,6 +73,7 @@ void Camera::on_create() {
 
     build_font(rs.pointfont, "spr_pointcollect", "0123456789");
     build_font(rs.font, "spr_font", kGameFontChars);
+    build_font(rs.smallfont, "spr_smallfont", "0123456789:");
 }
 
 // The camera has no sprite of its own, so the runtime does not animate it;
@@ -84,6 +92,7 @@ int Camera::plate_number() const {
 
 void Camera::on_step() {
     advance_plate();
+    if (death_fade > 0) death_fade -= 1;
     if (shake > 0) shake -= 5;
     else shake = 0;
     if (collectshake > 0) collectshake /= 2;
@@ -135,7 +144,28 @@ void Camera::on_draw() {
     d.set_color(c_white);
 }
 
+void Camera::begin_death_fade() { death_fade = kDeathFadeIn + kDeathBlack; }
+
+// Death goes to black over the last steps before the restart and comes back
+// out of it in the first room, so the reset itself is never seen.
+void Camera::draw_death_fade() {
+    double a = 0;
+    if (death_fade > 0) {
+        a = std::min(1.0, static_cast<double>(death_fade) / kDeathFadeIn);
+    } else if (const Player* p = the_player()) {
+        const int left = to_int(p->alarm[1]);
+        if (p->in_state(PlayerState::dead) && left > 0 && left <= kDeathFadeOut)
+            a = 1.0 - static_cast<double>(left - 1) / kDeathFadeOut;
+    }
+    if (a > 0) world().draw().rectangle_color(0, 0, platform::kCanvasW, platform::kCanvasH, c_black, a);
+}
+
 void Camera::on_draw_gui() {
+    draw_hud();
+    draw_death_fade();
+}
+
+void Camera::draw_hud() {
     World& w = world();
     Draw& d = w.draw();
     const RoomRules& rules = room_rules();

@@ -19,6 +19,13 @@ public:
     bool dark_lighting = false;
     Real alpha = 1;  // weapon plate opacity
     KindRef playerID = kPlayer;
+    // Steps left of the picture's way back out of black after a death's
+    // restart; only the drawing reads it.
+    int death_fade = 0;
+
+    // The restart after a death has been asked for: the next pictures come
+    // out of black.
+    void begin_death_fade();
 
     void on_create() override;
     void on_step() override;
@@ -29,6 +36,8 @@ public:
 
 private:
     void advance_plate();
+    void draw_death_fade();
+    void draw_hud();
     int plate_number() const;
 };
 

@@ -1,6 +1,7 @@
 #include "display/minimap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -62,25 +63,97 @@ void Minimap::on_create() { setup(); }
 // The map is sized to each room anew.
 void Minimap::on_room_start() { setup(); }
 
+// The map as drawn: at most kDrawnW by kDrawnH inside its frame, whatever
+// the room's size, in the heads-up display's colours and partly see-through;
+// it fades further while the player or the butcher passes under it. Every
+// edge keeps to the art's grid of two canvas pixels. Only the drawing reads
+// any of this: the map's fields stay as the room set them.
+namespace {
+
+constexpr double kDrawnW = 296, kDrawnH = 76;
+constexpr int kArtPixel = 2;
+constexpr int kTerrainInk = 0x948F9B;  // a dusty grey of the plum, light on its ground
+constexpr int kPlayerInk = 0x4A56E8;   // tomato
+constexpr int kMapFill = 0x2E1A2A;     // the panels' plum
+constexpr double kShown = 0.8, kUnder = 0.25, kFadeStep = 0.08;
+constexpr double kFillAlpha = 0.6;
+// The player's mark is never smaller than this, however small the map.
+constexpr int kMarkMin = 6;
+
+int grid_down(double v) { return static_cast<int>(std::floor(v / kArtPixel)) * kArtPixel; }
+int grid_up(double v) { return static_cast<int>(std::ceil(v / kArtPixel)) * kArtPixel; }
+
+// Fills x1 <= x < x2, y1 <= y < y2 (the renderer's edges are inclusive).
+void fill(int x1, int y1, int x2, int y2, int color, double alpha) {
+    world().draw().rectangle_color(x1, y1, x2 - 1, y2 - 1, color, alpha);
+}
+
+}  // namespace
+
+bool Minimap::covers(KindRef kind, int x1, int y1, int x2, int y2) const {
+    World& w = world();
+    const View& v = w.view();
+    const double sx = v.w > 0 ? platform::kCanvasW / v.w.v : 1, sy = v.h > 0 ? platform::kCanvasH / v.h.v : 1;
+    for (Entity* e : w.all_of(kind)) {
+        const BBox b = e->bbox();
+        const double l = (b.left - v.x.v) * sx, r = (b.right + 1 - v.x.v) * sx;
+        const double t = (b.top - v.y.v) * sy, bo = (b.bottom + 1 - v.y.v) * sy;
+        if (r > x1 && l < x2 && bo > y1 && t < y2) return true;
+    }
+    return false;
+}
+
 void Minimap::draw_panel() {
     if (noguiroom()) return;
     World& w = world();
-    Draw& d = w.draw();
-    for (int ring = 3; ring >= 1; --ring) {
-        const Real m = kFrameLine * ring;
-        const int c = ring == 3 ? kFrameOutline : ring == 2 ? kFrameRim : kFrameInner;
-        d.rectangle_color(x - m, y - m, x + width + m, y + height + m, c, 1);
+    const double rw = w.room_width().v, rh = w.room_height().v;
+    if (rw <= 0 || rh <= 0) return;
+    const double s = std::min({scale.v, kDrawnW / rw, kDrawnH / rh});
+    const int mw = grid_up(rw * s), mh = grid_up(rh * s);
+    const int mx = grid_down((kBesidePlateLeft + kGaugeLeft - mw) / 2), my = static_cast<int>(kTop);
+    const int frame = static_cast<int>(kFrame);
+
+    const bool under = covers(kPlayer, mx - frame, my - frame, mx + mw + frame, my + mh + frame) ||
+                       covers(kFrankwurst, mx - frame, my - frame, mx + mw + frame, my + mh + frame);
+    const double want = under ? kUnder : kShown;
+    shown_ = shown_ < want ? std::min(want, shown_ + kFadeStep) : std::max(want, shown_ - kFadeStep);
+    const double a = shown_;
+
+    // The score plate's rings, one art pixel each, round a see-through plum.
+    const int rings[] = {kFrameOutline, kFrameRim, kFrameInner};
+    int x1 = mx - frame, y1 = my - frame, x2 = mx + mw + frame, y2 = my + mh + frame;
+    for (int color : rings) {
+        fill(x1, y1, x2, y1 + kArtPixel, color, a);
+        fill(x1, y2 - kArtPixel, x2, y2, color, a);
+        fill(x1, y1 + kArtPixel, x1 + kArtPixel, y2 - kArtPixel, color, a);
+        fill(x2 - kArtPixel, y1 + kArtPixel, x2, y2 - kArtPixel, color, a);
+        x1 += kArtPixel;
+        y1 += kArtPixel;
+        x2 -= kArtPixel;
+        y2 -= kArtPixel;
     }
-    d.rectangle_color(x, y, x + width, y + height, background_color, 1);
+    fill(mx, my, mx + mw, my + mh, kMapFill, kFillAlpha * a);
+
     // A room's terrain is thousands of walls that never move: they are looked
     // up again only when the population changes, not at every frame.
     if (!gathered_ || census_ != census() || marks_.size() != objects_to_draw.size()) gather();
     for (std::size_t i = 0; i < objects_to_draw.size(); ++i) {
-        const int color = objects_to_draw[i].second;
+        const bool player = objects_to_draw[i].second == c_red;
+        const int ink = player ? kPlayerInk : objects_to_draw[i].second == kTerrainColor
+                                                  ? kTerrainInk
+                                                  : objects_to_draw[i].second;
         for (const Mark& m : marks_[i]) {
             const BBox b = m.fixed ? m.box : m.e->bbox();
-            d.rectangle_color(x + Real(b.left) * scale, y + Real(b.top) * scale,
-                              x + Real(b.right) * scale, y + Real(b.bottom) * scale, color, 1);
+            const int l = mx + grid_down(b.left * s), t = my + grid_down(b.top * s);
+            int r = mx + grid_up((b.right + 1) * s), bo = my + grid_up((b.bottom + 1) * s);
+            if (player) {
+                r = std::max(r, l + kMarkMin);
+                bo = std::max(bo, t + kMarkMin);
+            }
+            fill(std::max(l, mx), std::max(t, my), std::min(r, mx + mw), std::min(bo, my + mh), ink,
+                 // Overlapping boxes must not show through one another: the
+                 // terrain is solid unless the whole map is fading.
+                 player ? a : std::min(1.0, a / kShown));
         }
     }
 }

@@ -31,6 +31,9 @@ public:
 private:
     void setup();
     void gather();
+    // Whether an entity of the kind lies under the canvas rectangle.
+    bool covers(KindRef kind, int x1, int y1, int x2, int y2) const;
+    double shown_ = 0.8;  // the map's opacity as drawn, fading while it covers someone
     std::uint64_t census() const;
 
     // What each entry found. Scenery boxes are kept, touching ones joined:

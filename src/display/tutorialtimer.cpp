@@ -134,7 +134,17 @@ void TutorialTimer::on_draw_gui() {
         return;
     }
     d.text_color(860, 505, clock_text(rs.tutorial_minutes, rs.tutorial_seconds), color, 1);
-    d.text_ext(935, 520, clock_steps_text(rs.tutorial_milliseconds), 0.5, 0.5, 0, color, 1);
+    // The sixtieths are small beside the seconds: the small numerals keep
+    // them on the art's pixel grid, where the game font halved would draw
+    // strokes half an art pixel wide.
+    const std::string steps = clock_steps_text(rs.tutorial_milliseconds);
+    if (rs.smallfont.sprite) {
+        d.set_font(&rs.smallfont);
+        d.text_color(935, 520, steps, color, 1);
+        d.set_font(&rs.font);
+    } else {
+        d.text_ext(935, 520, steps, 0.5, 0.5, 0, color, 1);
+    }
 }
 
 TutorialTimer* the_tutorialtimer() { return world().find_as<TutorialTimer>(kTutorialTimer); }

@@ -1,5 +1,8 @@
 #include "enemies/baddie.h"
 
+#include <memory>
+#include <string_view>
+
 #include "audio/sound.h"
 #include "enemies/hitboxes.h"
 #include "enemies/hitflash.h"
@@ -14,30 +17,35 @@ namespace {
 
 constexpr double kDepth = -2;
 
-KindDef<Baddie> baddie_kind{kBaddie, {.sprite = "spr_tutorialslime",
-                                      .depth = kDepth,
-                                      .spawns = {kStar, kBangEffect, kEnemyGibs, kBaddieDead}}};
-KindDef<ForkKnight> forknight_kind{kForkKnight,
-                                   {.parent = kBaddie, .sprite = "spr_forknight_walk", .depth = kDepth}};
-KindDef<CheeseSlime> cheeseslime_kind{
-    kCheeseSlime, {.parent = kBaddie, .sprite = "spr_cheeseslime_walk", .depth = kDepth}};
-KindDef<OliveFly> olivefly_kind{kOliveFly,
-                                {.parent = kBaddie, .sprite = "spr_olivefly", .depth = kDepth}};
-KindDef<TutorialKnight> tutorialknight_kind{
-    kTutorialKnight, {.parent = kBaddie, .sprite = "spr_tutorialknight", .depth = kDepth}};
-KindDef<TutorialSlime> tutorialslime_kind{
-    kTutorialSlime, {.parent = kBaddie, .sprite = "spr_tutorialslime", .depth = kDepth}};
-
 constexpr Real kWalkSpeed = 2;
 constexpr Real kHitboxDepth = -3;
-constexpr int kKillPoints = 50;
+
+using Hurts = BaddieTraits::Hurts;
+
+// The kinds. A placed `baddie` is a plain one: it stands, never hurts and
+// scores as any kill.
+constexpr BaddieTraits kPlainBaddie{};
+constexpr BaddieTraits kForkKnightTraits{.speed = kWalkSpeed, .turns_at_ledges = true, .hurts = Hurts::fork,
+                                         .corpse = "spr_forknight_dead"};
+constexpr BaddieTraits kCheeseSlimeTraits{.speed = kWalkSpeed, .turns_at_ledges = true,
+                                          .corpse = "spr_cheeseslime_dead"};
+constexpr BaddieTraits kOliveFlyTraits{.speed = kWalkSpeed, .flies = true, .picture_faces_back = true,
+                                       .hurts = Hurts::body, .corpse = "spr_olivefly_dead"};
+constexpr BaddieTraits kTutorialKnightTraits{.hurts = Hurts::fork, .points = 0, .corpse = "spr_tutorialknight"};
+constexpr BaddieTraits kTutorialSlimeTraits{.points = 0};
+
+const BaddieKind kinds[] = {
+    {kBaddie, "spr_tutorialslime", kPlainBaddie},
+    {kForkKnight, "spr_forknight_walk", kForkKnightTraits},
+    {kCheeseSlime, "spr_cheeseslime_walk", kCheeseSlimeTraits},
+    {kOliveFly, "spr_olivefly", kOliveFlyTraits},
+    {kTutorialKnight, "spr_tutorialknight", kTutorialKnightTraits},
+    {kTutorialSlime, "spr_tutorialslime", kTutorialSlimeTraits},
+};
 
 // The walkers' look-ahead for the floor: 15 pixels ahead, 31 below.
 constexpr Real kLedgeAhead = 15;
 constexpr Real kLedgeBelow = 31;
-
-bool is_walker(const Baddie& b) { return b.is(kForkKnight) || b.is(kCheeseSlime); }
-bool is_dummy(const Baddie& b) { return b.is(kTutorialKnight) || b.is(kTutorialSlime); }
 
 bool wall_beside(const Baddie& b, Real side) {
     return world().place_meeting(b, b.x + side, b.y, kWall);
@@ -52,11 +60,30 @@ bool ground_at(Baddie& b, Real px, Real py) {
 
 }  // namespace
 
+BaddieKind::BaddieKind(KindRef kind, const char* sprite, const BaddieTraits& traits) {
+    const BaddieTraits* t = &traits;
+    KindOptions opts{.sprite = sprite, .depth = kDepth};
+    // By name: a kind's index is known only once every kind is in.
+    if (std::string_view(kind.name()) != kBaddie.name()) opts.parent = kBaddie;
+    // What a kill brings on screen: its effects, and the corpse.
+    else opts.spawns = {kStar, kBangEffect, kEnemyGibs, kBaddieDead};
+    if (traits.corpse) opts.draws = {traits.corpse};
+    KindRegistry::get().add(
+        kind.name(),
+        [t] {
+            auto b = std::make_unique<Baddie>();
+            b->traits = t;
+            return std::unique_ptr<Entity>(std::move(b));
+        },
+        opts);
+}
+
 void Baddie::on_create() {
+    if (traits == nullptr) traits = &kPlainBaddie;
     hsp = 0;
     vsp = 0;
     onground = false;
-    grav = 0.5;
+    grav = traits->flies ? 0 : 0.5;
     movespeed = 0;
     // Mirrored in the room data means facing left. The enemy draws with its
     // facing, so its own scale goes back to 1 (a stretched mask would change
@@ -66,32 +93,11 @@ void Baddie::on_create() {
     image_xscale = 1;
     image_yscale = 1;
     flash = 0;
-    deadspr = sprite_named("spr_tutorialslime");
+    deadspr = sprite_named(traits->corpse);
     state = 0;
     hitboxcreate = 0;
     depth = kDepth;
     walk_mask = sprite_named("spr_player_mask");
-}
-
-void ForkKnight::on_create() {
-    Baddie::on_create();
-    deadspr = sprite_named("spr_forknight_dead");
-}
-
-void CheeseSlime::on_create() {
-    Baddie::on_create();
-    deadspr = sprite_named("spr_cheeseslime_dead");
-}
-
-void OliveFly::on_create() {
-    Baddie::on_create();
-    grav = 0;
-    deadspr = sprite_named("spr_olivefly_dead");
-}
-
-void TutorialKnight::on_create() {
-    Baddie::on_create();
-    deadspr = sprite_named("spr_tutorialknight");
 }
 
 bool Baddie::set_property(const std::string& name, const PropValue& v) {
@@ -106,11 +112,10 @@ bool Baddie::set_property(const std::string& name, const PropValue& v) {
 
 void Baddie::create_hitboxes() {
     World& w = world();
-    if (is(kForkKnight) || is(kTutorialKnight) || is(kOliveFly)) {
+    if (traits->hurts != Hurts::never) {
         if (auto* fork = w.spawn_as<ForkHitbox>(kForkHitbox, x, y, kHitboxDepth)) {
             fork->baddieID = id;
-            // The fly hurts with its whole body.
-            if (is(kOliveFly)) {
+            if (traits->hurts == Hurts::body) {
                 fork->sprite_index = sprite_index;
                 fork->mask_index = mask_index != nullptr ? mask_index : sprite_index;
             }
@@ -143,10 +148,10 @@ void Baddie::on_destroy() {
     // Already dead in this run: this is the quiet removal at room start.
     if (recorded(r.enemyroom, id)) return;
     World& w = world();
-    if (!is_dummy(*this)) {
+    if (traits->points > 0) {
         w.spawn(kEnemyGibs, x, y);
         w.spawn(kEnemyGibs, x, y);
-        r.collect += kKillPoints;
+        r.collect += traits->points;
     }
     w.spawn(kStar, x, y);
     w.spawn(kStar, x, y);
@@ -161,12 +166,12 @@ void Baddie::on_room_start() {
 }
 
 void Baddie::on_draw() {
+    if (traits->flies) {
+        // Bobs by wall-clock time, so every flier in a room bobs in step.
+        draw_flashing(*this, flash, x, y + Wave(-6, 6, 2, 2), xscale, yscale, 0, c_white, 1);
+        return;
+    }
     draw_flashing(*this, flash, x, y, xscale, yscale, image_angle, image_blend, image_alpha);
-}
-
-void OliveFly::on_draw() {
-    // Bobs by wall-clock time, so every fly in a room bobs in step.
-    draw_flashing(*this, flash, x, y + Wave(-6, 6, 2, 2), xscale, yscale, 0, c_white, 1);
 }
 
 namespace baddie_states {
@@ -177,24 +182,18 @@ void normal(Baddie& b) {
     // draws and shapes its kill hitbox.
     b.mask_index = b.walk_mask;
 
-    if (is_walker(b)) {
-        // The speed set now moves the enemy from the next step on.
-        b.hsp = b.xscale * b.movespeed;
-        b.movespeed = kWalkSpeed;
-        if ((b.xscale == 1 && wall_beside(b, 1)) || (b.xscale == -1 && wall_beside(b, -1)) ||
-            hallway_ahead(b)) {
-            b.xscale = -b.xscale;
-        }
-        // Looked for on the side the enemy faces after the wall turn.
-        if (!ground_at(b, b.x + b.xscale * kLedgeAhead, b.y + kLedgeBelow)) b.xscale = -b.xscale;
-    } else if (b.is(kOliveFly)) {
-        // The fly's picture faces the other way: it flies against its facing.
-        b.hsp = b.xscale * -b.movespeed;
-        b.movespeed = kWalkSpeed;
-        if ((b.xscale == -1 && wall_beside(b, 1)) || (b.xscale == 1 && wall_beside(b, -1)) ||
-            hallway_ahead(b)) {
-            b.xscale = -b.xscale;
-        }
+    const BaddieTraits& t = *b.traits;
+    if (t.speed == 0) return;
+    // The way it goes; a picture facing back goes against its facing.
+    const Real dir = t.picture_faces_back ? -b.xscale : b.xscale;
+    // The speed set now moves the enemy from the next step on.
+    b.hsp = dir * b.movespeed;
+    b.movespeed = t.speed;
+    if (wall_beside(b, dir) || hallway_ahead(b)) b.xscale = -b.xscale;
+    // Looked for on the side the enemy goes after the wall turn.
+    if (t.turns_at_ledges) {
+        const Real ahead = t.picture_faces_back ? -b.xscale : b.xscale;
+        if (!ground_at(b, b.x + ahead * kLedgeAhead, b.y + kLedgeBelow)) b.xscale = -b.xscale;
     }
 }
 

@@ -1,5 +1,5 @@
-// The level's enemies. Every enemy kind specialises `baddie`: it runs the
-// baddie's creation and then sets its own fields, and shares everything else.
+// The level's enemies. Every enemy kind is a `baddie` with a traits record
+// of its own (baddie.cpp keeps the records of all the kinds).
 // Enemies never attack by themselves; the hurting and kill hitboxes they
 // spawn in their first step do that (see hitboxes.h).
 #pragma once
@@ -12,6 +12,22 @@ namespace vt {
 
 struct Sprite;
 
+// What sets one enemy kind apart: the shared walker, the hitboxes, the kill
+// and the drawing read it, so a new enemy is one record and its pictures.
+struct BaddieTraits {
+    enum class Hurts { never, fork, body };
+    Real speed = 0;                // walking or flying speed; 0 stands still
+    bool turns_at_ledges = false;  // else only walls and hallways turn it
+    bool flies = false;            // no gravity, and bobs as it goes
+    bool picture_faces_back = false;  // it moves against the way its picture faces
+    // Hurts the player with a fork hitbox where its picture holds it, with
+    // its whole body, or not at all.
+    Hurts hurts = Hurts::never;
+    // Points for the kill; a training dummy (0) leaves no gibs either.
+    int points = 50;
+    const char* corpse = "spr_tutorialslime";  // the corpse's picture
+};
+
 class Baddie : public Body {
 public:
     Real movespeed = 0;
@@ -21,6 +37,7 @@ public:
     Real state = 0;                   // 0, normal, is the only state
     Real hitboxcreate = 0;
     const Sprite* walk_mask = nullptr;  // the player's standing mask
+    const BaddieTraits* traits = nullptr;  // set by the kind; never null once created
 
     void on_create() override;
     void on_step() override;
@@ -35,29 +52,11 @@ private:
     void create_hitboxes();
 };
 
-class ForkKnight : public Baddie {
-public:
-    void on_create() override;
+// Registers an enemy kind (at start-up, as a KindDef does): a baddie with
+// `traits`, which must outlive the game, drawn with `sprite`.
+struct BaddieKind {
+    BaddieKind(KindRef kind, const char* sprite, const BaddieTraits& traits);
 };
-
-class CheeseSlime : public Baddie {
-public:
-    void on_create() override;
-};
-
-class OliveFly : public Baddie {
-public:
-    void on_create() override;
-    void on_draw() override;
-};
-
-class TutorialKnight : public Baddie {
-public:
-    void on_create() override;
-};
-
-// Stands still; its corpse is the baddie's default picture.
-class TutorialSlime : public Baddie {};
 
 // The state handlers, named after the states.
 namespace baddie_states {

@@ -1,5 +1,6 @@
 #include "enemies/damage.h"
 
+#include "audio/sound.h"
 #include "display/camera.h"
 #include "enemies/hitboxes.h"
 #include "engine/world.h"
@@ -26,6 +27,7 @@ void take_hit(Player& p, const Entity& source) {
     p.hsp = kKnockBack * sign(p.x - source.x);
     p.enter(PlayerState::hurt, p.spr_hurt);
     p.inv_frames = 1;
+    soundeffect("sfx_hurt");
 }
 
 }  // namespace

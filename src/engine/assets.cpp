@@ -22,7 +22,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/diagnostics.h"
 #include "engine/entity.h"
+#include "engine/json_depth.h"
 #include "engine/png_rows.h"
 #include "engine/prefetch.h"
 #include "engine/room.h"
@@ -88,6 +90,9 @@ std::string join(const std::string& dir, const std::string& rel) {
     return dir + "/" + rel;
 }
 
+// Frames of one sprite; the longest strip of the game has a few dozen.
+constexpr int kMaxFrames = 65536;
+
 struct Manifest {
     std::map<std::string, Sprite> sprites;
     std::map<std::string, Tileset> tilesets;
@@ -96,6 +101,7 @@ struct Manifest {
     std::map<std::string, bool> sprite_auto_bbox;
     std::map<std::string, bool> tileset_auto_columns, tileset_auto_count;
     std::map<std::string, std::string> origin;  // entry key -> manifest file
+    std::map<std::string, std::string> dir;     // entry key -> the data folder its file is in
 };
 
 void read_sprite(const std::string& name, const json& e, const std::string& manifest,
@@ -114,6 +120,12 @@ void read_sprite(const std::string& name, const json& e, const std::string& mani
     if (s.frames < 1) fail(o, "\"frames\" must be at least 1");
     if (s.width < 1 || s.height < 1) fail(o, "\"width\" and \"height\" must be at least 1");
     if (s.columns < 0) fail(o, "\"columns\" must not be negative");
+    // Beyond these no picture could hold the frames anyway; within them the
+    // strip's extent is counted without overflow.
+    if (s.frames > kMaxFrames || s.columns > kMaxFrames)
+        fail(o, "\"frames\" and \"columns\" may be at most " + std::to_string(kMaxFrames));
+    if (s.width > kMaxPictureSide || s.height > kMaxPictureSide)
+        fail(o, "\"width\" and \"height\" may be at most " + std::to_string(kMaxPictureSide));
     const IRect whole{0, 0, s.width - 1, s.height - 1};
     bool auto_bbox = false;
     auto bb = e.find("bbox");
@@ -142,6 +154,7 @@ void read_sprite(const std::string& name, const json& e, const std::string& mani
     m.sprites[name] = std::move(s);
     m.sprite_auto_bbox[name] = auto_bbox;
     m.origin["sprite:" + name] = manifest;
+    m.dir["sprite:" + name] = m.dir[""];
 }
 
 void read_tileset(const std::string& name, const json& e, const std::string& manifest,
@@ -160,12 +173,19 @@ void read_tileset(const std::string& name, const json& e, const std::string& man
     if (t.tilewidth < 1 || t.tileheight < 1) fail(o, "tile size must be at least 1");
     if (t.margin < 0 || t.spacing < 0 || t.columns < 0 || t.tilecount < 0)
         fail(o, "margin, spacing, columns and tilecount must not be negative");
+    if (t.tilewidth > kMaxPictureSide || t.tileheight > kMaxPictureSide || t.margin > kMaxPictureSide ||
+        t.spacing > kMaxPictureSide || t.columns > kMaxPictureSide)
+        fail(o, "tilewidth, tileheight, margin, spacing and columns may be at most " +
+                    std::to_string(kMaxPictureSide));
+    if (t.tilecount > kMaxPicturePixels)
+        fail(o, "\"tilecount\" may be at most " + std::to_string(kMaxPicturePixels));
     m.tileset_auto_columns[name] = t.columns == 0;
     m.tileset_auto_count[name] = t.tilecount == 0;
     if (t.columns == 0) t.columns = 1;
     if (t.tilecount == 0) t.tilecount = t.columns;
     m.tilesets[name] = std::move(t);
     m.origin["tileset:" + name] = manifest;
+    m.dir["tileset:" + name] = m.dir[""];
 }
 
 void read_sound(const std::string& name, const json& e, const std::string& manifest, Manifest& m) {
@@ -188,13 +208,30 @@ void read_sound(const std::string& name, const json& e, const std::string& manif
     }
     m.sounds[name] = std::move(s);
     m.origin["sound:" + name] = manifest;
+    m.dir["sound:" + name] = m.dir[""];
 }
 
-Manifest read_manifest(const std::string& data_dir) {
+// A fault in one manifest file or entry: thrown, or with a sink reported and
+// the file or entry left out.
+template <typename Fn>
+void guarded(Diagnostics* faults, Fn&& fn) {
+    if (!faults) return fn();
+    try {
+        fn();
+    } catch (const AssetError& e) {
+        faults->add(e.what());
+    }
+}
+
+// The manifest files of one data folder, merged into `m` in file-name order.
+// A mod's folder (`named` true) is named in messages; the game's own is not.
+void read_manifest_dir(const std::string& data_dir, bool named, Manifest& m, Diagnostics* faults) {
     const std::string dir = join(data_dir, "manifest");
     std::error_code ec;
-    if (!fs::is_directory(platform::utf8_path(dir), ec))
+    if (!fs::is_directory(platform::utf8_path(dir), ec)) {
+        if (named) return;  // a mod may bring no manifest of its own
         throw AssetError("asset manifest folder " + dir + " not found");
+    }
     std::vector<std::string> files;
     for (const auto& ent : fs::directory_iterator(platform::utf8_path(dir), ec)) {
         if (ent.path().extension() == ".json" && ent.is_regular_file(ec))
@@ -203,29 +240,50 @@ Manifest read_manifest(const std::string& data_dir) {
     if (ec) throw AssetError("asset manifest folder " + dir + ": " + ec.message());
     std::sort(files.begin(), files.end());
 
-    Manifest m;
+    m.dir[""] = data_dir;
     for (const std::string& f : files) {
-        const std::string path = "manifest/" + f;
-        std::string text;
-        if (!platform::read_file(join(dir, f), text)) throw AssetError(path + ": cannot be read");
+        const std::string path = named ? join(dir, f) : "manifest/" + f;
         json doc;
-        try {
-            doc = json::parse(text);
-        } catch (const json::exception& ex) {
-            throw AssetError(path + ": not valid JSON: " + ex.what());
-        }
-        if (!doc.is_object()) throw AssetError(path + ": must hold a JSON object");
+        guarded(faults, [&] {
+            std::string text;
+            if (!platform::read_file(join(dir, f), text)) throw AssetError(path + ": cannot be read");
+            // As for maps: nothing of a manifest nests deeper, and the
+            // values of one are copied by recursion.
+            constexpr int kMaxDepth = 256;
+            if (json_depth(text) > kMaxDepth)
+                throw AssetError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            try {
+                doc = json::parse(text);
+            } catch (const json::exception& ex) {
+                throw AssetError(path + ": not valid JSON: " + ex.what());
+            }
+            if (!doc.is_object()) throw AssetError(path + ": must hold a JSON object");
+        });
+        if (!doc.is_object()) continue;
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             const std::string& section = it.key();
             if (section != "sprites" && section != "tilesets" && section != "sounds") continue;
-            if (!it->is_object()) throw AssetError(path + ": \"" + section + "\" must be an object");
+            if (!it->is_object()) {
+                guarded(faults, [&] { throw AssetError(path + ": \"" + section + "\" must be an object"); });
+                continue;
+            }
             for (auto e = it->begin(); e != it->end(); ++e) {
-                if (section == "sprites") read_sprite(e.key(), *e, path, m);
-                else if (section == "tilesets") read_tileset(e.key(), *e, path, m);
-                else read_sound(e.key(), *e, path, m);
+                guarded(faults, [&] {
+                    if (section == "sprites") read_sprite(e.key(), *e, path, m);
+                    else if (section == "tilesets") read_tileset(e.key(), *e, path, m);
+                    else read_sound(e.key(), *e, path, m);
+                });
             }
         }
     }
+}
+
+Manifest read_manifest(const std::string& data_dir, const std::vector<std::string>& mod_dirs = {},
+                       Diagnostics* faults = nullptr) {
+    Manifest m;
+    read_manifest_dir(data_dir, false, m, faults);
+    for (const std::string& d : mod_dirs) read_manifest_dir(d, true, m, faults);
+    m.dir.erase("");
     return m;
 }
 
@@ -293,6 +351,10 @@ platform::Image load_image(const std::string& path) {
     std::string data;
     if (!platform::read_file(path, data)) throw AssetError(path + ": cannot be read");
     if (data.size() > static_cast<size_t>(INT_MAX)) throw AssetError(path + ": too large");
+    std::int64_t cw = 0, ch = 0;
+    if (picture_size(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), cw, ch))
+        if (const std::string too_big = picture_size_fault(cw, ch); !too_big.empty())
+            throw AssetError(path + ": " + too_big);
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data.data()),
                                         static_cast<int>(data.size()), &w, &h, &n, 4);
@@ -342,12 +404,36 @@ void Assets::drop_texture(const Sprite& s) const {
 
 bool Assets::materialize(const Sprite& s) const {
     if (s.texture) return true;
-    if (!renderer_ || s.encoded.empty()) return false;
+    if (!renderer_ || s.encoded.empty() || s.undecodable) return false;
     platform::Image img;
     // A decode already under way is waited for, not done twice.
     if (!prefetch_ || !prefetch_->take(&s, img)) img = decode_sprite_pixels(s);
+    if (img.rgba.empty()) undecodable(s);
     made_texture(s, img);
     return s.texture != 0;
+}
+
+void Assets::undecodable(const Sprite& s) const {
+    if (s.undecodable) return;
+    s.undecodable = true;
+    report(Fault{"sprite '" + s.name + "' (" + s.file + ")", "",
+                 "the picture does not decode (damaged, or too large for memory); a stand-in is drawn"});
+}
+
+platform::TextureId Assets::standin_texture() const {
+    if (standin_ || !renderer_) return standin_;
+    // Magenta and black squares of four pixels: plainly not the game's art.
+    platform::Image img;
+    img.w = img.h = 8;
+    img.rgba.resize(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* p = &img.rgba[static_cast<std::size_t>(y * 8 + x) * 4];
+            const bool lit = ((x / 4) + (y / 4)) % 2 == 0;
+            p[0] = lit ? 255 : 0, p[1] = 0, p[2] = lit ? 255 : 0, p[3] = 255;
+        }
+    standin_ = renderer_->create_texture(img);
+    return standin_;
 }
 
 void Assets::evict(uint64_t frame, uint64_t age) const {
@@ -446,7 +532,7 @@ void Assets::room_entered(const RoomData& rd, uint64_t frame,
     if (!prefetch_) return;
     prefetch_->clear_queue();
     for (const Sprite* s : want)
-        if (!s->texture) prefetch_->want(s);
+        if (!s->texture && !s->undecodable) prefetch_->want(s);
     // Then the rooms this one leads to, by the names its objects carry.
     std::set<std::string> next;
     for (const auto& p : rd.placements)
@@ -454,13 +540,13 @@ void Assets::room_entered(const RoomData& rd, uint64_t frame,
             if (v.type == PropValue::Type::String && v.str != rd.name && rooms(v.str)) next.insert(v.str);
     for (const std::string& n : next)
         for (const Sprite* s : room_sprites(*rooms(n)))
-            if (!s->texture) prefetch_->want(s);
+            if (!s->texture && !s->undecodable) prefetch_->want(s);
 }
 
 void Assets::room_requested(const RoomData& rd) {
     if (!prefetch_ || !renderer_) return;
     for (const Sprite* s : room_sprites(rd))
-        if (!s->texture) prefetch_->want(s);
+        if (!s->texture && !s->undecodable) prefetch_->want(s);
 }
 
 void Assets::upload_ready(double budget_ms) {
@@ -470,6 +556,7 @@ void Assets::upload_ready(double budget_ms) {
     const Sprite* s = nullptr;
     platform::Image img;
     while (prefetch_->pop_ready(s, img)) {
+        if (img.rgba.empty()) undecodable(*s);
         if (!s->texture) made_texture(*s, img);
         // Uploaded now means drawn soon: not the first to be let go.
         s->last_drawn = std::max(s->last_drawn, room_frame_);
@@ -484,17 +571,29 @@ void Assets::finish_prefetch() {
 
 void Assets::load_manifest(const std::string& data_dir) {
     finish_measuring();
-    Manifest m = read_manifest(data_dir);
+    Manifest m = read_manifest(data_dir, mod_dirs_);
     data_dir_ = data_dir;
     sprites_ = std::move(m.sprites);
     tilesets_ = std::move(m.tilesets);
     sounds_ = std::move(m.sounds);
 }
 
-void Assets::load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio) {
+void Assets::load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio,
+                  Diagnostics* faults) {
     finish_measuring();
-    Manifest m = read_manifest(data_dir);
+    Manifest m = read_manifest(data_dir, mod_dirs_, faults);
     renderer_ = renderer;
+    // With a sink, an entry whose file is at fault is reported and left out.
+    std::vector<std::string> dropped;
+    auto entry = [&](const std::string& key, auto&& fn) {
+        try {
+            fn();
+        } catch (const AssetError& e) {
+            if (!faults) throw;
+            faults->add(e.what());
+            dropped.push_back(key);
+        }
+    };
 
     // Each picture's header is checked against its entry now; its pixels
     // are measured (box, opaque columns, half size) on worker threads while
@@ -503,26 +602,30 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     std::vector<bool> auto_bbox;
     late_sprites_.clear();
     late_sounds_.clear();
-    for (auto& [name, s] : m.sprites) {
+    for (auto& [name, s] : m.sprites) entry(name, [&, &name = name, &s = s] {
         Origin o{"sprite", name, m.origin["sprite:" + name], s.file};
-        const std::string path = join(data_dir, s.file);
+        const std::string path = join(m.dir["sprite:" + name], s.file);
         if (late_files_ && !platform::file_exists(path)) {
-            late_sprites_.emplace_back(name, m.sprite_auto_bbox[name]);
-            continue;
+            late_sprites_.push_back({name, m.sprite_auto_bbox[name], path});
+            return;
         }
         if (!platform::file_exists(path)) fail(o, "file not found");
         if (!platform::read_file(path, s.encoded)) fail(o, "unreadable image: cannot be read");
         if (s.encoded.size() > static_cast<size_t>(INT_MAX)) fail(o, "unreadable image: too large");
-        int w = 0, h = 0, n = 0;
-        if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(s.encoded.data()),
-                                   static_cast<int>(s.encoded.size()), &w, &h, &n)) {
+        std::int64_t w = 0, h = 0;
+        if (!picture_size(reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(), w, h)) {
             const char* why = stbi_failure_reason();
             fail(o, std::string("unreadable image: ") + (why ? why : "not an image"));
         }
+        if (const std::string too_big = picture_size_fault(w, h); !too_big.empty()) fail(o, too_big);
         const int cols = s.columns > 0 ? s.columns : s.frames;
         const int rows = (s.frames + cols - 1) / cols;
         const std::int64_t need_w = static_cast<std::int64_t>(std::min(cols, s.frames)) * s.width;
         const std::int64_t need_h = static_cast<std::int64_t>(rows) * s.height;
+        if (need_w * need_h > kMaxPicturePixels || need_w > kMaxPictureSide || need_h > kMaxPictureSide)
+            fail(o, std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
+                        std::to_string(s.height) + " need a " + std::to_string(need_w) + "x" +
+                        std::to_string(need_h) + " picture, more than a picture may be");
         if (w < need_w || h < need_h)
             fail(o, "the image is " + std::to_string(w) + "x" + std::to_string(h) + " but " +
                         std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
@@ -531,10 +634,12 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
         s.measure_slot = static_cast<int>(jobs.size());
         jobs.push_back(&s);
         auto_bbox.push_back(m.sprite_auto_bbox[name]);
-    }
-    for (auto& [name, t] : m.tilesets) {
+    });
+    for (const std::string& name : dropped) m.sprites.erase(name);
+    dropped.clear();
+    for (auto& [name, t] : m.tilesets) entry(name, [&, &name = name, &t = t] {
         Origin o{"tileset", name, m.origin["tileset:" + name], t.file};
-        t.image = load_for(o, data_dir);
+        t.image = load_for(o, m.dir["tileset:" + name]);
         const int usable_w = t.image.w - 2 * t.margin + t.spacing;
         const int usable_h = t.image.h - 2 * t.margin + t.spacing;
         const int fit_cols = std::max(0, usable_w / (t.tilewidth + t.spacing));
@@ -550,13 +655,16 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
                           t.spacing % 2 == 0;
         // Tile sets keep their pixels: rooms bake their tile layers from them.
         upload(t, renderer, even, true);
-    }
+    });
+    for (const std::string& name : dropped) m.tilesets.erase(name);
+    dropped.clear();
 
-    for (auto& [name, s] : m.sounds) {
+    for (auto& [name, s] : m.sounds) entry(name, [&, &name = name, &s = s] {
         Origin o{"sound", name, m.origin["sound:" + name], s.file};
-        const std::string path = join(data_dir, s.file);
+        const std::string path = join(m.dir["sound:" + name], s.file);
         if (late_files_ && !platform::file_exists(path)) late_sounds_.push_back(name);
         else if (!platform::file_exists(path)) fail(o, "file not found");
+        s.path = path;
         if (audio) {
             platform::SoundDesc d;
             d.name = name;
@@ -565,7 +673,8 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
             d.gain = s.gain;
             s.id = audio->load(d);
         }
-    }
+    });
+    for (const std::string& name : dropped) m.sounds.erase(name);
 
     data_dir_ = data_dir;
     sprites_ = std::move(m.sprites);
@@ -582,8 +691,8 @@ bool Assets::load_arrived(double budget_ms, platform::Audio* audio) {
     auto spent = [&] { return std::chrono::duration<double, std::milli>(clock::now() - start).count() >= budget_ms; };
     bool any = false;
     for (auto it = late_sprites_.begin(); it != late_sprites_.end();) {
-        Sprite& s = sprites_.at(it->first);
-        const std::string path = join(data_dir_, s.file);
+        Sprite& s = sprites_.at(it->name);
+        const std::string& path = it->path;
         if (!platform::file_exists(path)) {
             ++it;
             continue;
@@ -591,20 +700,20 @@ bool Assets::load_arrived(double budget_ms, platform::Audio* audio) {
         if (any && spent()) return true;
         any = true;
         std::string bytes;
-        int w = 0, h = 0, n = 0;
+        std::int64_t w = 0, h = 0;
         if (!platform::read_file(path, bytes) || bytes.size() > static_cast<size_t>(INT_MAX) ||
-            !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                   &w, &h, &n)) {
+            !picture_size(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), w, h) ||
+            !picture_size_fault(w, h).empty()) {
             std::fprintf(stderr, "vantorra: sprite '%s' (%s): unreadable image\n", s.name.c_str(), s.file.c_str());
         } else {
             s.encoded = std::move(bytes);
-            measure_sprite(s, it->second);
+            measure_sprite(s, it->auto_bbox);
         }
         it = late_sprites_.erase(it);
     }
     for (auto it = late_sounds_.begin(); it != late_sounds_.end();) {
         SoundAsset& s = sounds_.at(*it);
-        const std::string path = join(data_dir_, s.file);
+        const std::string& path = s.path;
         if (!platform::file_exists(path)) {
             ++it;
             continue;
@@ -666,7 +775,9 @@ void measure_sprite(Sprite& s, bool auto_bbox) {
     int width = 0;
     bool even = false, blocks = true;
     std::vector<std::uint8_t> above;
-    const bool read = read_picture_rows(
+    bool read = false;
+    try {
+    read = read_picture_rows(
         reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(),
         [&](int w, int h) {
             // Afresh: a second call means the rows start over.
@@ -726,11 +837,14 @@ void measure_sprite(Sprite& s, bool auto_bbox) {
                 }
             }
         });
+    } catch (const std::exception&) {
+        read = false;  // more than memory allows: as unreadable
+    }
     if (!read) {
         // Stand-ins, as the pixels cannot say.
         s.opaque_first.assign(frames, 0);
         s.opaque_last.assign(frames, static_cast<short>(s.width - 1));
-        std::fprintf(stderr, "vantorra: sprite '%s' (%s): unreadable image\n", s.name.c_str(), s.file.c_str());
+        report(Fault{"sprite '" + s.name + "' (" + s.file + ")", "", "unreadable image"});
         return;
     }
     if (auto_bbox) s.bbox = box.right < 0 ? IRect{0, 0, s.width - 1, s.height - 1} : box;

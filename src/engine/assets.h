@@ -18,6 +18,7 @@
 
 namespace vt {
 
+class Diagnostics;
 class Prefetcher;
 struct RoomData;
 
@@ -42,6 +43,18 @@ struct Sprite {
     mutable std::int64_t texture_bytes = 0;  // of `texture`
     int measure_slot = -1;  // while its pixels are measured in the background
     std::string encoded;  // the file as read (a PNG is far smaller than its pixels)
+    // Its file would not decode (damaged, or more than memory allows): it is
+    // drawn as the stand-in picture from then on, never decoded again.
+    mutable bool undecodable = false;
+    // The strip's extent its frames use; a larger picture is read only so far.
+    int need_w() const {
+        const int cols = columns > 0 ? columns : frames;
+        return (frames < cols ? frames : cols) * width;
+    }
+    int need_h() const {
+        const int cols = columns > 0 ? columns : frames;
+        return (frames + cols - 1) / cols * height;
+    }
     // Game pixels per texture pixel. Art drawn in 2x2 blocks is kept at half
     // size in memory and drawn doubled: it looks the same and costs a quarter.
     int tex_scale = 1;
@@ -69,6 +82,7 @@ struct SoundAsset {
     std::string file;
     int group = 0;  // 0 effects, 1 music
     double gain = 1.0;
+    std::string path;  // the file as opened: `file` resolved against its data folder
     int id = 0;  // platform sound id once loaded
 };
 
@@ -84,9 +98,16 @@ public:
     Assets& operator=(const Assets&) = delete;
 
     // Reads the manifest and every file it names. Throws AssetError naming the
-    // asset and file on the first problem. Pixels are uploaded to the renderer
-    // when one is given.
-    void load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio);
+    // asset and file on the first problem; given `faults`, reports every
+    // problem there instead and leaves the entries at fault out. Pixels are
+    // uploaded to the renderer when one is given.
+    void load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio,
+              Diagnostics* faults = nullptr);
+    // A mod's folder, laid over the data folder by the next load: its
+    // manifest files come after the game's and its entries' files are found
+    // in it.
+    void add_mod_dir(const std::string& dir) { mod_dirs_.push_back(dir); }
+    const std::vector<std::string>& mod_dirs() const { return mod_dirs_; }
     // Loads only the manifest entries (no files): for tools and quick tests.
     void load_manifest(const std::string& data_dir);
 
@@ -109,6 +130,10 @@ public:
     // Uploads a sprite's picture if it is not on the renderer; false if it
     // cannot be. Drawing calls this.
     bool materialize(const Sprite& s) const;
+    // The picture drawn in place of one whose file would not decode: a
+    // checker of 8x8 pixels, to be stretched over the frame. 0 without a
+    // renderer.
+    platform::TextureId standin_texture() const;
     // Lets go of pictures not drawn for `age` frames (those without a file
     // of their own stay).
     void evict(uint64_t frame, uint64_t age) const;
@@ -163,19 +188,27 @@ private:
     mutable std::unique_ptr<Measuring> measuring_;
 
     void made_texture(const Sprite& s, const platform::Image& img) const;
+    void undecodable(const Sprite& s) const;  // marks it, once, and says so
     void drop_texture(const Sprite& s) const;
 
     std::unique_ptr<Prefetcher> prefetch_;
     mutable std::int64_t texture_bytes_ = 0;
+    mutable platform::TextureId standin_ = 0;
     std::map<std::string, std::vector<const Sprite*>> drew_in_;  // room -> pictures drawn there
     std::vector<std::string> resident_kinds_;
     bool late_files_ = false;
-    std::vector<std::pair<std::string, bool>> late_sprites_;  // name, box to be measured
+    struct LateSprite {
+        std::string name;
+        bool auto_bbox;    // its box is measured from the pixels
+        std::string path;  // where its file lands
+    };
+    std::vector<LateSprite> late_sprites_;
     std::vector<std::string> late_sounds_;
     std::string room_;           // the room entered last
     uint64_t room_frame_ = 0;    // the draw frame it was entered at
     platform::Renderer* renderer_ = nullptr;
     std::string data_dir_;
+    std::vector<std::string> mod_dirs_;
     std::map<std::string, Sprite> sprites_;
     std::map<std::string, Tileset> tilesets_;
     std::map<std::string, SoundAsset> sounds_;

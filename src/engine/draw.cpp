@@ -73,6 +73,16 @@ void Draw::quad(const Sprite& s, int frame, double x, double y, double xs, doubl
     to_canvas(x, y);
     xs *= sx_;
     ys *= sy_;
+    const int ts = s.tex_scale > 0 ? s.tex_scale : 1;
+    // On the overlay, art drawn at its own size lands on its own pixel grid:
+    // a picture or a glyph half an art pixel off would show its pixels split.
+    if (gui_ && ang == 0 && ts > 1 && xs == std::round(xs) && ys == std::round(ys)) {
+        auto snap = [ts](double v, double origin) {
+            return std::floor((v - origin) / ts + 0.5) * ts + origin;
+        };
+        x = snap(x, s.xorigin * xs);
+        y = snap(y, s.yorigin * ys);
+    }
     // Cull what cannot reach the canvas (the software renderer pays per quad).
     double reach = (std::fabs(xs) * s.width + std::fabs(ys) * s.height) * 1.5;
     if (ang == 0) {
@@ -88,8 +98,24 @@ void Draw::quad(const Sprite& s, int frame, double x, double y, double xs, doubl
     if (!s.texture && assets_) assets_->materialize(s);
     s.last_drawn = frame_;
     platform::DrawQuad q;
-    const int ts = s.tex_scale > 0 ? s.tex_scale : 1;
     q.tex = s.texture;
+    if (!q.tex && s.undecodable && assets_) {
+        // The stand-in stretched over the frame, origin and all.
+        constexpr int kSide = 8;
+        q.tex = assets_->standin_texture();
+        q.sw = q.sh = kSide;
+        q.x = x;
+        q.y = y;
+        q.ox = static_cast<double>(s.xorigin) * kSide / s.width;
+        q.oy = static_cast<double>(s.yorigin) * kSide / s.height;
+        q.xscale = xs * s.width / kSide;
+        q.yscale = ys * s.height / kSide;
+        q.angle = ang;
+        q.alpha = alpha;
+        ++quads_;
+        r_->draw_quad(q);
+        return;
+    }
     q.sx = s.frame_sx(frame) / ts;
     q.sy = s.frame_sy(frame) / ts;
     q.sw = s.width / ts;

@@ -108,7 +108,6 @@ private:
     uint64_t frame_ = 1;
     bool gui_ = false;
     double vx_ = 0, vy_ = 0, sx_ = 1, sy_ = 1;  // world -> canvas
-    double clip_w_ = 960, clip_h_ = 540;
     int color_ = c_white;
     double alpha_ = 1;
     const Font* font_ = nullptr;

@@ -222,6 +222,11 @@ bool Entity::set_property(const std::string& name, const PropValue& v) {
     if (name == "image_angle") { image_angle = v.as_number(); return true; }
     if (name == "image_blend") { image_blend = static_cast<int>(v.as_number()); return true; }
     if (name == "depth") { depth = v.as_number(); return true; }
+    // An empty name is the kind's own picture, as an editor that writes
+    // every default out gives it.
+    if ((name == "sprite_index" || name == "sprite" || name == "mask_index" || name == "mask") &&
+        v.type == PropValue::Type::String && v.str.empty())
+        return true;
     if (name == "sprite_index" || name == "sprite") {
         const Sprite* s = world().assets().sprite(v.as_string());
         if (!s) return false;

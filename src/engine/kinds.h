@@ -47,11 +47,13 @@ namespace vt {
     /* menus and screens */ \
     X(kAudioConfig, "audioconfig") \
     X(kDisclaimer, "disclaimer") \
+    X(kEndCard, "endcard") \
     X(kKeyConfig, "keyconfig") \
     X(kOptions, "options") \
     X(kPause, "pause") \
     X(kPepTitle, "peptitle") \
     X(kPressStart, "pressstart") \
+    X(kSpeedrunConfig, "speedrunconfig") \
     /* level objects */ \
     X(kAfterDemo, "afterdemo") \
     X(kBigCollect, "bigcollect") \

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace vt {
@@ -121,6 +122,7 @@ PngRows read_png_rows(const std::uint8_t* data, std::size_t size,
             const std::uint8_t depth = body[8];
             colour = body[9];
             if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return PngRows::Broken;
+            if (!picture_size_fault(w, h).empty()) return PngRows::Broken;
             if (body[10] != 0 || body[11] != 0) return PngRows::Broken;
             if (body[12] != 0 || depth != 8) return PngRows::Unsupported;
             switch (colour) {
@@ -183,9 +185,35 @@ PngRows read_png_rows(const std::uint8_t* data, std::size_t size,
     return have_header && y == h ? PngRows::Done : PngRows::Broken;
 }
 
+bool picture_size(const std::uint8_t* data, std::size_t size, std::int64_t& w, std::int64_t& h) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data && size >= 8 + 8 + 13 && std::memcmp(data, kSignature, 8) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+        w = be32(data + 16);
+        h = be32(data + 20);
+        return true;
+    }
+    if (!data || size > static_cast<std::size_t>(INT32_MAX)) return false;
+    int iw = 0, ih = 0, n = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &iw, &ih, &n)) return false;
+    w = iw;
+    h = ih;
+    return true;
+}
+
+std::string picture_size_fault(std::int64_t w, std::int64_t h) {
+    if (w < 1 || h < 1) return "the picture claims a size of " + std::to_string(w) + "x" + std::to_string(h);
+    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels)
+        return "the picture is " + std::to_string(w) + "x" + std::to_string(h) + "; a picture may be at most " +
+               std::to_string(kMaxPictureSide) + " pixels a side and " + std::to_string(kMaxPicturePixels) +
+               " pixels in all";
+    return "";
+}
+
 bool read_picture_rows(const std::uint8_t* data, std::size_t size,
                        const std::function<bool(int w, int h)>& header,
                        const std::function<void(int y, const std::uint8_t* rgba)>& row) {
+    std::int64_t cw = 0, ch = 0;
+    if (!picture_size(data, size, cw, ch) || !picture_size_fault(cw, ch).empty()) return false;
     if (read_png_rows(data, size, header, row) == PngRows::Done) return true;
     if (size > static_cast<std::size_t>(INT32_MAX)) return false;
     int w = 0, h = 0, n = 0;

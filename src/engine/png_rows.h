@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace vt {
 
@@ -26,10 +27,24 @@ PngRows read_png_rows(const std::uint8_t* data, std::size_t size,
                       const std::function<bool(int w, int h)>& header,
                       const std::function<void(int y, const std::uint8_t* rgba)>& row);
 
+// What a picture may claim. The largest of the game's own is 1.6 million
+// pixels; a file of a few hundred bytes can claim billions, which no reader
+// should try to hold. Four bytes a pixel: 64 MB at most, decoded.
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 24;
+inline constexpr int kMaxPictureSide = 16384;
+
+// The size a picture's header claims, read without decoding it: the PNG
+// header itself (whatever its depth or interlacing), else whatever the
+// whole-image decoder recognises. False when neither knows the file.
+bool picture_size(const std::uint8_t* data, std::size_t size, std::int64_t& w, std::int64_t& h);
+
+// "" for a size within the limits above, else what is wrong with it.
+std::string picture_size_fault(std::int64_t w, std::int64_t h);
+
 // The same for any picture: one the row reader does not take, or finds
 // broken, is decoded whole and handed over row by row all the same, after a
 // second `header` call (which must start the caller afresh). False when
-// neither can read it.
+// neither can read it, or when it claims more than the limits above.
 bool read_picture_rows(const std::uint8_t* data, std::size_t size,
                        const std::function<bool(int w, int h)>& header,
                        const std::function<void(int y, const std::uint8_t* rgba)>& row);

@@ -12,19 +12,24 @@ platform::Image decode_sprite_pixels(const Sprite& s) {
     platform::Image img;
     if (s.encoded.empty()) return img;
     // Row by row, only the rows and pixels kept: art in 2x2 blocks costs a
-    // quarter of its file's pixels and never the whole.
+    // quarter of its file's pixels and never the whole, and a picture larger
+    // than its frames need is read only as far as they reach.
     int k = 1;
-    const bool read = read_picture_rows(
+    auto read = [&] {
+        return read_picture_rows(
         reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(),
         [&](int w, int h) {
             k = s.tex_scale == 2 && w % 2 == 0 && h % 2 == 0 ? 2 : 1;
-            img.w = w / k;
-            img.h = h / k;
+            // Kept whole pixels of 2x2 blocks: the extent rounded up to even.
+            const int keep_w = std::min(w, (std::max(1, s.need_w()) + k - 1) / k * k);
+            const int keep_h = std::min(h, (std::max(1, s.need_h()) + k - 1) / k * k);
+            img.w = keep_w / k;
+            img.h = keep_h / k;
             img.rgba.assign(static_cast<std::size_t>(img.w) * static_cast<std::size_t>(img.h) * 4, 0);
             return true;
         },
         [&](int y, const std::uint8_t* rgba) {
-            if (y % k) return;
+            if (y % k || y / k >= img.h) return;
             auto* dst = reinterpret_cast<std::uint32_t*>(img.rgba.data()) +
                         static_cast<std::size_t>(y / k) * static_cast<std::size_t>(img.w);
             if (k == 1) {
@@ -35,7 +40,13 @@ platform::Image decode_sprite_pixels(const Sprite& s) {
             const auto* src = reinterpret_cast<const std::uint32_t*>(rgba);
             for (int x = 0; x < img.w; ++x) dst[x] = src[static_cast<std::size_t>(x) * 2];
         });
-    if (!read) return platform::Image{};
+    };
+    // A picture memory cannot hold is one that does not decode.
+    try {
+        if (!read()) return platform::Image{};
+    } catch (const std::exception&) {
+        return platform::Image{};
+    }
     return img;
 }
 
@@ -124,7 +135,11 @@ void Prefetcher::run() {
         lk.unlock();
         if (ready_fn_) ready_fn_(*s);
         platform::Image img = decode_sprite_pixels(*s);
-        if (prepare_fn_) prepare_fn_(img);
+        try {
+            if (prepare_fn_ && !img.rgba.empty()) prepare_fn_(img);
+        } catch (const std::exception&) {
+            img = platform::Image{};  // handed over empty: the game shows the stand-in
+        }
         lk.lock();
         ready_bytes_ += img.rgba.size();
         ready_.emplace_back(s, std::move(img));

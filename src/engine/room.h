@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/diagnostics.h"
+
 namespace vt {
 
 // A custom property value from the map.
@@ -21,6 +23,8 @@ struct PropValue {
     static PropValue boolean(bool b) { PropValue p; p.type = Type::Bool; p.num = b ? 1 : 0; return p; }
     // Numbers from strings that hold numbers, booleans as 0/1.
     double as_number() const;
+    // Whether as_number reads a number here rather than falling back to 0.
+    bool holds_number() const;
     std::string as_string() const;
 };
 
@@ -135,8 +139,11 @@ struct RoomData {
     Properties props;
 };
 
+// A map refused, with what is wrong and where.
 struct MapError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit MapError(Fault d) : std::runtime_error(d.line()), fault(std::move(d)) {}
+    explicit MapError(const std::string& text) : MapError(Fault{"", "", text}) {}
+    Fault fault;
 };
 
 // Reads a Tiled JSON map (.tmj/.json, Tiled 1.8+). Throws MapError naming the

@@ -115,16 +115,31 @@ platform::Image bake_cells(const LiveTileLayer::StackMember* layers, std::size_t
                 uint32_t g = t.data.gid_at(chx * n + i, chy * n + j);
                 if (!g) continue;
                 const bool fh = g & 0x80000000u, fv = g & 0x40000000u;
-                const uint32_t id = (g & 0x1FFFFFFFu) - t.firstgid;
-                if (static_cast<int>(id) >= ts.tilecount || ts.columns <= 0) continue;
+                const uint32_t gid = g & 0x1FFFFFFFu;
+                // The cell's own set; one of another tile size than the
+                // layer's grid has no place in its chunks.
+                const Tileset* cs = nullptr;
+                uint32_t first = 0;
+                for (const auto& s : t.sources)
+                    if (s.first <= gid && gid < s.end) cs = s.tileset, first = s.first;
+                if (t.sources.empty() && gid >= t.firstgid) cs = t.tileset, first = t.firstgid;
+                if (!cs || cs->tilewidth != tw || cs->tileheight != th || (cs->tex_scale > 1 ? cs->tex_scale : 1) != k ||
+                    cs->image.rgba.empty() || cs->columns <= 0 || cs->tilecount <= 0)
+                    continue;
+                const uint32_t id = gid - first;
+                if (id >= static_cast<uint32_t>(cs->tilecount)) continue;
+                const platform::Image& cimg = cs->image;
+                const auto* cp = cs == &ts ? sp : reinterpret_cast<const uint32_t*>(cimg.rgba.data());
                 empty = false;
-                const int tx = ts.margin + static_cast<int>(id % static_cast<uint32_t>(ts.columns)) * (tw + ts.spacing);
-                const int ty = ts.margin + static_cast<int>(id / static_cast<uint32_t>(ts.columns)) * (th + ts.spacing);
+                const int64_t tx =
+                    cs->margin + static_cast<int64_t>(id % static_cast<uint32_t>(cs->columns)) * (tw + cs->spacing);
+                const int64_t ty =
+                    cs->margin + static_cast<int64_t>(id / static_cast<uint32_t>(cs->columns)) * (th + cs->spacing);
                 for (int y = 0; y < cth; ++y)
                     for (int x = 0; x < ctw; ++x) {
-                        const int sx = (fh ? ctw - 1 - x : x) * k + tx, sy = (fv ? cth - 1 - y : y) * k + ty;
-                        if (sx >= src.w || sy >= src.h) continue;
-                        const uint32_t p = sp[static_cast<size_t>(sy) * static_cast<size_t>(src.w) + static_cast<size_t>(sx)];
+                        const int64_t sx = (fh ? ctw - 1 - x : x) * k + tx, sy = (fv ? cth - 1 - y : y) * k + ty;
+                        if (sx >= cimg.w || sy >= cimg.h) continue;
+                        const uint32_t p = cp[static_cast<size_t>(sy) * static_cast<size_t>(cimg.w) + static_cast<size_t>(sx)];
                         const uint32_t pa = op == 255 ? p >> 24 : (p >> 24) * op / 255;
                         if (pa == 0) continue;
                         uint32_t& d = dp[static_cast<size_t>(j * cth + y) * static_cast<size_t>(img.w) +

@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_depth.h"
 #include "engine/room.h"
 #include "platform/chars.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/platform.h"
 #include "platform/text.h"
 
 namespace vt {
@@ -46,6 +49,11 @@ double PropValue::as_number() const {
     return parse_number(str, v) ? v : 0;
 }
 
+bool PropValue::holds_number() const {
+    double v = 0;
+    return type != Type::String || parse_number(str, v);
+}
+
 std::string PropValue::as_string() const {
     switch (type) {
         case Type::String: return str;
@@ -74,6 +82,8 @@ namespace {
 constexpr uint64_t kMaxCells = uint64_t{1} << 22;  // tile cells, all layers together
 constexpr int kMaxLayers = 256;                     // layers of every kind, groups included
 constexpr std::size_t kMaxObjects = 16384;
+constexpr std::size_t kMaxTilesets = 256;
+constexpr std::size_t kMaxProperties = 1024;   // of one map, layer or object
 constexpr int kMinTile = 8, kMaxTile = 1024;        // tile width and height, in pixels
 constexpr int64_t kMaxRoomSide = 65536;             // room width and height, in pixels
 constexpr int64_t kMaxRoomArea = int64_t{1} << 28;  // pixels; 16384 x 16384
@@ -90,11 +100,21 @@ constexpr double kBackgroundDepth = 1000;
 struct Ctx {
     std::string file;  // for messages
     fs::path dir;      // the map's folder, for relative paths
+    // Each file a map refers to is read once per load, however often named.
     std::map<std::string, json> templates;
+    std::map<std::string, json> tilesets;
     std::set<int> ids;
 };
 
-[[noreturn]] void fail(const Ctx& c, const std::string& what) { throw MapError(c.file + ": " + what); }
+[[noreturn]] void fail(const Ctx& c, const std::string& what) { throw MapError(Fault{c.file, "", what}); }
+
+// `ctx` names the layer or object ("layer 'Tiles_1': "), as the messages
+// read; its closing colon is the line's.
+[[noreturn]] void fail(const Ctx& c, const std::string& ctx, const std::string& what) {
+    std::string where = ctx;
+    if (where.size() >= 2 && where.compare(where.size() - 2, 2, ": ") == 0) where.resize(where.size() - 2);
+    throw MapError(Fault{c.file, where, what});
+}
 
 std::string where(const std::string& layer) { return "layer '" + layer + "': "; }
 
@@ -120,15 +140,15 @@ std::string obj_where(const std::string& layer, const json& o) {
 double num(const Ctx& c, const json& j, const char* key, double def, const std::string& ctx) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return def;
-    if (!it->is_number()) fail(c, ctx + "\"" + key + "\" must be a number");
+    if (!it->is_number()) fail(c, ctx, std::string("\"") + key + "\" must be a number");
     double v = it->get<double>();
-    if (!std::isfinite(v)) fail(c, ctx + "\"" + key + "\" must be finite");
+    if (!std::isfinite(v)) fail(c, ctx, std::string("\"") + key + "\" must be finite");
     return v;
 }
 
 int whole(const Ctx& c, const json& j, const char* key, int def, const std::string& ctx) {
     double v = num(c, j, key, def, ctx);
-    if (v != std::floor(v) || std::fabs(v) > 1e9) fail(c, ctx + "\"" + key + "\" must be a whole number");
+    if (v != std::floor(v) || std::fabs(v) > 1e9) fail(c, ctx, std::string("\"") + key + "\" must be a whole number");
     return static_cast<int>(v);
 }
 
@@ -137,13 +157,13 @@ bool flag(const Ctx& c, const json& j, const char* key, bool def, const std::str
     if (it == j.end() || it->is_null()) return def;
     if (it->is_boolean()) return it->get<bool>();
     if (it->is_number()) return it->get<double>() != 0;
-    fail(c, ctx + "\"" + key + "\" must be true or false");
+    fail(c, ctx, std::string("\"") + key + "\" must be true or false");
 }
 
 std::string str(const Ctx& c, const json& j, const char* key, const std::string& ctx) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return "";
-    if (!it->is_string()) fail(c, ctx + "\"" + key + "\" must be a string");
+    if (!it->is_string()) fail(c, ctx, std::string("\"") + key + "\" must be a string");
     return it->get<std::string>();
 }
 
@@ -173,33 +193,35 @@ Properties read_props(const Ctx& c, const json& j, const std::string& ctx) {
     Properties out;
     auto it = j.find("properties");
     if (it == j.end() || it->is_null()) return out;
-    if (!it->is_array()) fail(c, ctx + "\"properties\" must be a list");
+    if (!it->is_array()) fail(c, ctx, "\"properties\" must be a list");
+    if (it->size() > kMaxProperties)
+        fail(c, ctx, "more than " + std::to_string(kMaxProperties) + " properties");
     for (const json& p : *it) {
-        if (!p.is_object()) fail(c, ctx + "a property must be an object");
+        if (!p.is_object()) fail(c, ctx, "a property must be an object");
         const std::string name = str(c, p, "name", ctx);
-        if (name.empty()) fail(c, ctx + "a property has no name");
+        if (name.empty()) fail(c, ctx, "a property has no name");
         const std::string type = str(c, p, "type", ctx);
         const json& v = p.contains("value") ? p["value"] : json();
         const std::string pctx = ctx + "property '" + name + "': ";
         if (type == "class") continue;  // structured values have no field to land in
         PropValue pv;
         if (type == "bool") {
-            if (!v.is_boolean()) fail(c, pctx + "must be true or false");
+            if (!v.is_boolean()) fail(c, pctx, "must be true or false");
             pv = PropValue::boolean(v.get<bool>());
         } else if (type == "int" || type == "float" || type == "object") {
-            if (!v.is_number()) fail(c, pctx + "must be a number");
+            if (!v.is_number()) fail(c, pctx, "must be a number");
             pv = PropValue::number(v.get<double>());
         } else if (type == "string" || type == "color" || type == "file") {
-            if (!v.is_string()) fail(c, pctx + "must be a string");
+            if (!v.is_string()) fail(c, pctx, "must be a string");
             pv = PropValue::string(v.get<std::string>());
         } else if (type.empty()) {
             // Hand-written maps may leave the type out: go by the value.
             if (v.is_boolean()) pv = PropValue::boolean(v.get<bool>());
             else if (v.is_number()) pv = PropValue::number(v.get<double>());
             else if (v.is_string()) pv = PropValue::string(v.get<std::string>());
-            else fail(c, pctx + "unsupported value");
+            else fail(c, pctx, "unsupported value");
         } else {
-            fail(c, pctx + "unsupported type '" + type + "'");
+            fail(c, pctx, "unsupported type '" + type + "'");
         }
         out.emplace_back(name, std::move(pv));
     }
@@ -213,7 +235,7 @@ std::optional<double> num_prop(const Ctx& c, const Properties& props, const char
     if (!p) return std::nullopt;
     double v = 0;
     if (p->type == PropValue::Type::String && !parse_number(p->str, v))
-        fail(c, ctx + "property '" + name + "' must be a number");
+        fail(c, ctx, std::string("property '") + name + "' must be a number");
     if (p->type != PropValue::Type::String) v = p->num;
     return v;
 }
@@ -274,42 +296,42 @@ std::vector<uint32_t> read_tile_data(const Ctx& c, const json& layer, const std:
                                      size_t cells) {
     const std::string ctx = where(name);
     auto it = layer.find("data");
-    if (it == layer.end() || it->is_null()) fail(c, ctx + "no tile data");
+    if (it == layer.end() || it->is_null()) fail(c, ctx, "no tile data");
     std::vector<uint32_t> gids;
     if (it->is_array()) {
         gids.reserve(it->size());
         for (const json& g : *it) {
-            if (!g.is_number()) fail(c, ctx + "tile data must be numbers");
+            if (!g.is_number()) fail(c, ctx, "tile data must be numbers");
             double d = g.get<double>();
-            if (d < 0 || d > 4294967295.0 || d != std::floor(d)) fail(c, ctx + "tile data holds a bad tile number");
+            if (d < 0 || d > 4294967295.0 || d != std::floor(d)) fail(c, ctx, "tile data holds a bad tile number");
             gids.push_back(static_cast<uint32_t>(d));
         }
     } else if (it->is_string()) {
         const std::string enc = str(c, layer, "encoding", ctx);
-        if (enc != "base64") fail(c, ctx + "tile data as text must be base64 (found encoding '" + enc + "')");
+        if (enc != "base64") fail(c, ctx, "tile data as text must be base64 (found encoding '" + enc + "')");
         std::string bytes;
-        if (!base64_decode(it->get<std::string>(), bytes)) fail(c, ctx + "tile data is not valid base64");
+        if (!base64_decode(it->get<std::string>(), bytes)) fail(c, ctx, "tile data is not valid base64");
         const std::string comp = str(c, layer, "compression", ctx);
         const size_t expect = cells * 4;
         if (comp == "zlib" || comp == "gzip") {
             std::string raw;
             if (!inflate_exact(bytes, comp == "zlib" ? 15 : 15 + 16, expect, raw))
-                fail(c, ctx + "tile data cannot be decompressed (" + comp + ")");
+                fail(c, ctx, "tile data cannot be decompressed (" + comp + ")");
             bytes.swap(raw);
         } else if (!comp.empty()) {
-            fail(c, ctx + "unsupported compression '" + comp + "' (use zlib, gzip or none)");
+            fail(c, ctx, "unsupported compression '" + comp + "' (use zlib, gzip or none)");
         }
-        if (bytes.size() % 4 != 0) fail(c, ctx + "tile data is not a whole number of tiles");
+        if (bytes.size() % 4 != 0) fail(c, ctx, "tile data is not a whole number of tiles");
         gids.resize(bytes.size() / 4);
         for (size_t i = 0; i < gids.size(); ++i) {
             const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + i * 4);
             gids[i] = uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
         }
     } else {
-        fail(c, ctx + "tile data must be a list or base64 text");
+        fail(c, ctx, "tile data must be a list or base64 text");
     }
     if (gids.size() != cells)
-        fail(c, ctx + "tile data has " + std::to_string(gids.size()) + " cells, expected " +
+        fail(c, ctx, "tile data has " + std::to_string(gids.size()) + " cells, expected " +
                     std::to_string(cells));
     return gids;
 }
@@ -324,11 +346,9 @@ constexpr int kMaxJsonDepth = 256;
 // Throws json::exception on malformed text, MapError (naming `what`) on
 // nesting beyond kMaxJsonDepth.
 json parse_json(const Ctx& c, const std::string& text, const std::string& what) {
-    return json::parse(text, [&](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxJsonDepth)
-            fail(c, what + "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        return true;
-    });
+    if (json_depth(text) > kMaxJsonDepth)
+        fail(c, what + "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    return json::parse(text);
 }
 
 json read_json_file(const Ctx& c, const std::string& path, const std::string& what) {
@@ -348,25 +368,25 @@ bool is_xml_name(const std::string& p) {
     return ext == ".tsx" || ext == ".tx" || ext == ".xml";
 }
 
-TilesetRef read_tileset(const Ctx& c, const json& t, size_t index) {
+TilesetRef read_tileset(Ctx& c, const json& t, size_t index) {
     const std::string ctx = "tileset " + std::to_string(index + 1) + ": ";
-    if (!t.is_object()) fail(c, ctx + "must be an object");
+    if (!t.is_object()) fail(c, ctx, "must be an object");
     TilesetRef ref;
     double fg = num(c, t, "firstgid", 1, ctx);
-    if (fg < 1 || fg > 0x1FFFFFFF || fg != std::floor(fg)) fail(c, ctx + "bad firstgid");
+    if (fg < 1 || fg > 0x1FFFFFFF || fg != std::floor(fg)) fail(c, ctx, "bad firstgid");
     ref.firstgid = static_cast<uint32_t>(fg);
 
     const json* def = &t;
-    json external;
     fs::path base = c.dir;
     ref.source = str(c, t, "source", ctx);
     if (!ref.source.empty()) {
         if (is_xml_name(ref.source))
-            fail(c, ctx + "external tile set " + ref.source + " is in XML; export it as JSON (.tsj)");
+            fail(c, ctx, "external tile set " + ref.source + " is in XML; export it as JSON (.tsj)");
         const std::string path = resolve(c.dir, ref.source);
-        external = read_json_file(c, path, "tile set");
-        if (!external.is_object()) fail(c, ctx + "tile set " + path + " is not a tile set");
-        def = &external;
+        auto cached = c.tilesets.find(path);
+        if (cached == c.tilesets.end()) cached = c.tilesets.emplace(path, read_json_file(c, path, "tile set")).first;
+        if (!cached->second.is_object()) fail(c, ctx, "tile set " + path + " is not a tile set");
+        def = &cached->second;
         base = platform::utf8_path(path).parent_path();
     }
     const json& d = *def;
@@ -382,9 +402,9 @@ TilesetRef read_tileset(const Ctx& c, const json& t, size_t index) {
     ref.tilecount = whole(c, d, "tilecount", 0, ctx);
     ref.margin = whole(c, d, "margin", 0, ctx);
     ref.spacing = whole(c, d, "spacing", 0, ctx);
-    if (ref.tilewidth < 1 || ref.tileheight < 1) fail(c, ctx + "tile size must be at least 1");
+    if (ref.tilewidth < 1 || ref.tileheight < 1) fail(c, ctx, "tile size must be at least 1");
     if (ref.columns < 0 || ref.tilecount < 0 || ref.margin < 0 || ref.spacing < 0)
-        fail(c, ctx + "columns, tilecount, margin and spacing must not be negative");
+        fail(c, ctx, "columns, tilecount, margin and spacing must not be negative");
     return ref;
 }
 
@@ -395,13 +415,13 @@ TilesetRef read_tileset(const Ctx& c, const json& t, size_t index) {
 json apply_template(Ctx& c, const json& o, const std::string& ctx) {
     const std::string tpl = str(c, o, "template", ctx);
     if (tpl.empty()) return o;
-    if (is_xml_name(tpl)) fail(c, ctx + "template " + tpl + " is in XML; save templates as JSON (.tj)");
+    if (is_xml_name(tpl)) fail(c, ctx, "template " + tpl + " is in XML; save templates as JSON (.tj)");
     const std::string path = resolve(c.dir, tpl);
     auto cached = c.templates.find(path);
     if (cached == c.templates.end()) {
         json t = read_json_file(c, path, "template");
         if (!t.is_object() || !t.contains("object") || !t["object"].is_object())
-            fail(c, ctx + "template " + path + " holds no object");
+            fail(c, ctx, "template " + path + " holds no object");
         cached = c.templates.emplace(path, t["object"]).first;
     }
     json merged = cached->second;
@@ -412,15 +432,26 @@ json apply_template(Ctx& c, const json& o, const std::string& ctx) {
     json props = merged.contains("properties") && merged["properties"].is_array() ? merged["properties"]
                                                                                   : json::array();
     if (o.contains("properties") && o["properties"].is_array()) {
-        for (const json& p : o["properties"]) {
-            bool replaced = false;
-            for (json& q : props) {
-                if (q.is_object() && p.is_object() && q.value("name", "") == p.value("name", "")) {
-                    q = p;
-                    replaced = true;
-                }
+        const json& own = o["properties"];
+        if (own.size() > kMaxProperties || props.size() > kMaxProperties)
+            fail(c, ctx, "more than " + std::to_string(kMaxProperties) + " properties");
+        // By name, so that merging costs no more than reading.
+        std::unordered_map<std::string, std::vector<std::size_t>> by_name;
+        for (std::size_t i = 0; i < props.size(); ++i)
+            if (props[i].is_object()) by_name[props[i].value("name", "")].push_back(i);
+        for (const json& p : own) {
+            if (!p.is_object()) {
+                props.push_back(p);
+                continue;
             }
-            if (!replaced) props.push_back(p);
+            const std::string name = p.value("name", "");
+            auto hit = by_name.find(name);
+            if (hit != by_name.end()) {
+                for (std::size_t i : hit->second) props[i] = p;
+            } else {
+                by_name[name].push_back(props.size());
+                props.push_back(p);
+            }
         }
     }
     merged["properties"] = props;
@@ -456,7 +487,7 @@ void read_object_layer(Ctx& c, const json& layer, const std::string& name, const
     const std::string ctx = where(name);
     auto objs = layer.find("objects");
     if (objs != layer.end() && !objs->is_null() && !objs->is_array())
-        fail(c, ctx + "\"objects\" must be a list");
+        fail(c, ctx, "\"objects\" must be a list");
 
     AssetLayer al;
     if (asset_layer) {
@@ -472,13 +503,13 @@ void read_object_layer(Ctx& c, const json& layer, const std::string& name, const
     }
 
     for (const json& raw : *objs) {
-        if (!raw.is_object()) fail(c, ctx + "an object must be a JSON object");
+        if (!raw.is_object()) fail(c, ctx, "an object must be a JSON object");
         const json o = apply_template(c, raw, obj_where(name, raw));
         const std::string octx = obj_where(name, o);
         const Properties props = read_props(c, o, octx);
         const double w = num(c, o, "width", 0, octx), h = num(c, o, "height", 0, octx);
         const double gidd = num(c, o, "gid", 0, octx);
-        if (gidd < 0 || gidd > 4294967295.0 || gidd != std::floor(gidd)) fail(c, octx + "bad gid");
+        if (gidd < 0 || gidd > 4294967295.0 || gidd != std::floor(gidd)) fail(c, octx, "bad gid");
         const uint32_t gid = static_cast<uint32_t>(gidd);
         double x = num(c, o, "x", 0, octx) + env.offx;
         double y = num(c, o, "y", 0, octx) + env.offy;
@@ -495,12 +526,12 @@ void read_object_layer(Ctx& c, const json& layer, const std::string& name, const
         if (++n.objects > kMaxObjects)
             fail(c, "more than " + std::to_string(kMaxObjects) + " objects");
         if ((xs && std::fabs(*xs) > kMaxObjectScale) || (ys && std::fabs(*ys) > kMaxObjectScale))
-            fail(c, octx + "image_xscale and image_yscale must lie within +-" +
+            fail(c, octx, "image_xscale and image_yscale must lie within +-" +
                         std::to_string(int(kMaxObjectScale)));
-        if (w < 0 || h < 0) fail(c, octx + "negative size");
+        if (w < 0 || h < 0) fail(c, octx, "negative size");
         if (x < -kMaxOffRoom || y < -kMaxOffRoom || x + w > room.width + kMaxOffRoom ||
             y + h > room.height + kMaxOffRoom)
-            fail(c, octx + "lies more than " + std::to_string(int(kMaxOffRoom)) +
+            fail(c, octx, "lies more than " + std::to_string(int(kMaxOffRoom)) +
                         " pixels outside the room");
 
         if (asset_layer) {
@@ -522,9 +553,9 @@ void read_object_layer(Ctx& c, const json& layer, const std::string& name, const
 
         Placement p;
         p.id = whole(c, o, "id", 0, octx);
-        if (p.id <= 0) fail(c, octx + "objects need a positive id");
+        if (p.id <= 0) fail(c, octx, "objects need a positive id");
         // The id is the entity's identity in the run's persistence lists.
-        if (!c.ids.insert(p.id).second) fail(c, octx + "the id is used by another object");
+        if (!c.ids.insert(p.id).second) fail(c, octx, "the id is used by another object");
         p.kind = kind_of(c, o, octx);
         p.name = str(c, o, "name", octx);
         p.layer = name;
@@ -593,16 +624,16 @@ void read_layers(Ctx& c, const json& layers, const LayerEnv& parent, int map_w, 
             auto sub = layer.find("layers");
             if (sub != layer.end() && !sub->is_null()) read_layers(c, *sub, env, map_w, map_h, tw, th, n, room);
         } else if (type == "tilelayer") {
-            if (layer.contains("chunks")) fail(c, ctx + "infinite maps are not supported; turn off \"Infinite\" in the map properties");
+            if (layer.contains("chunks")) fail(c, ctx, "infinite maps are not supported; turn off \"Infinite\" in the map properties");
             TileLayer tl;
             tl.name = name;
             tl.width = whole(c, layer, "width", map_w, ctx);
             tl.height = whole(c, layer, "height", map_h, ctx);
-            if (tl.width < 0 || tl.height < 0) fail(c, ctx + "negative size");
+            if (tl.width < 0 || tl.height < 0) fail(c, ctx, "negative size");
             const uint64_t cells = static_cast<uint64_t>(tl.width) * static_cast<uint64_t>(tl.height);
             n.cells += cells;
             if (cells > kMaxCells || n.cells > kMaxCells)
-                fail(c, ctx + "too large: the map's tile layers hold more than " +
+                fail(c, ctx, "too large: the map's tile layers hold more than " +
                             std::to_string(kMaxCells) + " cells together");
             tl.tilewidth = tw;
             tl.tileheight = th;
@@ -631,7 +662,7 @@ void read_layers(Ctx& c, const json& layers, const LayerEnv& parent, int map_w, 
             ++n.backgrounds;
             if (const PropValue* col = find_prop(props, "color")) {
                 if (!parse_color(col->as_string(), bg.color))
-                    fail(c, ctx + "property 'color' must be a colour like #RRGGBB");
+                    fail(c, ctx, "property 'color' must be a colour like #RRGGBB");
                 bg.has_color = true;
             }
             room.backgrounds.push_back(std::move(bg));
@@ -642,6 +673,22 @@ void read_layers(Ctx& c, const json& layers, const LayerEnv& parent, int map_w, 
         }
         // Other layer types carry nothing the game uses.
     }
+}
+
+// The view is drawn onto the canvas: magnified more than kMaxZoom times a
+// room pixel covers a patch of the screen, shrunk more than kMaxZoom times
+// a screen holds more of the room than the game can bake in a frame. A side
+// beyond either is held to it, and the map is told so.
+constexpr int kMaxZoom = 16, kMaxShrink = 4;
+
+int view_side(const Ctx& c, const char* key, double v, int canvas) {
+    const int lo = (canvas + kMaxZoom - 1) / kMaxZoom, hi = canvas * kMaxShrink;
+    const double held = std::clamp(v, double(lo), double(hi));
+    if (held != v)
+        report(Fault{c.file, "map", std::string(key) + " " + platform::format_double_shortest(v) +
+                                             " lies outside " + std::to_string(lo) + " to " + std::to_string(hi) +
+                                             "; it is held to " + std::to_string(int(held))});
+    return static_cast<int>(std::lround(held));
 }
 
 RoomData parse_map(Ctx& c, const std::string& text) {
@@ -681,10 +728,9 @@ RoomData parse_map(Ctx& c, const std::string& text) {
     room.name = nm && !nm->as_string().empty() ? nm->as_string() : stem(c.file);
     auto vw = num_prop(c, room.props, "view_width", "map: ");
     auto vh = num_prop(c, room.props, "view_height", "map: ");
-    if ((vw && (*vw < 1 || *vw > 1e6)) || (vh && (*vh < 1 || *vh > 1e6)))
-        fail(c, "view_width and view_height must be positive");
-    room.view_width = vw ? static_cast<int>(std::lround(*vw)) : 960;
-    room.view_height = vh ? static_cast<int>(std::lround(*vh)) : 540;
+    if ((vw && *vw <= 0) || (vh && *vh <= 0)) fail(c, "map", "view_width and view_height must be positive");
+    room.view_width = vw ? view_side(c, "view_width", *vw, platform::kCanvasW) : platform::kCanvasW;
+    room.view_height = vh ? view_side(c, "view_height", *vh, platform::kCanvasH) : platform::kCanvasH;
 
     const std::string bg = str(c, doc, "backgroundcolor", "");
     if (!bg.empty() && !parse_color(bg, room.background))
@@ -692,6 +738,7 @@ RoomData parse_map(Ctx& c, const std::string& text) {
 
     if (auto ts = doc.find("tilesets"); ts != doc.end() && !ts->is_null()) {
         if (!ts->is_array()) fail(c, "\"tilesets\" must be a list");
+        if (ts->size() > kMaxTilesets) fail(c, "more than " + std::to_string(kMaxTilesets) + " tile sets");
         for (size_t i = 0; i < ts->size(); ++i) room.tilesets.push_back(read_tileset(c, (*ts)[i], i));
     }
 
@@ -715,7 +762,7 @@ RoomData parse_tiled_map(const std::string& json_text, const std::string& file_f
         throw;
     } catch (const std::exception& e) {
         // Whatever slipped past the checks above still names the file.
-        throw MapError(c.file + ": " + e.what());
+        throw MapError(Fault{c.file, "", e.what()});
     }
 }
 
@@ -725,7 +772,7 @@ RoomData load_tiled_map(const std::string& path) {
     // otherwise be read until memory runs out.
     constexpr std::size_t kMaxMapBytes = std::size_t(32) << 20;
     const platform::ReadStatus st = platform::read_file_status(path, text, kMaxMapBytes);
-    if (st != platform::ReadStatus::ok) throw MapError(path + ": " + platform::describe(st, kMaxMapBytes));
+    if (st != platform::ReadStatus::ok) throw MapError(Fault{path, "", platform::describe(st, kMaxMapBytes)});
     return parse_tiled_map(text, path);
 }
 

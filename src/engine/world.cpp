@@ -129,16 +129,20 @@ void World::enter_room(std::string name_arg) {
     const std::string name = name_arg;  // callers pass pending_room_, which is cleared below
     bool was_in_step = in_step_;
     in_step_ = true;  // requests made by entry code take effect after the next step
+    auto it = rooms_.find(name);
+    if (it == rooms_.end()) {
+        // The room stays as it is rather than leaving the player in nothing.
+        log("unknown room '" + name + "'; staying in '" + room_name_ + "'");
+        pending_room_.clear();
+        pending_outside_ = false;
+        room_retired_ = false;
+        in_step_ = was_in_step;
+        return;
+    }
     if (!room_name_.empty()) leave_room();
     pending_room_.clear();
     pending_outside_ = false;
     room_retired_ = false;
-    auto it = rooms_.find(name);
-    if (it == rooms_.end()) {
-        log("unknown room '" + name + "'");
-        in_step_ = was_in_step;
-        return;
-    }
     const RoomData& rd = it->second;
     assets_.set_resident_kinds(resident_kinds(entities_));
     assets_.room_entered(rd, draw_.frame(), [this](const std::string& n) { return room_data(n); });
@@ -159,19 +163,23 @@ void World::enter_room(std::string name_arg) {
         l.data = tl;
         tile_layers_.push_back(std::move(l));
     }
+    // A tile belongs to the set with the highest first number not above it.
+    std::vector<LiveTileLayer::Source> sources;
+    for (auto& ts : rd.tilesets) sources.push_back({ts.firstgid, 0x20000000u, assets_.tileset(ts.name)});
+    std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i + 1 < sources.size(); ++i) sources[i].end = sources[i + 1].first;
     for (auto& l : tile_layers_) {
-        // The tile set a layer uses is the one its first tile belongs to.
+        // The layer's grid is that of the set its first tile belongs to.
         uint32_t first = 0;
         for (uint32_t g : l.data.gids) {
             if (g & 0x1FFFFFFFu) { first = g & 0x1FFFFFFFu; break; }
         }
-        const TilesetRef* best = nullptr;
-        for (auto& ts : rd.tilesets) {
-            if (ts.firstgid <= first && (!best || ts.firstgid > best->firstgid)) best = &ts;
-        }
-        if (best) {
-            l.tileset = assets_.tileset(best->name);
-            l.firstgid = best->firstgid;
+        l.sources = sources;
+        for (const auto& src : sources) {
+            if (src.first <= first && first < src.end) {
+                l.tileset = src.tileset;
+                l.firstgid = src.first;
+            }
         }
     }
     backgrounds_.clear();

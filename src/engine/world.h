@@ -39,8 +39,16 @@ struct View {
 // A room's live layers (copied from the room data on entry, editable).
 struct LiveTileLayer {
     TileLayer data;
-    const Tileset* tileset = nullptr;  // first tile set of the room
+    // The tile set of the layer's first tile: the grid its chunks are baked
+    // on. Every cell draws from the set its own tile belongs to (`sources`,
+    // by first tile number), so a layer may mix sets of the same tile size.
+    const Tileset* tileset = nullptr;
     uint32_t firstgid = 1;
+    struct Source {
+        uint32_t first = 1, end = 1;  // tile numbers [first, end)
+        const Tileset* tileset = nullptr;
+    };
+    std::vector<Source> sources;
     double x = 0, y = 0;  // extra drawing offset (parallax)
     // Empties the cell under a room position; false when there was no tile.
     bool clear_at(double wx, double wy);
@@ -84,6 +92,15 @@ struct LiveAssetLayer {
 };
 
 using RoomCode = std::function<void()>;
+
+// Drawing that belongs to no entity (a replay's figure, a panel over the
+// overlay), slotted among the entities by depth; at a depth it draws after
+// them. It must not change the world: it only draws.
+struct ExtraDrawer {
+    bool gui = false;                    // the overlay pass, else the world pass
+    std::function<double()> depth;       // asked each frame
+    std::function<void()> draw;
+};
 
 class World {
 public:
@@ -200,7 +217,13 @@ public:
     std::size_t tile_chunk_pictures() const;
     bool in_step() const { return in_step_; }
     bool wants_quit() const { return quit_; }
-    void game_end() { quit_ = true; }
+    // Ends the program, or, where a program cannot close itself (a page in
+    // a browser), runs what the platform set up for the end instead.
+    void game_end() {
+        if (on_game_end_) on_game_end_();
+        else quit_ = true;
+    }
+    void set_game_end(std::function<void()> f) { on_game_end_ = std::move(f); }
     double current_time() const;  // milliseconds since start (platform clock)
 
     // Window helpers.
@@ -212,6 +235,10 @@ public:
     const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
     // Runs `fn` on every entity (active or not), creation order.
     void for_each_entity(const std::function<void(Entity&)>& fn);
+
+    // Extra drawing; kept until cleared.
+    void add_drawer(ExtraDrawer d) { drawers_.push_back(std::move(d)); }
+    void clear_drawers() { drawers_.clear(); }
 
     // Debug log (standard error; tests can capture).
     static void log(const std::string& line);
@@ -272,6 +299,7 @@ private:
     std::map<std::string, int> room_index_;
     std::map<std::string, RoomCode> room_code_;
     std::string room_name_;
+    std::function<void()> on_game_end_;
     std::string pending_room_;
     std::function<bool(const std::string&)> room_gate_;
     bool pending_outside_ = false;
@@ -281,6 +309,7 @@ private:
     std::vector<LiveTileLayer> tile_layers_;
     std::vector<LiveBackground> backgrounds_;
     std::vector<LiveAssetLayer> asset_layers_;
+    std::vector<ExtraDrawer> drawers_;
 
     std::vector<std::unique_ptr<Entity>> entities_;  // creation order
     std::vector<Entity*> dynamic_;                   // all but scenery, creation order

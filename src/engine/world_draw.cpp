@@ -32,7 +32,7 @@ void World::draw_world() {
     draw_.begin_world(view_.x.v, view_.y.v, view_.w.v, view_.h.v);
     // At one depth: backgrounds, then tiles, then asset layers, then
     // entities (the order of the alternatives), each in its own order.
-    using Drawn = std::variant<LiveBackground*, LiveTileLayer*, LiveAssetLayer*, Entity*>;
+    using Drawn = std::variant<LiveBackground*, LiveTileLayer*, LiveAssetLayer*, Entity*, const ExtraDrawer*>;
     struct Item {
         double depth;
         uint64_t order;
@@ -48,6 +48,8 @@ void World::draw_world() {
         if (e->active() && e->visible) items.push_back({e->depth.v, e->seq_, e});
     for (Entity* e : drawn_scenery_)
         if (e->active() && e->visible) items.push_back({e->depth.v, e->seq_, e});
+    for (const ExtraDrawer& d : drawers_)
+        if (!d.gui) items.push_back({d.depth(), o++, &d});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
         if (a.what.index() != b.what.index()) return a.what.index() < b.what.index();
@@ -115,10 +117,13 @@ void World::draw_world() {
                 }
                 break;
             }
-            default: {
+            case 3: {
                 auto* e = std::get<Entity*>(it.what);
                 if (e->active()) e->on_draw();
+                break;
             }
+            default:
+                std::get<const ExtraDrawer*>(it.what)->draw();
         }
     }
 }
@@ -134,8 +139,23 @@ void World::draw_gui() {
         if (a->depth != b->depth) return a->depth.v > b->depth.v;
         return a->seq_ < b->seq_;
     });
-    for (Entity* e : list)
+    if (std::none_of(drawers_.begin(), drawers_.end(), [](const ExtraDrawer& d) { return d.gui; })) {
+        for (Entity* e : list)
+            if (e->active()) e->on_draw_gui();
+        return;
+    }
+    // The extra drawers join in at their depths, after the entities there.
+    std::vector<std::pair<double, const ExtraDrawer*>> extra;
+    for (const ExtraDrawer& d : drawers_)
+        if (d.gui) extra.emplace_back(d.depth(), &d);
+    std::stable_sort(extra.begin(), extra.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::size_t k = 0;
+    for (Entity* e : list) {
+        while (k < extra.size() && extra[k].first > e->depth.v) extra[k++].second->draw();
         if (e->active()) e->on_draw_gui();
+    }
+    while (k < extra.size()) extra[k++].second->draw();
 }
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 #include "frontend/audioconfig.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "audio/sound.h"
@@ -7,6 +8,7 @@
 #include "frontend/menu.h"
 #include "frontend/prompt.h"
 #include "frontend/settings.h"
+#include "platform/platform.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -22,6 +24,7 @@ constexpr double kVolumeStep = 0.1;
 constexpr int kOpenWait = 5;
 
 constexpr double kMoveHintY = 440;
+constexpr MenuPanel kPanel{300, 172, 660, 394, "AUDIO"};
 constexpr double kLeaveHintY = 480;
 
 }  // namespace
@@ -32,6 +35,11 @@ std::string volume_text(Real v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", shown);
     return buf;
+}
+
+std::string AudioConfig::leave_hint() const {
+    if (input_in_use() == InputKind::Touch) return "Tap here to save and go back";
+    return action_hint(Action::Start) + " save and go back";
 }
 
 void AudioConfig::on_create() {
@@ -49,29 +57,60 @@ void AudioConfig::on_step() {
     getinput(input);
     if (input.key_up2 || key_pressed_now(kArrowUp)) {
         if (optionselect > kMusicRow) optionselect -= 1;
-        soundeffect("sfx_footstep");
+        menu_sound_move();
     }
     if (input.key_down2 || key_pressed_now(kArrowDown)) {
         if (optionselect < kEffects) optionselect += 1;
-        soundeffect("sfx_footstep");
+        menu_sound_move();
     }
-    if (input.key_start && selectable == 1) {
+    if ((input.start_pressed || input.pad_back ||
+         text_tapped(menu_center_x(), kLeaveHintY, leave_hint())) &&
+        selectable == 1) {
+        menu_sound_back();
         settings_write_volumes();
         w.remove(this);
         // A change after the write would be lost with the screen.
         return;
     }
+    // By touch: a tap on a label picks its volume, a tap on the left or right
+    // half of a value's row lowers or raises it.
+    int tapped_step = 0;
+    for (int row : {kMusicRow, kEffects}) {
+        const Real vy = row == kMusicRow ? 250 : 350;
+        const Real cx = menu_center_x();
+        if (text_tapped(cx, vy - 50, row == kMusicRow ? "MUSIC VOLUME" : "SFX VOLUME"))
+            optionselect = row;
+        if (w.input().tapped(0, vy.v - 8, cx.v, vy.v + 42)) {
+            optionselect = row;
+            tapped_step = -1;
+        } else if (w.input().tapped(cx.v, vy.v - 8, platform::kCanvasW, vy.v + 42)) {
+            optionselect = row;
+            tapped_step = 1;
+        }
+    }
     Real& vol = optionselect == kMusicRow ? run().musicvolume : run().sfxvolume;
-    if (input.key_left2 == -1 && vol > 0) vol -= kVolumeStep;
-    if (input.key_right2 && vol < 1) vol += kVolumeStep;
+    // Each notch ticks, so the effects volume is heard as it is set.
+    if ((input.key_left2 == -1 || tapped_step < 0) && vol > 0) {
+        vol -= kVolumeStep;
+        soundeffect("sfx_menumove");
+    }
+    if ((input.key_right2 || tapped_step > 0) && vol < 1) {
+        vol += kVolumeStep;
+        soundeffect("sfx_menumove");
+    }
+    // The bounds are tested with the tolerance, so a hand-typed 0.35 would
+    // step to -0.05 and 0.95 to 1.05; a volume never leaves 0 to 1.
+    if (vol.v < 0 || vol.v > 1) vol = Real(std::clamp(vol.v, 0.0, 1.0));
 }
 
 void AudioConfig::on_draw_gui() {
     const RunState& r = run();
     menu_backdrop();
+    menu_panel(kPanel);
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
     const bool music = optionselect == kMusicRow;
+    menu_cursor(cx, music ? 200 : 300, music ? "MUSIC VOLUME" : "SFX VOLUME", HAlign::Center);
     menu_text(cx, 200, "MUSIC VOLUME", music);
     menu_text(cx, 250, volume_text(r.musicvolume), music);
     menu_text(cx, 300, "SFX VOLUME", !music);
@@ -83,10 +122,7 @@ void AudioConfig::on_draw_gui() {
                     : action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
                           action_hint(Action::Left) + " " + action_hint(Action::Right) + " change",
               false);
-    menu_text(cx, kLeaveHintY,
-              touch ? std::string("Tap here to save and go back")
-                    : action_hint(Action::Start) + " save and go back",
-              false);
+    menu_text(cx, kLeaveHintY, leave_hint(), false);
     menu_font_done();
 }
 

@@ -22,6 +22,9 @@ public:
     void on_alarm(int n) override;
     void on_draw() override {}
     void on_draw_gui() override;
+
+private:
+    std::string leave_hint() const;
 };
 
 // A volume as the screen shows it: two decimals ("0.60").

@@ -7,6 +7,7 @@
 #include "frontend/menu.h"
 #include "frontend/prompt.h"
 #include "frontend/settings.h"
+#include "platform/ini.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
 
@@ -32,6 +33,10 @@ constexpr Line kLines[] = {
 };
 
 constexpr int kPromptY = 500;
+// Between the notes and the prompt, shown only when the settings file was
+// found damaged this run (its readable part was kept, the rest copied aside).
+constexpr int kMendedY = 450;
+constexpr const char* kMendedText = "Your settings file was damaged: what could be read is kept.";
 
 }  // namespace
 
@@ -43,13 +48,16 @@ void Disclaimer::on_create() {
 
 void Disclaimer::on_step() {
     auto& in = world().input();
-    if (in.key_pressed(jumpkey) || in.pad_pressed(jumpkeyC)) world().goto_room(kRoomTitle);
+    // On a touch screen the notice is read and tapped away anywhere.
+    if (in.key_pressed(jumpkey) || in.pad_pressed(jumpkeyC) || screen_tapped())
+        world().goto_room(kRoomTitle);
 }
 
 void Disclaimer::on_draw_gui() {
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
     for (const Line& l : kLines) menu_text(cx, l.y, l.text, true);
+    if (platform::ini_was_mended(settings_path())) menu_text(cx, kMendedY, kMendedText, false);
     menu_text(cx, kPromptY, press_prompt(Action::Jump, "to continue"), true);
     menu_font_done();
 }

@@ -1,7 +1,10 @@
-// The key configuration: kind `keyconfig`. Rebinds eight keyboard actions;
-// leaving through "BACK" writes seven of them to the settings file (the pause
-// key lasts for the current run only).
+// The key configuration: kind `keyconfig`. Rebinds eight keyboard actions
+// and seven of the pad's; leaving through "BACK" (or the pad's B) writes
+// seven of each to the settings file (the pause key lasts for the current run
+// only).
 #pragma once
+
+#include <string>
 
 #include "engine/entity.h"
 #include "engine/real.h"
@@ -22,9 +25,18 @@ public:
     void on_alarm(int n) override;
     void on_draw() override {}
     void on_draw_gui() override;
+
+private:
+    void leave();
+    void cancel_wait();
+    std::string hint() const;
+    int tapped_row() const;
+    int waiting_old_key_ = 0;
 };
 
 // The run-state binding shown on a row (0 up ... 7 pause), or nullptr.
 int* keyconfig_binding(int row);
+// The pad's binding on a row, or nullptr (the pause row keeps Start).
+int* keyconfig_pad_binding(int row);
 
 }  // namespace vt

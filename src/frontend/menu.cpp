@@ -1,6 +1,10 @@
 #include "frontend/menu.h"
 
+#include <cmath>
+
+#include "engine/assets.h"
 #include "engine/world.h"
+#include "audio/sound.h"
 #include "frontend/keyname.h"
 #include "platform/platform.h"
 #include "world/runstate.h"
@@ -35,8 +39,118 @@ void menu_font_done() {
 
 std::string key_hint(int code) { return "[" + keyname(code) + "]"; }
 
-void menu_backdrop() {
-    world().draw().rectangle_color(0, 0, platform::kCanvasW, platform::kCanvasH, c_black, 1);
+namespace {
+
+// The interface colours of the art (blue in the high byte): the dark outline,
+// the cream rim, the cheese inner line, the panel's plum and the heading's
+// bright cheese.
+constexpr int kOutline = 0x20101a;
+constexpr int kRim = 0xeef5f7;
+constexpr int kInnerLine = 0x168ac9;
+constexpr int kPanelFill = 0x2e1a2a;
+constexpr int kHeading = 0x7ae2ff;
+constexpr double kPanelAlpha = 0.92;
+// How much of the pattern shows through the black of a screen's cover.
+constexpr double kPatternAlpha = 0.45;
+// One art pixel on the canvas: the width of each ring of a frame.
+constexpr int kArtPixel = 2;
+constexpr int kPlateHalfHeight = 18;
+constexpr int kPlatePadding = 20;
+// The cursor's gap from its text, and its height from the text's top.
+constexpr int kCursorGap = 22;
+constexpr int kCursorDrop = 14;
+
+// Fills x1 <= x < x2, y1 <= y < y2 (the renderer's edges are inclusive).
+void fill(int x1, int y1, int x2, int y2, int color, double alpha) {
+    world().draw().rectangle_color(x1, y1, x2 - 1, y2 - 1, color, alpha);
 }
+
+// Outline, rim and inner line, one art pixel each, around a plum fill.
+void frame(int x1, int y1, int x2, int y2, double alpha) {
+    const int rings[] = {kOutline, kRim, kInnerLine};
+    for (int color : rings) {
+        fill(x1, y1, x2, y1 + kArtPixel, color, alpha);
+        fill(x1, y2 - kArtPixel, x2, y2, color, alpha);
+        fill(x1, y1 + kArtPixel, x1 + kArtPixel, y2 - kArtPixel, color, alpha);
+        fill(x2 - kArtPixel, y1 + kArtPixel, x2, y2 - kArtPixel, color, alpha);
+        x1 += kArtPixel;
+        y1 += kArtPixel;
+        x2 -= kArtPixel;
+        y2 -= kArtPixel;
+    }
+    fill(x1, y1, x2, y2, kPanelFill, alpha * kPanelAlpha);
+}
+
+int even(double v) { return static_cast<int>(std::floor(v / kArtPixel)) * kArtPixel; }
+
+}  // namespace
+
+namespace {
+// A row's height: the rows of the screens stand 50 apart, so a finger's
+// target is most of that.
+constexpr double kTapAbove = 8, kTapBelow = 42;
+constexpr double kTapSide = 20;
+}  // namespace
+
+bool text_tapped(Real x, Real y, const std::string& s, HAlign h) {
+    Draw& d = world().draw();
+    const Font* before = d.font();
+    d.set_font(&run().font);
+    const double w = d.string_width(s);
+    d.set_font(before);
+    double left = x.v;
+    if (h == HAlign::Center) left -= w / 2;
+    else if (h == HAlign::Right) left -= w;
+    return world().input().tapped(left - kTapSide, y.v - kTapAbove, left + w + kTapSide,
+                                  y.v + kTapBelow);
+}
+
+bool screen_tapped() { return world().input().any_tap(); }
+
+void menu_backdrop() {
+    World& w = world();
+    Draw& d = w.draw();
+    d.rectangle_color(0, 0, platform::kCanvasW, platform::kCanvasH, c_black, 1);
+    if (const Sprite* bg = w.assets().sprite("bg_pause")) {
+        // Drifts with the frames drawn, as the pause pattern drifts with its steps.
+        const double drift = -static_cast<double>(d.frame() % 64);
+        d.sprite_tiled(bg, 0, drift, drift, c_white, kPatternAlpha);
+    }
+}
+
+void menu_panel(const MenuPanel& p, Real alpha) {
+    frame(p.x1, p.y1, p.x2, p.y2, alpha.v);
+    if (!p.heading) return;
+    Draw& d = world().draw();
+    const Font* keep = d.font();
+    d.set_font(&run().font);
+    const int half = even(d.string_width(p.heading) / 2.0) + kPlatePadding;
+    const int cx = even((p.x1 + p.x2) / 2.0);
+    frame(cx - half, p.y1 - kPlateHalfHeight, cx + half, p.y1 + kPlateHalfHeight, alpha.v);
+    d.set_halign(HAlign::Center);
+    d.set_valign(VAlign::Top);
+    d.text_color(cx, p.y1 - kPlateHalfHeight + 4, p.heading, kHeading, alpha);
+    d.set_font(keep);
+}
+
+void menu_cursor(Real x, Real y, const std::string& s, HAlign h, Real alpha) {
+    World& w = world();
+    const Sprite* spr = w.assets().sprite("spr_menucursor");
+    if (!spr) return;
+    Draw& d = w.draw();
+    const double width = d.string_width(s);
+    const double left = h == HAlign::Center ? x.v - width / 2 : h == HAlign::Right ? x.v - width : x.v;
+    const double cy = y.v + kCursorDrop;
+    d.sprite_ext(spr, 0, left - kCursorGap, cy, 1, 1, 0, c_white, alpha);
+    if (h == HAlign::Center)
+        d.sprite_ext(spr, 0, left + width + kCursorGap, cy, -1, 1, 0, c_white, alpha);
+}
+
+void menu_sound_move() {
+    soundeffect("sfx_footstep");
+    soundeffect("sfx_menumove");
+}
+void menu_sound_choose() { soundeffect("sfx_menuchoose"); }
+void menu_sound_back() { soundeffect("sfx_menuback"); }
 
 }  // namespace vt

@@ -42,7 +42,32 @@ void menu_font_done();
 // "[KEY]" with the key's name, for the hint lines of the screens.
 std::string key_hint(int code);
 
-// A black cover over the whole overlay canvas.
+// A black cover over the whole overlay canvas, with the pause pattern
+// drifting dimly in it.
 void menu_backdrop();
+
+// The framed panel that holds a screen's entries, with its heading on a
+// plate across the top edge. Edges in canvas pixels, on the art's grid.
+struct MenuPanel {
+    int x1, y1, x2, y2;
+    const char* heading;
+};
+void menu_panel(const MenuPanel& p, Real alpha = 1);
+
+// The slice that points at the highlighted entry, beside a text drawn at
+// (x, y) with the alignment given (centred texts get one on either side).
+void menu_cursor(Real x, Real y, const std::string& s, HAlign h, Real alpha = 1);
+
+// The menus' cues. A move keeps the footstep that every screen's highlight
+// has always played, with the menu's own tick over it.
+void menu_sound_move();
+void menu_sound_choose();
+void menu_sound_back();
+
+// A finger (or a click) landed on a text as menu_text draws it at (x, y) in
+// the game font: on its width and its row, with a margin a fingertip needs.
+bool text_tapped(Real x, Real y, const std::string& s, HAlign h = HAlign::Center);
+// Anywhere on the canvas.
+bool screen_tapped();
 
 }  // namespace vt

@@ -3,6 +3,8 @@
 // the audio screen and the key configuration.
 #pragma once
 
+#include <string>
+
 #include "engine/entity.h"
 #include "engine/real.h"
 #include "player/input.h"
@@ -32,6 +34,14 @@ private:
     bool browse();
     void switch_timer(double on);
     void run_credits();
+    void close();
+    int tapped_entry() const;
+    std::string timer_text() const;
+    std::string move_hint() const;
+    std::string leave_hint() const;
+    std::string keys_hint() const;
+    std::string speedrun_hint() const;
+    void open_speedrun_screen();
 };
 
 // The options screen, or nullptr.

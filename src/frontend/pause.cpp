@@ -6,6 +6,7 @@
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "frontend/menu.h"
+#include "frontend/prompt.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "world/flow.h"
@@ -25,6 +26,11 @@ constexpr int kEntries = 5;
 constexpr const char* kEntryText[kEntries] = {"RESUME", "RESTART LEVEL", "BACK TO TUTORIAL",
                                               "OPTIONS", "EXIT LEVEL"};
 constexpr double kEntryY[kEntries] = {150, 200, 250, 300, 350};
+constexpr double kRowGap = 50;
+constexpr MenuPanel kPanel{320, 122, 640, 394, "PAUSED"};
+constexpr double kHintY = 420;
+// The pause pattern's ground colour (blue in the high byte).
+constexpr int kCover = 0x2a1624;
 
 constexpr int kResume = 0;
 constexpr int kRestart = 1;
@@ -72,6 +78,7 @@ void Pause::freeze_world() {
 
 void Pause::perform(int entry) {
     World& w = world();
+    menu_sound_choose();
     switch (entry) {
         case kResume:
             w.activate_all();
@@ -116,6 +123,11 @@ void Pause::on_step() {
     bgx -= 1;
     bgy -= 1;
     pausecooldown -= 1;
+    // A window that loses the focus (a tab hidden, another program in front)
+    // asks for the menu as the pause key does; the wish waits out a room
+    // change or a door, and lapses where no pause can open.
+    if (w.input().focus_lost() && !pause) pause_wanted_ = true;
+    if (pause || room_rules().pause_refused || room_rules().still) pause_wanted_ = false;
 
     if (pause) {
         for (int i = 0; i < kEntries; ++i) {
@@ -128,18 +140,51 @@ void Pause::on_step() {
         for (Real* y : entry_y()) *y = lerp(*y, kHiddenY, kSlide);
         if (bgalpha > 0) bgalpha -= 0.1;
         else bgalpha = 0;
-        if (input.key_start && !room_rules().pause_refused && !w.exists(kFadeOut) &&
-            !walking_into_door() && pausecooldown <= 0)
+        // On the press, once: a pad's Start held through the menu's choice
+        // must not open it again.
+        if ((input.start_pressed || pause_wanted_) && !room_rules().pause_refused &&
+            !w.exists(kFadeOut) && !walking_into_door() && pausecooldown <= 0) {
+            pause_wanted_ = false;
             open();
+        }
     }
 
     if (pause && selectable == 1 && !w.exists(kOptions)) {
-        if (key_pressed_now(kArrowUp) && select != 0) select -= 1;
-        if (key_pressed_now(kArrowDown) && select != kEntries - 1) select += 1;
+        // The keyboard moves the highlight by its arrow keys alone; the pad by
+        // its bound up and down and its stick.
+        const Real was = select;
+        if ((key_pressed_now(kArrowUp) || input.pad_up2) && select != 0) select -= 1;
+        if ((key_pressed_now(kArrowDown) || input.pad_down2) && select != kEntries - 1) select += 1;
+        if (select != was) menu_sound_move();
         if (input.key_jump) perform(to_int(select));
+        else if (const int tapped = tapped_entry(); tapped >= 0) {
+            select = tapped;
+            perform(tapped);
+        }
     }
 
     reactivate(kTouchOverlay);
+}
+
+// The keyboard moves the highlight by its arrows whatever the bindings, the
+// pad by its own up and down, a finger by a tap.
+std::string Pause::hint() const {
+    switch (input_in_use()) {
+        case InputKind::Touch: return "Tap a choice";
+        case InputKind::Pad:
+            return action_hint(Action::Up) + " " + action_hint(Action::Down) + " choose   " +
+                   action_hint(Action::Jump) + " select";
+        case InputKind::Keyboard: break;
+    }
+    return key_hint(kArrowUp) + " " + key_hint(kArrowDown) + " choose   " +
+           action_hint(Action::Jump) + " select";
+}
+
+// The entry under a finger that just landed, where it is drawn now, or -1.
+int Pause::tapped_entry() {
+    for (int i = 0; i < kEntries; ++i)
+        if (text_tapped(menu_center_x(), *entry_y()[static_cast<size_t>(i)], kEntryText[i])) return i;
+    return -1;
 }
 
 void Pause::on_alarm(int n) {
@@ -149,18 +194,32 @@ void Pause::on_alarm(int n) {
 void Pause::on_draw_gui() {
     World& w = world();
     if (w.exists(kOptions)) return;
+    // Paused, the world behind stops drawing all at once (its entities are
+    // asleep, its tiles are not): the pattern's own colour covers it from the
+    // first frame, and the pattern fades in over that.
+    if (pause) w.draw().rectangle_color(0, 0, platform::kCanvasW, platform::kCanvasH, kCover, 1);
     // Off the canvas there is nothing to see; skipping keeps the trace clean.
-    if (bgalpha > 0) {
-        if (const Sprite* bg = w.assets().sprite("bg_pause"))
-            w.draw().sprite_tiled(bg, 0, bgx, bgy, c_white, bgalpha);
-    }
+    if (bgalpha <= 0) return;
+    if (const Sprite* bg = w.assets().sprite("bg_pause"))
+        w.draw().sprite_tiled(bg, 0, bgx, bgy, c_white, bgalpha);
+    const Real shown = min(bgalpha, 1);
+    menu_panel(kPanel, shown);
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
+    // The entries slide as one column, each a row's height under the one
+    // above it, so none ever runs into another on the way in or out.
+    Real above = 0;
     for (int i = 0; i < kEntries; ++i) {
-        const Real y = *entry_y()[static_cast<size_t>(i)];
+        Real y = *entry_y()[static_cast<size_t>(i)];
+        if (i > 0) y = max(y, above + kRowGap);
+        above = y;
         if (y >= platform::kCanvasH) continue;
         menu_text(cx, y, kEntryText[i], select == i);
+        if (select == i) menu_cursor(cx, y, kEntryText[i], HAlign::Center, shown);
     }
+    // The hint waits under the panel until the column has come to rest.
+    if (above <= kEntryY[kEntries - 1] + 1)
+        w.draw().text_color(cx, kHintY, hint(), c_white, shown * kDimmed);
     menu_font_done();
 }
 

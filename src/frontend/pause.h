@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/entity.h"
 #include "engine/real.h"
@@ -36,6 +37,10 @@ private:
     std::array<Real*, 5> entry_y();
     void open();
     void perform(int entry);
+    int tapped_entry();
+    std::string hint() const;
+
+    bool pause_wanted_ = false;  // the focus went while no pause could open
 };
 
 // The pause menu, or nullptr.

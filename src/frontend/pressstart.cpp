@@ -95,6 +95,7 @@ void PressStart::on_first_press() {
 }
 
 void PressStart::on_choice() {
+    menu_sound_choose();
     switch (to_int(optselected)) {
         case kChoiceStart:
             start = 1;
@@ -119,7 +120,9 @@ void PressStart::on_step() {
     getinput(input);
 
     if (lock == 0) ++prompt_steps_;
-    if (input.key_jump && lock == 0) on_first_press();
+    // A tap anywhere serves as the first press; later, a tap on a choice
+    // takes it.
+    if ((input.key_jump || screen_tapped()) && lock == 0) on_first_press();
 
     if (lock == 1 && !w.exists(kOptions)) {
         if (start == 0) {
@@ -133,17 +136,37 @@ void PressStart::on_step() {
             optselected = clamp(optselected + input.key_left2 + input.key_right2, kChoiceStart,
                                 kChoiceQuit);
             if (optselected != os) {
+                menu_sound_move();
                 if (AssetElement* l = lighting()) l->frame = optselected.v;
                 os = optselected;
             }
         }
         if (input.key_jump && start == 0) on_choice();
+        else if (optselected != -1 && start == 0) {
+            if (const int tapped = tapped_choice(); tapped >= 0) {
+                optselected = tapped;
+                if (AssetElement* l = lighting()) l->frame = optselected.v;
+                os = optselected;
+                on_choice();
+            }
+        }
     } else {
         darkalpha += kDarkGrowth;
         if (darkalpha >= kDarkEnd) w.game_end();
     }
 
     if (AssetElement* d = darkness()) d->alpha = darkalpha.v;
+}
+
+// The choice whose picture a finger just landed on, or -1.
+int PressStart::tapped_choice() const {
+    const Sprite* opt = world().assets().sprite("spr_titleopt");
+    if (!opt) return -1;
+    for (int i = 0; i < 3; ++i) {
+        const double left = kChoiceX[i] - opt->xorigin, top = titley.v - opt->yorigin;
+        if (world().input().tapped(left, top, left + opt->width, top + opt->height)) return i;
+    }
+    return -1;
 }
 
 void PressStart::on_alarm(int n) {

@@ -39,6 +39,7 @@ private:
     void show_lighting(bool on) const;
     void on_first_press();
     void on_choice();
+    int tapped_choice() const;
 
     std::int32_t prompt_steps_ = 0;  // steps the title has waited for its first press
 };

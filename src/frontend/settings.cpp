@@ -78,7 +78,7 @@ int read_code(const IniFile& ini, const char* section, const char* key, int def)
 
 std::string settings_path() {
     const std::string& dir = run().data_dir;
-    if (dir.empty()) return kSettingsFileName;
+    if (dir.empty()) return "";  // no folder to keep it in: never read, never saved
     if (dir.back() == '/') return dir + kSettingsFileName;
     return dir + "/" + kSettingsFileName;
 }
@@ -176,6 +176,19 @@ void settings_write_speedrun_timer(double on) {
     close_settings(ini);
 }
 
+double settings_read_option(const std::string& key, double def) {
+    IniFile ini = open_settings();
+    double v = ini.read_real(kOptionsSection, key, def);
+    close_settings(ini);
+    return v;
+}
+
+void settings_write_option(const std::string& key, double value) {
+    IniFile ini = open_settings();
+    ini.write_real(kOptionsSection, key, value);
+    close_settings(ini);
+}
+
 void settings_write_key_bindings() {
     const RunState& r = run();
     IniFile ini = open_settings();
@@ -186,6 +199,14 @@ void settings_write_key_bindings() {
     ini.write_string(kKeyPress, "Jump", std::to_string(r.key_jump));
     ini.write_string(kKeyPress, "Attack", std::to_string(r.key_attack));
     ini.write_string(kKeyPress, "Dash", std::to_string(r.key_dash));
+    // The pad's buttons are rebound on the same screen and kept the same way.
+    ini.write_string(kControllerPress, "Up", std::to_string(r.key_upC));
+    ini.write_string(kControllerPress, "Down", std::to_string(r.key_downC));
+    ini.write_string(kControllerPress, "Left", std::to_string(r.key_leftC));
+    ini.write_string(kControllerPress, "Right", std::to_string(r.key_rightC));
+    ini.write_string(kControllerPress, "Jump", std::to_string(r.key_jumpC));
+    ini.write_string(kControllerPress, "Attack", std::to_string(r.key_attackC));
+    ini.write_string(kControllerPress, "Dash", std::to_string(r.key_dashC));
     close_settings(ini);
 }
 

@@ -40,9 +40,14 @@ JumpCodes settings_read_jump_codes();
 double settings_read_speedrun_timer();
 void settings_write_speedrun_timer(double on);
 
+// Any other key of "Options" (the speedrun splits and ghost switches).
+double settings_read_option(const std::string& key, double def);
+void settings_write_option(const std::string& key, double value);
+
 // Leaving the key configuration: the seven keyboard bindings "Up", "Down",
-// "Left", "Right", "Jump", "Attack", "Dash" from run(). The pause key and the
-// shoot key are not written.
+// "Left", "Right", "Jump", "Attack", "Dash" from run(), and the pad's seven
+// of the same names in "ControllerPress". The pause key and the shoot key are
+// not written.
 void settings_write_key_bindings();
 
 // A local trophy record ("tutorial1", "halloween", ...): 0 when absent.

@@ -80,7 +80,6 @@ private:
     int held_steps_ = 0;    // Backspace held, for repeat
     int stick_x_ = 0, stick_y_ = 0;  // the stick's last pushed direction
     int blink_ = 0;
-    bool text_input_was_on_ = false;
 };
 
 // The message box's text as it shows it: wrapped to width, words wider than a

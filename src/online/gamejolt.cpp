@@ -79,6 +79,12 @@ GameJoltConfig gamejolt_load_config(const std::string& data_dir) {
         if (!base.empty()) c.base_url = base;
         for (int i = 0; i < kTrophyCount; ++i)
             c.trophy_ids[size_t(i)] = trim(ini.read_string("GameJolt", "Trophy" + std::to_string(i), ""));
+        for (const auto& [key, name] : {std::pair{"tutorial", "ScoreTableTutorial"},
+                                        std::pair{"butcher", "ScoreTableButcher"},
+                                        std::pair{"full", "ScoreTableFull"}}) {
+            std::string id = trim(ini.read_string("GameJolt", name, ""));
+            if (!id.empty()) c.score_tables[key] = id;
+        }
     }
     c.game_id = env_or("VANTORRA_GJ_GAME_ID", c.game_id);
     c.private_key = env_or("VANTORRA_GJ_PRIVATE_KEY", c.private_key);
@@ -405,6 +411,19 @@ void GameJolt::award_trophy(const std::string& trophy_id, GjSuccess ok) {
     api("trophies/add-achieved/",
         {{"username", username_}, {"user_token", token_}, {"trophy_id", trophy_id}}, std::move(ok),
         nullptr);
+}
+
+void GameJolt::add_score(const std::string& table_id, const std::string& score, std::int64_t sort,
+                         const std::string& extra_data, GjSuccess ok) {
+    if (!enabled() || table_id.empty()) return;
+    api("scores/add/",
+        {{"username", username_},
+         {"user_token", token_},
+         {"score", score},
+         {"sort", std::to_string(sort)},
+         {"extra_data", extra_data},
+         {"table_id", table_id}},
+        std::move(ok), nullptr);
 }
 
 void GameJolt::fetch_image(const std::string& url, std::function<void(platform::Image&&)> ok) {

@@ -40,13 +40,17 @@ struct GameJoltConfig {
     std::string private_key;
     std::string base_url = kGameJoltDefaultBaseUrl;  // always ends in '/'
     std::array<std::string, kTrophyCount> trophy_ids;
+    // Score tables of the speedrun routes, by their keys ("tutorial",
+    // "butcher", "full"); a route without one posts nothing.
+    std::map<std::string, std::string> score_tables;
     std::string data_dir;  // where the login cache lives; empty: no cache
 
     bool enabled() const { return !game_id.empty() && !private_key.empty(); }
 };
 
 // Section "GameJolt" of "gamejolt.ini" in `data_dir` (keys "GameID",
-// "PrivateKey", "BaseURL", "Trophy0".."Trophy6"), then the environment:
+// "PrivateKey", "BaseURL", "Trophy0".."Trophy6", "ScoreTableTutorial",
+// "ScoreTableButcher", "ScoreTableFull"), then the environment:
 // VANTORRA_GJ_GAME_ID, VANTORRA_GJ_PRIVATE_KEY and VANTORRA_GJ_BASE_URL win
 // over the file when set and not empty.
 GameJoltConfig gamejolt_load_config(const std::string& data_dir);
@@ -98,6 +102,11 @@ public:
     // trophies/add-achieved/ with the remembered pair (empty when nobody is
     // logged in). Without a trophy id nothing is sent.
     void award_trophy(const std::string& trophy_id, GjSuccess ok);
+    // scores/add/ to table `table_id` with the remembered pair, like a
+    // trophy: `score` is the text the table shows, `sort` orders it. Without
+    // a table id nothing is sent.
+    void add_score(const std::string& table_id, const std::string& score, std::int64_t sort,
+                   const std::string& extra_data, GjSuccess ok);
     // A picture (the avatar) fetched and decoded off the game thread; `ok`
     // runs only when it arrived as a readable image.
     void fetch_image(const std::string& url, std::function<void(platform::Image&&)> ok);

@@ -11,6 +11,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 #endif
@@ -19,11 +20,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -64,6 +67,14 @@ bool replace_file(const std::string& from, const std::string& to) {
 void flush_folder(const std::string&) {}  // MOVEFILE_WRITE_THROUGH did it
 void remove_file(const std::string& path) { ::_wremove(wide(path).c_str()); }
 int process_id() { return ::_getpid(); }
+// Whether the copy that made a temporary may still be writing it.
+bool process_alive(int pid) {
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!h) return false;
+    const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return running;
+}
 
 using LockHandle = HANDLE;
 const LockHandle kNoLock = INVALID_HANDLE_VALUE;
@@ -113,6 +124,7 @@ void flush_folder(const std::string& folder) {
 }
 void remove_file(const std::string& path) { ::unlink(path.c_str()); }
 int process_id() { return int(::getpid()); }
+bool process_alive(int pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
 using LockHandle = int;
 const LockHandle kNoLock = -1;
@@ -157,12 +169,56 @@ std::string fresh_suffix() {
 }  // namespace
 
 std::string default_data_dir() {
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
     char* p = SDL_GetPrefPath("Vantorra", "Vantorra");
-    if (!p) return ".";
+    if (!p) return "";
     std::string dir = p;
     SDL_free(p);
     while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
     return dir;
+#else
+    // The XDG rules: $XDG_DATA_HOME, else $HOME/.local/share; a value that
+    // is empty or not absolute is ignored. A home that is not there (a
+    // system user's) or cannot be written to gives no folder at all.
+    auto absolute = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v && v[0] == '/' ? v : "";
+    };
+    std::vector<std::string> bases;
+    if (std::string x = absolute("XDG_DATA_HOME"); !x.empty()) bases.push_back(x);
+    if (std::string h = absolute("HOME"); !h.empty()) {
+        std::error_code ec;
+        if (fs::is_directory(utf8_path(h), ec)) bases.push_back(h + "/.local/share");
+    }
+    for (std::string base : bases) {
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        const std::string dir = base + "/Vantorra/Vantorra";
+        if (make_dirs(dir) && folder_writable(dir)) return dir;
+    }
+    return "";
+#endif
+}
+
+int clear_stale_temporaries(const std::string& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& e : fs::directory_iterator(utf8_path(folder), ec)) {
+        // <file>.<pid>.<16 hex digits>.tmp, as write_file_atomic names them.
+        const std::string name = path_utf8(e.path().filename());
+        if (name.size() < 4 + 17 + 2 || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
+        const std::size_t hex = name.size() - 4 - 16;
+        if (name[hex - 1] != '.' ||
+            name.find_first_not_of("0123456789abcdef", hex) != name.size() - 4)
+            continue;
+        const std::size_t dot = name.rfind('.', hex - 2);
+        if (dot == std::string::npos || dot + 1 >= hex - 1) continue;
+        const std::string pid = name.substr(dot + 1, hex - 1 - dot - 1);
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) continue;
+        if (process_alive(std::stoi(pid)) || !e.is_regular_file(ec)) continue;
+        remove_file(path_utf8(e.path()));
+        ++removed;
+    }
+    return removed;
 }
 
 ReadStatus read_file_status(const std::string& path, std::string& out, std::size_t max_bytes) {

@@ -7,9 +7,14 @@
 
 namespace vt::platform {
 
-// The per-user folder the game writes its settings to (no trailing slash).
-// Falls back to the current directory when the system offers none.
+// The per-user folder the game writes its settings to (no trailing slash),
+// made if need be. "" when the system offers none that can be written (no
+// usable home): the game then plays on without saving.
 std::string default_data_dir();
+// Removes temporaries that write_file_atomic left in the folder when the
+// copy of the game writing them was killed (their maker is no longer
+// running); a copy still writing keeps its own. Returns how many went.
+int clear_stale_temporaries(const std::string& folder);
 
 // Files the game reads whole are small; anything larger than this is refused
 // unless the caller names a cap of its own.

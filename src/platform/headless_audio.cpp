@@ -10,6 +10,7 @@ namespace vt::platform {
 namespace {
 double non_negative(double g) { return non_negative_gain(g); }
 bool is_instance_id(int id) { return id >= kFirstInstanceId; }
+constexpr int kMusicGroup = 1;
 }  // namespace
 
 HeadlessAudio::Sound* HeadlessAudio::find_sound(int id) {
@@ -54,22 +55,51 @@ int HeadlessAudio::play(int sound, int priority, bool loop) {
         for (auto it = instances_.begin(); it != instances_.end(); ++it)
             if (it->priority < victim->priority) victim = it;
         if (priority < victim->priority) return 0;
+        fade_out(*victim);
         instances_.erase(victim);
     }
-    Instance inst{next_instance_++, sound, priority, loop, {}, 1, 0};
+    Instance inst{next_instance_++, sound, priority, loop, {}, 1, 0, nullptr, -1};
+    if (mix_) inst.reader = std::make_shared<VoiceReader>(s->desc.file);
     instances_.push_back(inst);
     started_.push_back(s->desc.name);
     return inst.id;
 }
 
 void HeadlessAudio::stop(int id) {
-    if (is_instance_id(id))
-        std::erase_if(instances_, [id](const Instance& i) { return i.id == id; });
-    else
-        std::erase_if(instances_, [id](const Instance& i) { return i.sound == id; });
+    std::erase_if(instances_, [&](const Instance& i) {
+        if (is_instance_id(id) ? i.id != id : i.sound != id) return false;
+        fade_out(i);
+        return true;
+    });
 }
 
-void HeadlessAudio::stop_all() { instances_.clear(); }
+void HeadlessAudio::stop_all() {
+    for (const Instance& i : instances_) fade_out(i);
+    instances_.clear();
+}
+
+// A voice cut off in one sample clicks: it sounds on for one more block,
+// fading to silence across it (a step, 17 ms).
+void HeadlessAudio::fade_out(const Instance& i) {
+    if (!mix_ || !i.reader || i.heard <= 0) return;
+    const Sound& s = sounds_[static_cast<size_t>(i.sound - 1)];
+    MixVoice v;
+    v.music = s.desc.group == kMusicGroup;
+    v.loop = i.loop;
+    v.from_seconds = i.pos;
+    v.speed = i.pitch * s.pitch;
+    v.gain_from = i.heard;
+    v.gain_to = 0;
+    tails_.push_back({v, i.reader});
+}
+
+bool HeadlessAudio::record(const std::string& path, bool stems, std::string* why) {
+    auto mix = std::make_unique<OfflineMix>();
+    if (!mix->open(path, stems, why)) return false;
+    mix_ = std::move(mix);
+    for (Instance& i : instances_) i.reader = std::make_shared<VoiceReader>(find_sound(i.sound)->desc.file);
+    return true;
+}
 
 bool HeadlessAudio::is_playing(int id) const {
     if (is_instance_id(id)) return find_instance(id) != nullptr;
@@ -146,15 +176,39 @@ void HeadlessAudio::update(double dt) {
     const double ms = dt * 1000.0;
     for (auto& [group, fade] : groups_) fade.advance(ms);
     for (Sound& s : sounds_) s.gain.advance(ms);
+    if (mix_) {
+        mix_->begin(dt);
+        for (Tail& t : tails_) {
+            t.voice.reader = t.reader.get();
+            mix_->add(t.voice);
+        }
+        tails_.clear();
+    }
+    for (Instance& i : instances_) i.gain.advance(ms);
     std::erase_if(instances_, [&](Instance& i) {
-        i.gain.advance(ms);
         const Sound& s = sounds_[static_cast<size_t>(i.sound - 1)];
+        if (mix_ && i.reader) {
+            // A voice starts at the gain it is heard at, then glides with
+            // every change.
+            const double g = heard(i);
+            MixVoice v;
+            v.reader = i.reader.get();
+            v.music = s.desc.group == kMusicGroup;
+            v.loop = i.loop;
+            v.from_seconds = i.pos;
+            v.speed = i.pitch * s.pitch;
+            v.gain_from = i.heard < 0 ? g : i.heard;
+            v.gain_to = g;
+            mix_->add(v);
+            i.heard = g;
+        }
         i.pos += dt * i.pitch * s.pitch;
         if (i.pos < s.length) return false;
         if (!i.loop) return true;
         i.pos = s.length > 0 ? std::fmod(i.pos, s.length) : 0.0;
         return false;
     });
+    if (mix_) mix_->end();
 }
 
 std::vector<std::string> HeadlessAudio::take_started() {
@@ -163,12 +217,14 @@ std::vector<std::string> HeadlessAudio::take_started() {
     return out;
 }
 
+double HeadlessAudio::heard(const Instance& i) const {
+    const Sound& s = sounds_[static_cast<size_t>(i.sound - 1)];
+    return master_ * group_gain(s.desc.group) * non_negative(s.desc.gain) * s.gain.value * i.gain.value;
+}
+
 double HeadlessAudio::loudness(int instance) const {
     const Instance* i = find_instance(instance);
-    if (!i) return 0.0;
-    const Sound& s = sounds_[static_cast<size_t>(i->sound - 1)];
-    return master_ * group_gain(s.desc.group) * non_negative(s.desc.gain) * s.gain.value *
-           i->gain.value;
+    return i ? heard(*i) : 0.0;
 }
 
 double HeadlessAudio::length(int sound) const {

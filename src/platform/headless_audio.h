@@ -5,10 +5,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gain_fade.h"
+#include "platform/offline_mix.h"
 #include "platform/platform.h"
 
 namespace vt::platform {
@@ -44,6 +46,10 @@ public:
     double length(int sound) const;  // seconds
     int sound_of(int instance) const;  // 0 when not playing
     int voices_in_use() const { return static_cast<int>(instances_.size()); }
+    // From now on every update also renders its samples into `path` (and
+    // the music and effects stems beside it); false, with the reason, when
+    // the files cannot be written.
+    bool record(const std::string& path, bool stems, std::string* why);
 
 private:
     using Fade = GainFade;
@@ -61,7 +67,18 @@ private:
         Fade gain;
         double pitch = 1;
         double pos = 0;
+        // Recording only: the file being played and the gain last heard
+        // (negative before the first block).
+        std::shared_ptr<VoiceReader> reader;
+        double heard = -1;
     };
+    // A stopped voice still sounding while it fades out (recording only).
+    struct Tail {
+        MixVoice voice;
+        std::shared_ptr<VoiceReader> reader;
+    };
+    void fade_out(const Instance& i);
+    double heard(const Instance& i) const;
     Sound* find_sound(int id);
     const Sound* find_sound(int id) const;
     Instance* find_instance(int id);
@@ -73,6 +90,8 @@ private:
     double master_ = 1;
     int next_instance_ = kFirstInstanceId;
     std::vector<std::string> started_;
+    std::unique_ptr<OfflineMix> mix_;
+    std::vector<Tail> tails_;
 };
 
 }  // namespace vt::platform

@@ -75,6 +75,38 @@ bool every_line_understood(const std::string& text) {
     return true;
 }
 
+// What can be read of a file with lines the reader would not keep: every
+// line that is a section, key=value or comment as it stands, and a section
+// header that lost its closing bracket ("[Music") as that section; a line
+// that is none of these ("Ju", a note without '=') is left out.
+std::string readable_lines(const std::string& text) {
+    std::string out;
+    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (every_line_understood(line)) {
+            out += line + "\n";
+            continue;
+        }
+        const std::string t = trim_blanks(line);
+        if (!t.empty() && t[0] == '[' && t.find(']') == std::string::npos) {
+            const std::string name = trim_blanks(t.substr(1));
+            if (!name.empty()) out += "[" + name + "]\n";
+        }
+    }
+    return out;
+}
+
+// Files found damaged this run, each once: the game tells the player.
+std::mutex g_mended_mutex;
+std::set<std::string>& mended_files() {
+    static std::set<std::string> files;
+    return files;
+}
+
 // The comment lines after the last section or key: the INI reader ties each
 // comment to the entry after it, so these, having none, would be lost.
 std::string trailing_comments(const std::string& text) {
@@ -98,6 +130,25 @@ std::string trailing_comments(const std::string& text) {
     while (!tail.empty() && (tail.front() == '\r' || tail.front() == '\n')) tail.erase(0, 1);
     while (!tail.empty() && (tail.back() == '\r' || tail.back() == '\n' || is_space(tail.back()))) tail.pop_back();
     return tail;
+}
+
+// Beside the file: "saveDataVT.ini.damaged", or the first of ".damaged.2"
+// to ".damaged.9" not yet taken by an earlier copy; "" when all are.
+std::string backup_name(const std::string& path) {
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+        if (!file_exists(name)) return name;
+    }
+    return "";
+}
+
+// One line on standard error per file and run.
+void note_once(const std::string& path, const std::string& what) {
+    static std::mutex m;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(m);
+    if (!told.insert(path).second) return;
+    std::cerr << path << ": " << what << "\n";
 }
 
 // One line on standard error per file and run, however often it is opened.
@@ -157,6 +208,9 @@ struct IniFile::Impl {
     // would drop: it is never written over.
     bool untouchable = false;
     std::string tail;  // comments after the last entry, kept through rewrites
+    // The file had lines the reader could not keep: what could be read was,
+    // and the file as it stood is copied aside before the first rewrite.
+    std::string damaged;
     std::unique_ptr<FolderLock> lock;
 
     Impl() : ini(true, false, false) { ini.SetSpaces(false); }
@@ -181,17 +235,30 @@ IniFile IniFile::open(const std::string& path) {
     m.path = path;
     // Held until close(), so that another copy of the game on the same data
     // folder cannot rewrite the file between this read and this write.
+    if (path.empty()) return f;  // no folder to keep it in: nothing read, nothing saved
     m.lock = std::make_unique<FolderLock>(path);
     std::string data;
     const ReadStatus st = read_file_status(path, data, kMaxIniBytes);
     std::string why;
     if (st == ReadStatus::ok) {
+        std::string readable = data;
+        if (data.find('\0') == std::string::npos && !every_line_understood(data)) {
+            readable = readable_lines(data);
+            m.damaged = data;
+            {
+                std::lock_guard<std::mutex> lock(g_mended_mutex);
+                mended_files().insert(path);
+            }
+        }
         if (data.find('\0') != std::string::npos)
             why = "holds a NUL byte (is it saved as UTF-16?)";
-        else if (!every_line_understood(data))
-            why = "has lines that are no section, key=value or comment";
-        else if (m.ini.LoadData(data) < 0)
+        else if (m.ini.LoadData(readable) < 0)
             why = "cannot be understood";
+        else if (!m.damaged.empty())
+            note_once(path, "has lines that are no section, key=value or comment; what could be read is used, "
+                            "and the file as it was is kept beside it, as " +
+                                path + ".damaged, when the game next saves");
+        data = readable;
     } else if (st != ReadStatus::missing) {
         why = describe(st, kMaxIniBytes);
     }
@@ -252,7 +319,14 @@ bool IniFile::close() {
     } unlock{*impl_};
     if (!impl_->dirty) return true;
     // What was asked to be written is not on disk: say so.
-    if (impl_->untouchable) return false;
+    if (impl_->untouchable || impl_->path.empty()) return false;
+    if (!impl_->damaged.empty()) {
+        // The player's file as it stood goes aside first, never over an
+        // earlier copy; without a copy it is not written over.
+        const std::string backup = backup_name(impl_->path);
+        if (backup.empty() || !write_file_atomic(backup, impl_->damaged)) return false;
+        impl_->damaged.clear();
+    }
     std::string out;
     if (impl_->ini.Save(out, false) < 0) return false;
     // SimpleIni ends lines with CRLF on Windows; the file stays the same on
@@ -275,5 +349,10 @@ bool IniFile::close() {
 bool IniFile::dirty() const { return impl_ && impl_->dirty; }
 
 bool IniFile::understood() const { return !impl_ || !impl_->untouchable; }
+
+bool ini_was_mended(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_mended_mutex);
+    return mended_files().count(path) > 0;
+}
 
 }  // namespace vt::platform

@@ -22,11 +22,15 @@ namespace vt::platform {
 class IniFile {
 public:
     // A missing file opens as an empty one. So does one that is there but
-    // cannot be read whole (no permission, a folder, over a megabyte) or is
-    // not wholly understood (a NUL byte, UTF-16, a line that is no section,
-    // key=value or comment, which a rewrite would drop): such a file is the
-    // player's all the same, so it is never written over (close() refuses)
-    // and standard error says so once per run, naming the file.
+    // cannot be read at all (no permission, a folder, over a megabyte, a NUL
+    // byte, UTF-16): such a file is the player's all the same, so it is
+    // never written over (close() refuses) and standard error says so once
+    // per run, naming the file. A file with lines that are no section,
+    // key=value or comment (a line cut short, "[Music" without its bracket)
+    // opens with every line that can be read, "[Music" read as that section;
+    // before its first rewrite the file as it stood is copied to
+    // "<file>.damaged" (never over an earlier copy), so nothing of it is
+    // lost. An empty path opens an empty file that is never saved.
     // Until close(), the file's folder is locked against other copies of the
     // game (see FolderLock).
     static IniFile open(const std::string& path);
@@ -72,6 +76,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Whether the file was opened this run with lines that could not be read
+// (see IniFile::open): the game tells the player once.
+bool ini_was_mended(const std::string& path);
 
 // Number text as write_real produces it.
 std::string format_real(double value);

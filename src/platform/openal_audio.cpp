@@ -52,6 +52,10 @@ constexpr int kRenderChunk = 1024;
 // Music always streams; an effect decoding to more than this does too.
 constexpr int64_t kWholeLimitBytes = int64_t(4) << 20;
 constexpr int kMusicGroup = 1;
+// A voice cut off in one sample clicks: a stopped voice is silenced through
+// the device's own gain ramp and its source freed this much later.
+constexpr double kStopFadeMs = 20;
+constexpr float kMaxGain = 4.0f;
 
 using Fade = GainFade;
 
@@ -98,6 +102,13 @@ struct OpenAlAudio::Impl {
         double pos = 0;  // seconds, for instances without a voice
     };
 
+    // A stopped voice still fading out; its source is not free yet.
+    struct Ending {
+        ALuint source = 0;
+        std::unique_ptr<Stream> stream;
+        double ms_left = 0;
+    };
+
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
@@ -108,6 +119,7 @@ struct OpenAlAudio::Impl {
     std::vector<ALuint> free_sources;
     std::vector<Sound> sounds;         // sound id = index + 1
     std::vector<Instance> instances;   // oldest first
+    std::vector<Ending> endings;       // oldest first
     std::map<int, Fade> groups;
     double master = 1;
     int next_instance = kFirstInstanceId;
@@ -132,6 +144,7 @@ struct OpenAlAudio::Impl {
         if (context) alcMakeContextCurrent(context);
         for (Instance& i : instances) release(i);
         instances.clear();
+        while (!endings.empty()) end_oldest();
         for (Sound& s : sounds)
             if (s.buffer) alDeleteBuffers(1, &s.buffer);
         if (!sources.empty()) alDeleteSources(ALsizei(sources.size()), sources.data());
@@ -158,6 +171,9 @@ struct OpenAlAudio::Impl {
             alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
             alSource3f(s, AL_POSITION, 0, 0, 0);
             alSourcef(s, AL_ROLLOFF_FACTOR, 0);
+            // An asset may be mixed above its file's level; the default
+            // ceiling of 1 would cut it off where the model does not.
+            alSourcef(s, AL_MAX_GAIN, kMaxGain);
             sources.push_back(s);
         }
         if (sources.empty()) {
@@ -210,6 +226,31 @@ struct OpenAlAudio::Impl {
             alDeleteBuffers(kStreamBuffers, i.stream->buffers.data());
             i.stream.reset();
         }
+    }
+
+    // Stops a voice the game no longer hears, without a click.
+    void fade_release(Instance& i) {
+        if (!i.source || lost) {
+            release(i);
+            return;
+        }
+        alSourcef(i.source, AL_GAIN, 0.0f);
+        endings.push_back({i.source, std::move(i.stream), kStopFadeMs});
+        i.source = 0;
+    }
+
+    void end_oldest() {
+        Ending& e = endings.front();
+        alSourceStop(e.source);
+        alSourcei(e.source, AL_BUFFER, 0);
+        free_sources.push_back(e.source);
+        if (e.stream) alDeleteBuffers(kStreamBuffers, e.stream->buffers.data());
+        endings.erase(endings.begin());
+    }
+
+    void age_endings(double ms) {
+        for (Ending& e : endings) e.ms_left -= ms;
+        while (!endings.empty() && endings.front().ms_left <= 0) end_oldest();
     }
 
     void apply(Instance& i) {
@@ -350,6 +391,7 @@ struct OpenAlAudio::Impl {
             i.pos = position(i);
             release(i);
         }
+        while (!endings.empty()) end_oldest();
         say_once("the output device was lost; running silent");
 #endif
     }
@@ -545,7 +587,7 @@ int OpenAlAudio::play(int sound, int priority, bool loop) {
         for (auto it = a.instances.begin(); it != a.instances.end(); ++it)
             if (it->priority < victim->priority) victim = it;
         if (priority < victim->priority) return 0;
-        a.release(*victim);
+        a.fade_release(*victim);
         a.instances.erase(victim);
     }
     Impl::Instance inst;
@@ -553,6 +595,9 @@ int OpenAlAudio::play(int sound, int priority, bool loop) {
     inst.sound = sound;
     inst.priority = priority;
     inst.loop = loop;
+    // A voice still fading out gives its source up early rather than leave
+    // the newcomer without one.
+    if (a.free_sources.empty() && !a.endings.empty()) a.end_oldest();
     if (s->has_data && !a.lost && !a.free_sources.empty()) {
         std::unique_ptr<Impl::Stream> stream;
         if (s->streamed) stream = a.open_stream(*s);
@@ -586,7 +631,7 @@ void OpenAlAudio::stop(int id) {
     std::lock_guard<std::mutex> lk(a.m);
     std::erase_if(a.instances, [&](Impl::Instance& i) {
         if (is_instance_id(id) ? i.id != id : i.sound != id) return false;
-        a.release(i);
+        a.fade_release(i);
         return true;
     });
 }
@@ -594,7 +639,7 @@ void OpenAlAudio::stop(int id) {
 void OpenAlAudio::stop_all() {
     Impl& a = *impl_;
     std::lock_guard<std::mutex> lk(a.m);
-    for (Impl::Instance& i : a.instances) a.release(i);
+    for (Impl::Instance& i : a.instances) a.fade_release(i);
     a.instances.clear();
 }
 
@@ -740,6 +785,7 @@ void OpenAlAudio::update(double dt) {
     if (!(dt > 0)) dt = 0;
     const double ms = dt * 1000.0;
     a.check_connection();
+    a.age_endings(ms);
     for (auto& [group, fade] : a.groups) fade.advance(ms);
     for (Impl::Sound& s : a.sounds) s.gain.advance(ms);
     for (Impl::Instance& i : a.instances) {

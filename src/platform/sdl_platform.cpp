@@ -200,6 +200,12 @@ void SdlPlatform::handle(const SDL_Event& e) {
                 scancode_code_.fill(0);
                 code_holders_.fill(0);
             }
+            // A player who turns to another window or tab, or hides this
+            // one, finds the game paused on coming back.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                input_.notify_focus_lost();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -433,6 +439,9 @@ std::unique_ptr<Platform> make_sdl_platform(const PlatformOptions& opts) {
         SDL_Quit();
         return nullptr;
     }
+    // The first thing to know of a window that runs slow on some machine.
+    std::fprintf(stderr, "vantorra: renderer %s%s\n", r->driver_name(),
+                 r->software_canvas() ? ", drawing a half-size canvas" : "");
     return std::make_unique<SdlPlatform>(w, std::move(r));
 }
 

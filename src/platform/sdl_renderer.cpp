@@ -419,11 +419,49 @@ void SdlRenderer::begin_frame(uint32_t clear_color_bgr) {
     apply_clip();
 }
 
+namespace {
+
+// Sprites magnified a few hundred times (or a view a few pixels wide) reach
+// the renderer as destinations of millions of pixels a side; SDL's software
+// renderer allocates and walks the whole of a scaled copy, which cost
+// gigabytes and seconds a frame and, past the range of its integers,
+// crashed. Such a quad is cut to what can show and drawn as two triangles
+// whose texture coordinates need not fall on whole pixels (one source pixel
+// may cover the whole canvas). Quads well inside the canvas are copied as
+// before, so ordinary drawing is unchanged to the pixel.
+struct Cut {
+    double x0, y0, x1, y1;  // the part kept, in the quad's unturned frame
+};
+
+// The unturned quad [x0, x0 + w) x [y0, y0 + h) turning by `angle_deg`
+// (clockwise on screen, as SDL turns) around (px, py): the part of it that
+// can reach `view`. False when none can.
+bool cut_to_view(double x0, double y0, double w, double h, double px, double py, double angle_deg,
+                 const SDL_Rect& view, Cut& out) {
+    // The view's corners brought back into the unturned frame.
+    const double a = angle_deg * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
+    double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        const double vx = view.x + ((i & 1) ? view.w : 0) - px, vy = view.y + ((i & 2) ? view.h : 0) - py;
+        const double ux = px + vx * ca + vy * sa, uy = py - vx * sa + vy * ca;
+        lx = std::min(lx, ux), hx = std::max(hx, ux), ly = std::min(ly, uy), hy = std::max(hy, uy);
+    }
+    // A pixel more each way, for the renderer's rounding at the edges.
+    out.x0 = std::max(x0, lx - 1), out.x1 = std::min(x0 + w, hx + 1);
+    out.y0 = std::max(y0, ly - 1), out.y1 = std::min(y0 + h, hy + 1);
+    return out.x0 < out.x1 && out.y0 < out.y1;
+}
+
+}  // namespace
+
 void SdlRenderer::draw_quad(const DrawQuad& q) {
     if (!drawing_) return;
     if (q.tex < 1 || q.tex > static_cast<int>(textures_.size())) return;
     SDL_Texture* t = textures_[static_cast<size_t>(q.tex - 1)];
     if (!t || q.sw <= 0 || q.sh <= 0 || q.xscale == 0 || q.yscale == 0 || q.alpha <= 0) return;
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.xscale) || !std::isfinite(q.yscale) ||
+        !std::isfinite(q.angle))
+        return;
 
     const double ax = std::abs(q.xscale), ay = std::abs(q.yscale);
     // Where the origin lands inside the destination rectangle once flipped.
@@ -434,11 +472,60 @@ void SdlRenderer::draw_quad(const DrawQuad& q) {
                         float(q.sh * ay * k_)};
     const SDL_FPoint centre{float(cx * k_), float(cy * k_)};
     const int flip = (q.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
-
     // The hit flash adds the sprite onto itself in white, lighting it up.
     const Rgb c = q.flash ? Rgb{255, 255, 255} : from_bgr(q.color);
     const Uint8 a = alpha_byte(q.alpha);
     const bool opaque = opaque_[static_cast<size_t>(q.tex - 1)];
+    const double x0 = (q.x - cx) * k_, y0 = (q.y - cy) * k_, w = q.sw * ax * k_, h = q.sh * ay * k_;
+    const double cw = kCanvasW * k_, ch = kCanvasH * k_;
+    // Anything turned may reach as far as its diagonal from its origin.
+    const double reach = q.angle == 0 ? 0 : std::hypot(w, h);
+    if (x0 - reach < -cw || y0 - reach < -ch || x0 + w + reach > 2 * cw || y0 + h + reach > 2 * ch) {
+        SDL_Rect view{0, 0, static_cast<int>(cw), static_cast<int>(ch)};
+        if (clip_.w > 0 && clip_.h > 0) {
+            const SDL_Rect c = scaled_clip(), canvas = view;
+            if (!SDL_IntersectRect(&c, &canvas, &view)) return;
+        }
+        const double px = x0 + cx * k_, py = y0 + cy * k_;
+        Cut cut;
+        if (!cut_to_view(x0, y0, w, h, px, py, -q.angle, view, cut)) return;
+        // Copied in pieces of whole source pixels, each piece at most a
+        // canvas across; a single pixel larger than that (one colour
+        // throughout) is cut to the kept part itself.
+        struct Piece {
+            int s0, s1;     // source pixels, in the texture
+            double d0, d1;  // destination, unturned
+        };
+        auto pieces = [](double d0, double len, int s, int n, bool flipped, double k0, double k1, double canvas) {
+            std::vector<Piece> out;
+            const double per = len / n;
+            const int i0 = std::clamp(static_cast<int>(std::floor((k0 - d0) / per)), 0, n);
+            const int i1 = std::clamp(static_cast<int>(std::ceil((k1 - d0) / per)), 0, n);
+            const int step = static_cast<int>(std::clamp(std::floor(canvas / per), 1.0, double(n)));
+            for (int i = i0; i < i1; i += step) {
+                const int e = std::min(i + step, i1);
+                Piece p{flipped ? s + n - e : s + i, flipped ? s + n - i : s + e, d0 + i * per, d0 + e * per};
+                if (e - i == 1) p.d0 = std::max(p.d0, k0), p.d1 = std::min(p.d1, k1);
+                out.push_back(p);
+            }
+            return out;
+        };
+        const auto cols = pieces(x0, w, q.sx, q.sw, q.xscale < 0, cut.x0, cut.x1, cw);
+        const auto rows = pieces(y0, h, q.sy, q.sh, q.yscale < 0, cut.y0, cut.y1, ch);
+        SDL_SetTextureBlendMode(t, q.flash ? SDL_BLENDMODE_ADD
+                                   : (opaque && a == 255) ? SDL_BLENDMODE_NONE
+                                                          : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, a);
+        for (const Piece& pr : rows)
+            for (const Piece& pc : cols) {
+                const SDL_Rect ps{pc.s0, pr.s0, pc.s1 - pc.s0, pr.s1 - pr.s0};
+                const SDL_FRect pd{float(pc.d0), float(pr.d0), float(pc.d1 - pc.d0), float(pr.d1 - pr.d0)};
+                const SDL_FPoint pp{float(px - pc.d0), float(py - pr.d0)};
+                SDL_RenderCopyExF(r_, t, &ps, &pd, -q.angle, &pp, static_cast<SDL_RendererFlip>(flip));
+            }
+        return;
+    }
     if (surface_ && q.angle == 0 && flip == 0 && !q.flash && c.r == 255 && c.g == 255 && c.b == 255) {
         // The software renderer places a copy at whole pixels, truncated.
         const Direct& d = direct_[static_cast<size_t>(q.tex - 1)];
@@ -471,6 +558,10 @@ void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, uint32_t
     if (!drawing_ || alpha <= 0) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
+    // Held to the canvas, so that no edge leaves the renderer's integers.
+    if (!(x1 < kCanvasW && y1 < kCanvasH && x2 > -1 && y2 > -1)) return;
+    x1 = std::max(x1, -1.0), y1 = std::max(y1, -1.0);
+    x2 = std::min(x2, double(kCanvasW)), y2 = std::min(y2, double(kCanvasH));
     const Rgb c = from_bgr(color_bgr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha_byte(alpha));

@@ -44,6 +44,9 @@ public:
     // fits, centred.
     static SDL_Rect letterbox(int w, int h);
     const char* driver_name() const;
+    // Whether the frame is drawn by the game's own copies into a surface
+    // that is doubled into the window.
+    bool software_canvas() const { return window_ != nullptr; }
 
 private:
     SdlRenderer(SDL_Renderer* r, SDL_Texture* canvas, SDL_Surface* surface);

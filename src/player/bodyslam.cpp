@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "player/effects.h"
 #include "player/player.h"
+#include "player/tuning.h"
 
 namespace vt::states {
 
@@ -39,14 +40,14 @@ void bodyslamfall(Player& p) {
             p.movespeed = 2;
             p.xscale = p.move;
         }
-        if (p.movespeed < 4) {
+        if (p.movespeed < kWalkTopSpeed) {
             p.movespeed += 0.3;
-        } else if (floor(p.movespeed) == 4) {
-            p.movespeed = 4;
+        } else if (floor(p.movespeed) == kWalkTopSpeed) {
+            p.movespeed = kWalkTopSpeed;
         }
         const Entity* current = w.find_by_id(p.bodyslamefID);
         if (p.vsp > 12 && (current == nullptr || !current->alive())) {
-            if (auto* fx = w.spawn_as<BodySlamEffect>(kBodySlamEffect, p.x, p.y, -7)) {
+            if (auto* fx = w.spawn_as<BodySlamEffect>(kBodySlamEffect, p.x, p.y, kSlamRingDepth)) {
                 fx->playerID = p.id;
                 p.bodyslamefID = fx->id;
             }
@@ -62,7 +63,7 @@ void bodyslamfall(Player& p) {
 }
 
 void bodyslamland(Player& p) {
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     p.stand_mask();
     p.hsp = 0;
 

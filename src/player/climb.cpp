@@ -1,6 +1,7 @@
 // Ladders and stairs, and the climb back into the room after a fall out of it.
 #include "engine/world.h"
 #include "player/player.h"
+#include "player/tuning.h"
 
 namespace vt {
 
@@ -25,13 +26,13 @@ void leave_ladder(Player& p) {
 
 void climb(Player& p) {
     World& w = world();
-    p.movespeed = 4;
-    p.vmovespeed = 4;
+    p.movespeed = kWalkTopSpeed;
+    p.vmovespeed = kWalkTopSpeed;
     p.move = p.in.key_left + p.in.key_right;
     p.vmove = p.in.key_down - p.in.key_up;
 
     p.stand_mask();
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     p.hsp = 0;
     p.vsp = 0;
     p.jumpAnim = 1;
@@ -67,8 +68,8 @@ void climb(Player& p) {
 
     if (p.in.key_jump) {
         p.enter(PlayerState::jump, p.spr_jump);
-        p.movespeed = 4;
-        p.vsp = -5;
+        p.movespeed = kWalkTopSpeed;
+        p.vsp = kLadderHop;
         leave_ladder(p);
     }
 
@@ -77,7 +78,7 @@ void climb(Player& p) {
             // Off the top or bottom of a ladder with a little hop.
             p.enter(PlayerState::jump, p.spr_jump);
             p.movespeed = 0;
-            p.vsp = -5;
+            p.vsp = kLadderHop;
         } else if (p.on_stairs == 1) {
             p.enter(PlayerState::normal, p.spr_idle);
             p.movespeed = 0;
@@ -93,7 +94,7 @@ void climb(Player& p) {
 }
 
 void climbbackup(Player& p) {
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     p.sprite_index = p.spr_ladderclimb;
     p.hsp = 0;
     p.vsp = 0;

@@ -7,7 +7,6 @@
 
 namespace vt {
 
-constexpr Real kSprintTopSpeed = 10;
 
 // Breakable blocks are walls too, but the sprint breaks them instead of
 // splatting or clinging.
@@ -86,11 +85,11 @@ void dash(Player& p) {
     // speed itself instead of hovering around it.
     if (p.onground) {
         p.jumpstop = true;
-        if (p.movespeed < kSprintTopSpeed) p.movespeed += 0.4;
-        if (p.movespeed > kSprintTopSpeed) p.movespeed -= 0.4;
+        if (p.movespeed < kSprintTopSpeed) p.movespeed += kSprintAccel;
+        if (p.movespeed > kSprintTopSpeed) p.movespeed -= kSprintAccel;
     }
 
-    if (p.movespeed > 6) trail(p);
+    if (p.movespeed > kRunSpeed) trail(p);
 
     if (p.in.key_attack) {
         p.enter(PlayerState::dashattack, sprite_named("spr_player_dashattack"));
@@ -147,7 +146,7 @@ void dashattack(Player& p) {
         p.hsp = p.xscale * p.movespeed;
     }
 
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
 
     if (at_last_frame(p)) {
         p.show(p.spr_sprint);
@@ -158,7 +157,7 @@ void dashattack(Player& p) {
 
     if (p.onground && p.movespeed < 11) p.movespeed += 0.6;
 
-    if (p.movespeed > 6) {
+    if (p.movespeed > kRunSpeed) {
         if (Entity* t = trail(p)) t->image_blend = world().rng().choose({c_red, c_blue, c_green});
     }
 
@@ -192,7 +191,7 @@ void dashattack(Player& p) {
 
 void dashskid(Player& p) {
     World& w = world();
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     p.stand_mask();
 
     if (p.movespeed >= 0) p.movespeed -= 0.4;
@@ -206,7 +205,7 @@ void dashskid(Player& p) {
             if (p.move == -p.xscale) {
                 p.enter(PlayerState::dash);
                 p.sprite_index = p.spr_sprint;
-                p.movespeed = 6;
+                p.movespeed = kRunSpeed;
                 p.xscale = p.move;
             } else {
                 p.enter(PlayerState::normal, p.spr_idle);
@@ -227,7 +226,7 @@ void dashskid(Player& p) {
 
 void walljump(Player& p) {
     World& w = world();
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     p.stand_mask();
     p.wall_jumping = 1;
     p.jumpAnim = true;
@@ -239,14 +238,14 @@ void walljump(Player& p) {
         p.move = p.xscale;
         if (p.dashing == 0) {
             p.enter(PlayerState::jump);
-            p.movespeed = 6;
+            p.movespeed = kRunSpeed;
             p.sprite_index = p.spr_jump;
         }
         if (p.dashing == 1) {
             p.enter(PlayerState::dash);
             p.sprite_index = p.spr_sprintjump;
         }
-        p.alarm[2] = 25;
+        p.alarm[player_alarm::kWallJump] = 25;
         p.image_index = 0;
         soundeffect("sfx_jump");
     }

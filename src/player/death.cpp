@@ -15,16 +15,16 @@ void dead(Player& p) {
     const Sprite* ground = sprite_named("spr_player_deathground");
 
     p.image_alpha = 1;
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     // The body travels against its facing.
     p.hsp = p.movespeed * -p.xscale;
     p.inv_frames = 1;
-    p.alarm[0] = 80;
+    p.alarm[player_alarm::kInvulnerable] = kInvulnerableSteps;
 
     if (p.sprite_index == start && at_last_frame(p)) {
         p.show(airstart);
         p.vsp = kJumpSpeed;
-        p.movespeed = 6;
+        p.movespeed = kRunSpeed;
     }
     if (p.sprite_index == airstart && at_last_frame(p)) p.show(air);
     if (p.sprite_index == land && at_last_frame(p)) p.show(ground);
@@ -48,7 +48,7 @@ void dead(Player& p) {
 
     if (p.onground && p.vsp > 0 && p.sprite_index != start && p.sprite_index != ground &&
         p.sprite_index != land) {
-        p.alarm[1] = 150;
+        p.alarm[player_alarm::kRestart] = 150;
         p.show(land);
     }
 }

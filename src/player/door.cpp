@@ -2,6 +2,7 @@
 // is open.
 #include "engine/world.h"
 #include "player/player.h"
+#include "player/tuning.h"
 
 namespace vt::states {
 
@@ -9,7 +10,7 @@ namespace vt::states {
 void doorin(Player& p) {
     const Entity* door = world().find_by_id(p.doorID);
     if (door != nullptr && door->alive()) p.x = p.x + (door->x + 42 - p.x) * 0.2;
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     p.movespeed = 0;
     if (at_last_frame(p)) hold_last_frame(p);
     p.stand_mask();
@@ -21,7 +22,7 @@ void frozen(Player& p) {
     p.movespeed = 0;
     const Sprite* doorin_sprite = sprite_named("spr_player_doorin");
     if (p.sprite_index != doorin_sprite) p.sprite_index = p.spr_idle;
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     if (p.sprite_index == doorin_sprite && at_last_frame(p)) hold_last_frame(p);
     p.stand_mask();
 }

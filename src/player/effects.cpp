@@ -2,17 +2,18 @@
 
 #include "engine/world.h"
 #include "player/player.h"
+#include "player/tuning.h"
 
 namespace vt {
 namespace {
 
-KindDef<WalkCloud> walkcloud_kind{kWalkCloud, {.sprite = "spr_walkcloud", .depth = -3}};
+KindDef<WalkCloud> walkcloud_kind{kWalkCloud, {.sprite = "spr_walkcloud", .depth = kCloudDepth}};
 // A sprint cloud lives as long as a footstep cloud, which sets how often the
 // sprint raises a new one (only one shows at a time).
-KindDef<DashCloud> dashcloud_kind{kDashCloud, {.sprite = "spr_dashcloud", .depth = -3}};
+KindDef<DashCloud> dashcloud_kind{kDashCloud, {.sprite = "spr_dashcloud", .depth = kCloudDepth}};
 KindDef<Trail> trail_kind{kTrail, {.depth = 2}};
 KindDef<BodySlamEffect> bodyslameffect_kind{
-    kBodySlamEffect, {.sprite = "spr_bodyslameffect", .depth = -7}};
+    kBodySlamEffect, {.sprite = "spr_bodyslameffect", .depth = kSlamRingDepth}};
 
 constexpr int kCloudLife = 50;
 

@@ -23,13 +23,13 @@ void normal(Player& p) {
     if (p.move != 0) {
         p.xscale = p.move;
         p.sprite_index = p.spr_walk;
-        walk_acceleration(p, 4);
+        walk_acceleration(p, kWalkTopSpeed);
         walk_animation_speed(p);
     } else {
         if (p.sprite_index != p.spr_land && p.sprite_index != p.spr_crouchend) {
             p.sprite_index = p.spr_idle;
         }
-        p.image_speed = 0.2;
+        p.image_speed = kWalkFramesStride;
         p.movespeed = 0;
     }
 
@@ -49,13 +49,13 @@ void normal(Player& p) {
 
     if (p.in.key_down && p.onground) {
         p.enter(PlayerState::crouch);
-        if (p.movespeed > 0) p.movespeed = 3;
+        if (p.movespeed > 0) p.movespeed = kCrouchSpeed;
         p.show(p.spr_crouch);
     }
 
     if (p.in.key_dash) {
         p.enter(PlayerState::dash, p.spr_sprintstart);
-        p.movespeed = 4;
+        p.movespeed = kWalkTopSpeed;
         p.dashing = 1;
     }
 
@@ -68,12 +68,13 @@ void normal(Player& p) {
     }
 
     footstep_cloud(p);
+    walk_footsteps(p);
 }
 
 void jump(Player& p) {
     World& w = world();
     p.stand_mask();
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     p.move = p.in.key_left + p.in.key_right;
 
     if (p.wall_jumping) {
@@ -87,7 +88,7 @@ void jump(Player& p) {
 
     if (p.move != 0) {
         if (!p.wall_jumping) p.xscale = p.move;
-        walk_acceleration(p, 4);
+        walk_acceleration(p, kWalkTopSpeed);
     } else {
         p.movespeed = 0;
     }
@@ -108,8 +109,8 @@ void jump(Player& p) {
                 !p.onground) {
                 p.enter(PlayerState::walljump, sprite_named("spr_player_walljump"));
                 p.vsp = 1;
-                p.walljumptimer = 5;
-                p.alarm[2] = -1;
+                p.walljumptimer = kWallJumpDelay;
+                p.alarm[player_alarm::kWallJump] = -1;
             }
         }
     }
@@ -126,6 +127,7 @@ void jump(Player& p) {
         p.wall_jumping = 0;
         p.sprite_index = p.spr_land;
         p.enter(PlayerState::normal);
+        soundeffect("sfx_land");
     }
 
     if (p.in.key_down2 && !p.onground) {
@@ -148,18 +150,18 @@ void crouch(Player& p) {
     if (p.move != 0) {
         p.xscale = p.move;
         p.sprite_index = p.spr_crouchwalk;
-        walk_acceleration(p, 3);
+        walk_acceleration(p, kCrouchSpeed);
         if (p.movespeed < 1) {
-            p.image_speed = 0.1;
-        } else if (p.movespeed > 2 && p.movespeed < 3) {
-            p.image_speed = 0.2;
+            p.image_speed = kWalkFramesSlow;
+        } else if (p.movespeed > 2 && p.movespeed < kCrouchSpeed) {
+            p.image_speed = kWalkFramesStride;
         } else {
-            p.image_speed = 0.275;
+            p.image_speed = kWalkFramesFull;
         }
         if (wall_ahead_stop(p)) p.movespeed = 0;
     } else {
         p.sprite_index = p.spr_crouchidle;
-        p.image_speed = 0.2;
+        p.image_speed = kWalkFramesStride;
         p.movespeed = 0;
     }
 
@@ -182,13 +184,13 @@ void crouch(Player& p) {
 
 void crouchjump(Player& p) {
     p.crouch_mask();
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     p.move = p.in.key_left + p.in.key_right;
     p.hsp = p.move * p.movespeed;
 
     if (p.move != 0) {
         p.xscale = p.move;
-        walk_acceleration(p, 4);
+        walk_acceleration(p, kWalkTopSpeed);
     } else {
         p.movespeed = 0;
     }
@@ -211,7 +213,7 @@ void crouchjump(Player& p) {
 }
 
 void bump(Player& p) {
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     p.hsp = 0;
     p.vsp = 0;
     p.movespeed = 0;
@@ -223,11 +225,11 @@ void bump(Player& p) {
 
 void hurt(Player& p) {
     p.image_alpha = 1;
-    p.image_speed = 0.25;
+    p.image_speed = kFrames;
     p.inv_frames = 1;
-    p.movespeed = 4;
-    // Re-armed every step: invulnerability outlasts the knock-back by 80 steps.
-    p.alarm[0] = 80;
+    p.movespeed = kWalkTopSpeed;
+    // Re-armed every step: invulnerability outlasts the knock-back.
+    p.alarm[player_alarm::kInvulnerable] = kInvulnerableSteps;
     if (p.onground && p.vsp > 0) {
         p.movespeed = 0;
         p.enter(PlayerState::normal);

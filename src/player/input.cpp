@@ -49,6 +49,14 @@ void getinput(InputFlags& f) {
     // The pad's start button counts while held, the keyboard's once per press.
     f.key_start = flag(in.key_pressed(r.key_start) || in.pad_down(r.key_startC));
 
+    f.pad_up2 = in.pad_pressed(r.key_upC) || (v < -kStickPress && fresh_push);
+    f.pad_down2 = in.pad_pressed(r.key_downC) || (v > kStickPress && fresh_push);
+    f.start_pressed = in.key_pressed(r.key_start) || in.pad_pressed(r.key_startC);
+    // B goes back unless the player gave it a move of its own.
+    constexpr int kBack = platform::pad::kFace2;
+    f.pad_back = in.pad_pressed(kBack) && r.key_jumpC != kBack && r.key_attackC != kBack &&
+                 r.key_dashC != kBack;
+
     f.stick_pressed = h > kStickPress || h < -kStickPress || v > kStickPress || v < -kStickPress;
 }
 

@@ -16,6 +16,12 @@ struct InputFlags {
     Real key_attack = 0, key_attack2 = 0;  // pressed, held
     Real key_start = 0;
     bool stick_pressed = false;
+    // Beyond the flags above, for the menus: up and down pressed on the pad
+    // alone (its buttons or the stick), and the pause key or the pad's Start
+    // pressed this step; the pad's B pressed, the pad's way back.
+    bool pad_up2 = false, pad_down2 = false;
+    bool start_pressed = false;
+    bool pad_back = false;
 };
 
 // Samples the current input into `f` using the run-state bindings.

@@ -2,6 +2,7 @@
 #include "audio/sound.h"
 #include "engine/world.h"
 #include "player/player.h"
+#include "player/tuning.h"
 
 namespace vt {
 
@@ -19,16 +20,16 @@ void walk_acceleration(Player& p, Real cap) {
 }
 
 void overspeed_decay(Player& p) {
-    if (p.movespeed > 6) p.movespeed -= 0.1;
+    if (p.movespeed > kRunSpeed) p.movespeed -= 0.1;
 }
 
 void walk_animation_speed(Player& p) {
     if (p.movespeed < 2) {
-        p.image_speed = 0.1;
-    } else if (p.movespeed > 3 && p.movespeed < 4) {
-        p.image_speed = 0.2;
+        p.image_speed = kWalkFramesSlow;
+    } else if (p.movespeed > 3 && p.movespeed < kWalkTopSpeed) {
+        p.image_speed = kWalkFramesStride;
     } else {
-        p.image_speed = 0.275;
+        p.image_speed = kWalkFramesFull;
     }
 }
 
@@ -53,6 +54,7 @@ void slap_sprite(Player& p) {
 }
 
 void slap_start(Player& p) {
+    soundeffect("sfx_slap");
     p.enter(PlayerState::slap);
     slap_sprite(p);
     p.slaphand = -p.slaphand;
@@ -62,13 +64,27 @@ void slap_start(Player& p) {
 void footstep_cloud(Player& p) {
     World& w = world();
     if (w.exists(kWalkCloud) || p.move == 0 || !p.onground) return;
-    Entity* cloud = w.spawn(kWalkCloud, p.x, p.y + 8, -3);
-    soundeffect("sfx_footstep");
+    Entity* cloud = w.spawn(kWalkCloud, p.x, p.y + kCloudDrop, kCloudDepth);
     if (cloud != nullptr) cloud->image_xscale = p.xscale;
 }
 
+// The walk's two frames in which a foot comes down.
+constexpr int kContactFrames[] = {2, 6};
+
+void walk_footsteps(Player& p) {
+    if (p.sprite_index != p.spr_walk || !p.onground) {
+        p.stepframe = -1;
+        return;
+    }
+    const Real frame = floor(p.image_index);
+    if (frame == p.stepframe) return;
+    p.stepframe = frame;
+    for (int contact : kContactFrames)
+        if (frame == contact) soundeffect("sfx_footstep");
+}
+
 void jump_smoke(Player& p) {
-    Entity* smoke = world().spawn(kWalkCloud, p.x, p.y + 8, -3);
+    Entity* smoke = world().spawn(kWalkCloud, p.x, p.y + kCloudDrop, kCloudDepth);
     if (smoke == nullptr) return;
     if (const Sprite* s = sprite_named("spr_jumpsmoke")) {
         smoke->sprite_index = s;
@@ -91,7 +107,7 @@ Entity* trail(Player& p) {
 void dash_cloud(Player& p) {
     World& w = world();
     if (w.exists(kDashCloud) || !p.onground) return;
-    Entity* cloud = w.spawn(kDashCloud, p.x, p.y + 8, -3);
+    Entity* cloud = w.spawn(kDashCloud, p.x, p.y + kCloudDrop, kCloudDepth);
     if (cloud != nullptr) cloud->image_xscale = p.xscale;
 }
 

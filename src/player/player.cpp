@@ -5,6 +5,7 @@
 #include <array>
 
 #include "audio/sound.h"
+#include "display/camera.h"
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "frontend/pause.h"
@@ -18,14 +19,14 @@ namespace {
 
 KindDef<Player> player_kind{kPlayer, {.sprite = "spr_player_idle",
                                        .mask = "spr_player_mask",
-                                       .depth = -6,
+                                       .depth = kPlayerDepth,
                                        .persistent = true,
                                        .spawns = {kWalkCloud, kDashCloud, kTrail},
                                        .draws = {"spr_jumpsmoke", "spr_uparrow"}}};
 KindDef<Player1> player1_kind{kPlayer1, {.parent = kPlayer,
                                           .sprite = "spr_player_idle",
                                           .mask = "spr_player_mask",
-                                          .depth = -6,
+                                          .depth = kPlayerDepth,
                                           .persistent = true}};
 
 using StateHandler = void (*)(Player&);
@@ -70,7 +71,7 @@ const std::array<Arrival, 5> kArrivals = {{
 Real gravity_for(const Player& p) {
     if (p.in_state(PlayerState::walljump)) return 0.2;
     if (p.in_state(PlayerState::bodyslamfall)) return 0.75;
-    return 0.5;
+    return kGravity;
 }
 
 void back_to_normal(Player& p) {
@@ -162,8 +163,8 @@ void Player::on_create() {
     enter(PlayerState::normal);
     hsp = 0;
     vsp = 0;
-    grav = 0.5;
-    movespeed = 4;
+    grav = kGravity;
+    movespeed = kWalkTopSpeed;
     move = 0;
     xscale = 1;
     yscale = 1;
@@ -171,7 +172,7 @@ void Player::on_create() {
     jumpAnim = 0;
     jumpstop = 0;
     wall_jumping = 0;
-    walljumptimer = 5;
+    walljumptimer = kWallJumpDelay;
     dashing = 0;
     slaphand = 1;
     inv_frames = 0;
@@ -218,7 +219,7 @@ void Player::on_step() {
         uparrow = false;
     }
 
-    if (flash && alarm[4] <= 0) alarm[4] = 0.04 * 60;
+    if (flash && alarm[player_alarm::kFlash] <= 0) alarm[player_alarm::kFlash] = 0.04 * 60;
 
     // The climb back sets its own transparency.
     const bool climbing_back = in_state(PlayerState::climbbackup);
@@ -249,6 +250,7 @@ void Player::on_step() {
 
     if (run().p1_hp <= 0 && !in_state(PlayerState::dead)) {
         enter(PlayerState::dead, sprite_named("spr_player_deathstart"));
+        soundeffect("sfx_death");
     }
 
     playersounds(*this);
@@ -258,18 +260,19 @@ void Player::on_step() {
 
 void Player::on_alarm(int n) {
     switch (n) {
-        case 0:
+        case player_alarm::kInvulnerable:
             inv_frames = 0;
             break;
-        case 1:
+        case player_alarm::kRestart:
             world().goto_room(kRoomButcherStart);
             targetDoor = "A";
             reset();
+            if (Camera* c = the_camera()) c->begin_death_fade();
             break;
-        case 2:
+        case player_alarm::kWallJump:
             wall_jumping = false;
             break;
-        case 4:
+        case player_alarm::kFlash:
             flash = 0;
             break;
         default:

@@ -9,6 +9,7 @@
 #include "engine/entity.h"
 #include "physics/collision.h"
 #include "player/input.h"
+#include "player/tuning.h"
 
 namespace vt {
 
@@ -22,18 +23,28 @@ enum class PlayerState : std::int32_t {
 };
 inline constexpr int kPlayerStateCount = 19;
 
+// The player's alarm slots.
+namespace player_alarm {
+inline constexpr int kInvulnerable = 0;  // ends the invulnerability after a hit
+inline constexpr int kRestart = 1;       // a death restarts the butcher level
+inline constexpr int kWallJump = 2;      // ends a wall jump's hold on the controls
+inline constexpr int kFlash = 4;         // ends the hit flash
+}  // namespace player_alarm
+
 class Player : public Body {
 public:
     Real state = 0;
-    Real movespeed = 4;
+    Real movespeed = kWalkTopSpeed;
     Real move = 0;
     Real yscale = 1;
     Real jumpAnim = 0;
     Real jumpstop = 0;
     Real wall_jumping = 0;
-    Real walljumptimer = 5;
+    Real walljumptimer = kWallJumpDelay;
     Real dashing = 0;
     Real slaphand = 1;
+    // The walk frame of the last step, so a footstep sounds as a foot lands.
+    Real stepframe = -1;
     Real inv_frames = 0;
     Real flash = 0;
     Id stairsID = kNone;
@@ -135,6 +146,7 @@ void slap_start(Player& p);
 void slap_sprite(Player& p);  // the sprite of the current hand, by ground and direction
 void ladder_grab(Player& p);
 void footstep_cloud(Player& p);
+void walk_footsteps(Player& p);
 void jump_smoke(Player& p);
 Entity* trail(Player& p);  // the new trail, or nullptr when one still shows
 void dash_cloud(Player& p);

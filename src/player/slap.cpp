@@ -12,7 +12,7 @@ void slap(Player& p) {
     p.hsp = p.move * p.movespeed;
 
     if (p.move != 0) p.xscale = p.move;
-    walk_acceleration(p, 4);
+    walk_acceleration(p, kWalkTopSpeed);
 
     if (p.onground && p.move != 0) {
         walk_animation_speed(p);
@@ -28,10 +28,10 @@ void slap(Player& p) {
         } else if (p.sprite_index == p.spr_slap2walk || p.sprite_index == p.spr_slap2air) {
             p.sprite_index = p.spr_slap2;
         }
-        p.image_speed = 0.25;
+        p.image_speed = kFrames;
     } else {
         // In the air the slap keeps whichever picture it started with.
-        p.image_speed = 0.25;
+        p.image_speed = kFrames;
     }
 
     overspeed_decay(p);
@@ -56,13 +56,13 @@ void slap(Player& p) {
 
     if (p.in.key_down && p.onground) {
         p.enter(PlayerState::crouch);
-        if (p.movespeed > 0) p.movespeed = 3;
+        if (p.movespeed > 0) p.movespeed = kCrouchSpeed;
         p.show(p.spr_crouch);
     }
 
     ladder_grab(p);
 
-    if (!w.exists(kWalkCloud) && p.move != 0 && p.onground) w.spawn(kWalkCloud, p.x, p.y + 8, -3);
+    if (!w.exists(kWalkCloud) && p.move != 0 && p.onground) w.spawn(kWalkCloud, p.x, p.y + kCloudDrop, kCloudDepth);
 }
 
 }  // namespace vt::states

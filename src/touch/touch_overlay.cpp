@@ -6,6 +6,8 @@
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "frontend/options.h"
+#include "frontend/pause.h"
+#include "world/rooms.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/input.h"
@@ -81,7 +83,7 @@ const Sprite* spr(const char* name) { return world().assets().sprite(name); }
 
 std::string touch_ini_path() {
     const std::string& dir = run().data_dir;
-    if (dir.empty()) return kFileName;
+    if (dir.empty()) return "";  // no folder to keep it in: never read, never saved
     if (dir.back() == '/') return dir + kFileName;
     return dir + "/" + kFileName;
 }
@@ -237,6 +239,12 @@ void TouchOverlay::remove_edit_keys() {
     drop(virtual_key_joyedit);
 }
 
+std::array<int, TouchOverlay::kBoundKeys> TouchOverlay::bound_codes() {
+    const RunState& r = run();
+    return {r.key_jump, r.key_attack, r.key_start, r.key_dash,
+            r.key_up,   r.key_right,  r.key_left,  r.key_down};
+}
+
 void TouchOverlay::add_touch_keys() {
     remove_play_keys(false, false);
     remove_edit_keys();
@@ -244,14 +252,18 @@ void TouchOverlay::add_touch_keys() {
     const Real bw = kButtonW * bs, bh = kButtonH * bs;
     const Real jx = joy_posx, jy = joy_posy;
     const Real m = kMargin * js;
-    virtual_key_z = add_key(zx, zy, bw, bh, kJump);
-    virtual_key_x = add_key(xx, xy, bw, bh, kAttack);
-    virtual_key_c = add_key(escx, escy, bw, bh, kPauseKey);
-    virtual_key_shift = add_key(shiftx, shifty, bw, bh, kDash);
-    virtual_key_up = add_key(jx - m, jy - m, kRegion * js, kBand * js, kUp);
-    virtual_key_right = add_key(jx + kFarBand * js, jy - m, kBand * js, kRegion * js, kRight);
-    virtual_key_left = add_key(jx - m, jy - m, kBand * js, kRegion * js, kLeft);
-    virtual_key_down = add_key(jx - m, jy + kFarBand * js, kRegion * js, kBand * js, kDown);
+    // The controls press the player's own bindings, so a rebound jump key is
+    // what the jump button presses.
+    built_codes_ = bound_codes();
+    const auto& c = built_codes_;
+    virtual_key_z = add_key(zx, zy, bw, bh, c[0]);
+    virtual_key_x = add_key(xx, xy, bw, bh, c[1]);
+    virtual_key_c = add_key(escx, escy, bw, bh, c[2]);
+    virtual_key_shift = add_key(shiftx, shifty, bw, bh, c[3]);
+    virtual_key_up = add_key(jx - m, jy - m, kRegion * js, kBand * js, c[4]);
+    virtual_key_right = add_key(jx + kFarBand * js, jy - m, kBand * js, kRegion * js, c[5]);
+    virtual_key_left = add_key(jx - m, jy - m, kBand * js, kRegion * js, c[6]);
+    virtual_key_down = add_key(jx - m, jy + kFarBand * js, kRegion * js, kBand * js, c[7]);
     virtual_key_joy = add_key(jx - m, jy - m, kRegion * js, kRegion * js, kJoystick);
 }
 
@@ -266,7 +278,34 @@ void TouchOverlay::add_edit_keys(Real zx0, Real zy0, Real xx0, Real xy0, Real sh
     virtual_key_joyedit = add_key(joyx0, joyy0, kBase * js, kBase * js, kEditJoystick);
 }
 
-void TouchOverlay::on_room_start() { add_touch_keys(); }
+void TouchOverlay::on_room_start() {
+    if (!hidden_) add_touch_keys();
+}
+
+// Screens to read or choose on take taps themselves: the joystick and the
+// buttons would only lie over their texts and catch the taps meant for
+// their choices. The layout editor is the exception: its controls are what
+// it shows.
+bool TouchOverlay::menu_up() const {
+    World& w = world();
+    if (const OptionsScreen* o = the_options(); o && o->touch_edit_mode > 0) return false;
+    if (room_rules().screen) return true;
+    if (w.exists(kOptions) || w.exists(kKeyConfig) || w.exists(kAudioConfig)) return true;
+    const Pause* p = the_pause();
+    return p && p->pause;
+}
+
+void TouchOverlay::follow_menus() {
+    const bool menu = menu_up();
+    if (menu) {
+        remove_play_keys(false, false);
+    } else if (hidden_ || built_codes_ != bound_codes()) {
+        add_touch_keys();
+        // The finger that closed a menu is not a press on what now lies under it.
+        if (hidden_) in().spend_pointers();
+    }
+    hidden_ = menu;
+}
 
 void TouchOverlay::on_cleanup() {
     // Keys left behind would go on pressing codes with nothing drawn there.
@@ -314,6 +353,10 @@ void TouchOverlay::run_editor() {
     OptionsScreen* o = the_options();
     if (!o) return;
     if (o->touch_edit_mode == 1) {
+        // From a menu, where the play keys were off: the pause key comes
+        // back, as the editor's way out.
+        if (hidden_) add_touch_keys();
+        hidden_ = false;
         remove_play_keys(true, false);
         add_edit_keys(zxplace, zyplace, xxplace, xyplace, shiftxplace, shiftyplace, joy_posxplace,
                       joy_posyplace);
@@ -359,35 +402,42 @@ void TouchOverlay::on_step() {
         world().remove(this);
         return;
     }
-    if (const OptionsScreen* o = the_options(); o && o->isinoptions == 1) run_editor();
-    if (held(kPauseKey)) goback = 1;
+    const bool editing = the_options() && the_options()->isinoptions == 1;
+    if (editing) run_editor();
+    if (held(run().key_start)) goback = 1;
     if (const OptionsScreen* o = the_options()) {
         touch_edit_mode = o->touch_edit_mode;
         isinoptions = o->isinoptions;
     }
+    // Last, so that the pause button that opened a menu was seen held.
+    if (!editing) follow_menus();
 }
 
 void TouchOverlay::draw_controls(int color, Real alpha) const {
     Draw& d = world().draw();
     const Real bs = button_scale, js = joy_scale;
-    d.sprite_ext(spr("spr_z_button"), held(kJump) ? 1 : 0, zx, zy, bs, bs, 0, color, alpha);
-    d.sprite_ext(spr("spr_x_button"), held(kAttack) ? 1 : 0, xx, xy, bs, bs, 0, color, alpha);
-    d.sprite_ext(spr("spr_S_button"), held(kDash) ? 1 : 0, shiftx, shifty, bs, bs, 0, color,
+    const RunState& r = run();
+    d.sprite_ext(spr("spr_z_button"), held(r.key_jump) ? 1 : 0, zx, zy, bs, bs, 0, color, alpha);
+    d.sprite_ext(spr("spr_x_button"), held(r.key_attack) ? 1 : 0, xx, xy, bs, bs, 0, color, alpha);
+    d.sprite_ext(spr("spr_S_button"), held(r.key_dash) ? 1 : 0, shiftx, shifty, bs, bs, 0, color,
                  alpha);
     d.sprite_ext(spr("spr_joybase"), 0, joy_posx, joy_posy, js, js, 0, color, alpha);
     d.sprite_ext(spr("spr_joystick"), 0, joy_center_x, joy_center_y, js, js, 0, color, alpha);
 }
 
 void TouchOverlay::on_draw_gui() {
+    if (hidden_) return;
     Draw& d = world().draw();
     const Real bs = button_scale, js = joy_scale;
-    d.sprite_ext(spr("spr_z_button"), held(kJump) ? 1 : 0, zx, zy, bs, bs, 0, c_white, blending);
-    d.sprite_ext(spr("spr_x_button"), held(kAttack) ? 1 : 0, xx, xy, bs, bs, 0, c_white,
+    const RunState& r = run();
+    d.sprite_ext(spr("spr_z_button"), held(r.key_jump) ? 1 : 0, zx, zy, bs, bs, 0, c_white,
+                 blending);
+    d.sprite_ext(spr("spr_x_button"), held(r.key_attack) ? 1 : 0, xx, xy, bs, bs, 0, c_white,
                  blending);
     // The pause button shows its lit frame at rest.
-    d.sprite_ext(spr("spr_c_button"), held(kPauseKey) ? 0 : 1, escx, escy, kPauseScale, kPauseScale,
-                 0, c_white, blending);
-    d.sprite_ext(spr("spr_S_button"), held(kDash) ? 1 : 0, shiftx, shifty, bs, bs, 0, c_white,
+    d.sprite_ext(spr("spr_c_button"), held(r.key_start) ? 0 : 1, escx, escy, kPauseScale,
+                 kPauseScale, 0, c_white, blending);
+    d.sprite_ext(spr("spr_S_button"), held(r.key_dash) ? 1 : 0, shiftx, shifty, bs, bs, 0, c_white,
                  blending);
     d.sprite_ext(spr("spr_joybase"), 0, joy_posx, joy_posy, js, js, 0, c_white, blending);
     d.sprite_ext(spr("spr_joystick"), 0, joy_center_x, joy_center_y, js, js, 0, c_white,
@@ -399,12 +449,10 @@ void TouchOverlay::on_draw_gui() {
         d.sprite_ext(spr("asd"), 0, 0, 0, 1, 1, 0, c_white, 0.5);
         draw_controls(c_red, blending);
     }
-    if (o->credits == 1) {
-        d.sprite_ext(spr("spr_S_button"), held(kDash) ? 1 : 0, shiftx, shifty, bs, bs, 0, c_white,
-                     1);
-        d.sprite_ext(spr("asd"), 0, 0, 0, 1, 1, 0, c_white, o->alphac);
-        d.sprite_ext(spr("vdssdsd"), 0, 100, 100, 1, 1, 0, c_white, o->alphac);
-    }
+    // The credits picture itself is the options screen's to draw.
+    if (o->credits == 1)
+        d.sprite_ext(spr("spr_S_button"), held(r.key_dash) ? 1 : 0, shiftx, shifty, bs, bs, 0,
+                     c_white, 1);
 }
 
 }  // namespace vt

@@ -1,13 +1,14 @@
 // The on-screen touch controls: one persistent controller of kind
 // `touch_overlay` that lives for the whole run.
 //
-// It lays virtual keys over the canvas that press ordinary keyboard codes
-// (Z, X, Shift, Escape and the arrows), so the player is driven by the same
-// input as from a keyboard; it draws the joystick and the buttons, moves the
+// It lays virtual keys over the canvas that press the keyboard codes bound
+// to jump, attack, dash, pause and the four directions, so the player is
+// driven by the same input as from a keyboard; it draws the joystick and the buttons, moves the
 // knob under the finger, and hosts the layout editor that the options screen
 // opens. The layout lives in "touch.ini" in the game's data folder.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/entity.h"
@@ -81,6 +82,8 @@ public:
     void add_touch_keys();
     // Writes the layout to "touch.ini".
     void save_layout() const;
+    // True while a menu is up and the play controls are off.
+    bool hidden() const { return hidden_; }
 
 private:
     void load_layout();
@@ -94,8 +97,17 @@ private:
     void draw_controls(int color, Real alpha) const;
     bool supported() const;
 
+    bool menu_up() const;
+    void follow_menus();
+    static constexpr int kBoundKeys = 8;
+    static std::array<int, kBoundKeys> bound_codes();
+
     // Set by the layout file's own switch (see touch_controls_forced).
     bool forced_by_file_ = false;
+    // The play keys are off while a menu is up (see menu_up).
+    bool hidden_ = false;
+    // The codes the play keys press: the bindings when they were made.
+    std::array<int, kBoundKeys> built_codes_{};
 };
 
 // Path of the layout file in the game's data folder.

@@ -55,13 +55,15 @@ void reset() {
     w.for_each(kPlayer, [](Entity& e) {
         if (auto* p = dynamic_cast<Player*>(&e)) {
             p->enter(PlayerState::normal);
-            p->targetDoor = "A";
+            // As one letter, not a literal: GCC 12 takes the inlined copy of
+            // a literal here for an overlapping one and warns.
+            p->targetDoor.assign(1, 'A');
             p->inv_frames = 0;
-            p->alarm[0] = -1;
+            p->alarm[player_alarm::kInvulnerable] = -1;
             // A death's restart still counting belongs to the run being
             // replaced: left running it would pull the fresh run out of the
             // tutorial or off the title screen into the butcher shop.
-            p->alarm[1] = -1;
+            p->alarm[player_alarm::kRestart] = -1;
         }
     });
 

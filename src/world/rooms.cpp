@@ -1,6 +1,9 @@
 #include "world/rooms.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
+#include <set>
 
 #include "engine/world.h"
 
@@ -39,6 +42,7 @@ std::vector<RoomRules> make_table() {
     {
         RoomRules r = row(kRoomInit);
         r.parked = r.fallout_exempt = r.no_gui = r.fixed_view = r.still = true;
+        r.screen = true;
         r.caption = kCaptionStart;  // the window needs a name before the title gives it its own
         r.moves_on_to = kRoomDisclaimer;
         t.push_back(r);
@@ -46,6 +50,7 @@ std::vector<RoomRules> make_table() {
     {
         RoomRules r = row(kRoomDisclaimer);
         r.parked = r.fallout_exempt = r.no_gui = r.fixed_view = r.still = true;
+        r.screen = true;
         t.push_back(r);
     }
     {
@@ -54,6 +59,7 @@ std::vector<RoomRules> make_table() {
         r.pause_refused = true;
         r.menu_fade = true;
         r.title = true;
+        r.screen = true;
         r.music = "mus_menudark";
         r.caption = kCaptionMenu;
         t.push_back(r);
@@ -171,6 +177,7 @@ void apply_props(RoomRules& r, const Properties& props) {
         }
         else if (key == "opening_fade") r.opening_fade = flag(v);
         else if (key == "title") r.title = flag(v);
+        else if (key == "screen") r.screen = flag(v);
         else if (key == "chaser_scene") r.chaser_scene = flag(v);
         else if (key == "chaser_fast") r.chaser_fast = flag(v);
         else if (key == "chaser_hidden") r.chaser_hidden = flag(v);
@@ -210,6 +217,48 @@ RoomRules room_rules_of(const World& w, const std::string& room) {
     }
     if (data) apply_props(r, data->props);
     return r;
+}
+
+void check_room_links(std::vector<RoomData>& rooms) {
+    // A later map of the same name wins, as when the rooms are added.
+    std::map<std::string, RoomData*> by_name;
+    for (RoomData& r : rooms) by_name[r.name] = &r;
+    auto drop = [](RoomData& r, const char* key, const std::string& why) {
+        const PropValue* v = find_prop(r.props, key);
+        report(Fault{r.file, "map", std::string(key) + " '" + (v ? v->as_string() : "") + "' " + why +
+                                             "; the rule is dropped"});
+        r.props.erase(std::remove_if(r.props.begin(), r.props.end(), [&](const auto& p) { return p.first == key; }),
+                      r.props.end());
+    };
+    for (auto& [name, r] : by_name) {
+        for (const char* key : {"moves_on_to", "restart_room"}) {
+            const PropValue* v = find_prop(r->props, key);
+            if (v && !v->as_string().empty() && !by_name.count(v->as_string()))
+                drop(*r, key, "names a room that does not exist");
+        }
+    }
+    // Where a room moves on to: its map's rule, else its row's.
+    auto next = [&](const std::string& room) -> std::string {
+        auto it = by_name.find(room);
+        if (it != by_name.end())
+            if (const PropValue* v = find_prop(it->second->props, "moves_on_to")) return v->as_string();
+        for (const RoomRules& t : room_table())
+            if (t.name == room) return t.moves_on_to;
+        return "";
+    };
+    for (auto& [name, r] : by_name) {
+        if (!find_prop(r->props, "moves_on_to")) continue;
+        // Followed as far as there are rooms; coming back to this one is a
+        // loop that would change rooms every step.
+        std::set<std::string> seen{name};
+        for (std::string at = next(name); !at.empty() && by_name.count(at); at = next(at)) {
+            if (at == name) {
+                drop(*r, "moves_on_to", "leads back to this room through rooms that all move on");
+                break;
+            }
+            if (!seen.insert(at).second) break;  // a loop further on, dropped from a room of its own
+        }
+    }
 }
 
 const RoomRules& room_rules() {

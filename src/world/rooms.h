@@ -16,6 +16,8 @@
 
 namespace vt {
 
+struct RoomData;
+
 class World;
 
 // The rooms the game's code goes to by name.
@@ -27,6 +29,8 @@ inline constexpr const char* kRoomButcherStart = "butcher_1";
 inline constexpr const char* kRoomThanks = "halloween_demoend";
 inline constexpr const char* kRoomSecret = "tutorialskip_1";
 inline constexpr const char* kRoomPlayground = "afterdemo_playground";
+// Made by the game itself where the program cannot end (see endcard.h).
+inline constexpr const char* kRoomEndCard = "endcard";
 
 // How a fade-out that has come back from black ends in the room.
 enum class RoomEnding : std::uint8_t {
@@ -76,6 +80,7 @@ struct RoomRules {
     RoomEnding ending = RoomEnding::none;
     bool opening_fade = false;    // the fade from black plays here, once a run
     bool title = false;           // the title: options keep it asleep, the log-in button waits here
+    bool screen = false;          // a screen to read or choose on, not to play: no touch controls
     std::vector<std::pair<int, std::string>> trophies;  // pushed on entry, in order
     std::vector<std::pair<int, std::string>> fallout_trophies;  // pushed on falling out
     // The butcher in this room:
@@ -93,5 +98,11 @@ const RoomRules& room_rules();
 
 // Every room with a row, in table order.
 const std::vector<RoomRules>& room_table();
+
+// The rules a map gives that name other rooms (`moves_on_to`,
+// `restart_room`) are checked once the rooms are read, as door targets are:
+// one that names a missing room, or a chain of rooms moving on to each other
+// for ever, is reported naming the map and dropped from it.
+void check_room_links(std::vector<RoomData>& rooms);
 
 }  // namespace vt

@@ -58,6 +58,7 @@ struct RunState {
     // Fonts, built by the camera's creation.
     Font font;
     Font pointfont;
+    Font smallfont;  // the clock's sixtieths, drawn at the art's own pixel size
 
     // Where the settings files live (the game's data folder).
     std::string data_dir;

@@ -44,36 +44,25 @@ SKIP = 77
 
 
 def _imports():
-    # The Debian interpreter carries python3-numpy and python3-scipy; re-run
-    # under it when started from another python3 that lacks them.
-    try:
-        import numpy  # noqa: F401
-        import scipy.signal  # noqa: F401
-    except ImportError:
-        system = "/usr/bin/python3"
-        if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system) \
-                and not os.environ.get("VT_AUDIO_CHECK_REEXEC"):
-            os.environ["VT_AUDIO_CHECK_REEXEC"] = "1"
-            os.execv(system, [system] + sys.argv)
-        print("SKIPPED: needs python3-numpy and python3-scipy")
-        sys.exit(SKIP)
     if shutil.which("oggdec") is None:
         print("SKIPPED: needs oggdec (vorbis-tools)")
         sys.exit(SKIP)
 
+
+sys.path.insert(0, str(HERE))
+from loudness import SR, integrated, k_power, loudness_range, momentary_max  # noqa: E402
 
 _imports()
 
 import numpy as np  # noqa: E402
 from scipy import signal  # noqa: E402
 
-SR = 44100
 
 # The cues a player has to hear over the music, in any speaker.
 CUES = ["sfx_frankfootsteps", "sfx_frankattack1", "sfx_frankattack2", "sfx_frankattack3",
         "sfx_hidingalarm", "sfx_jump", "sfx_collect1", "sfx_collect2", "sfx_collect3",
         "sfx_kill", "sfx_kill2", "sfx_smallblock", "sfx_bigblock", "sfx_groundpoundland",
-        "sfx_footstep"]
+        "sfx_footstep", "sfx_land", "sfx_slap", "sfx_hurt", "sfx_death"]
 # Two cues closer than this count as equally loud; their order may flip.
 CUE_TIE_LU = 1.0
 CHASER_OVER_PLAYER_LU = 3.0
@@ -109,70 +98,6 @@ def decode(path):
         raw = w.readframes(w.getnframes())
     x = np.frombuffer(raw, dtype="<i2").astype(float) / 32768.0
     return x.reshape(-1, ch)
-
-
-# ---------------------------------------------------------------------------
-# Loudness (ITU-R BS.1770 / EBU R128)
-
-def _k_weighting():
-    f0, gain, q = 1681.974450955533, 3.999843853973347, 0.7071752369554196
-    k = math.tan(math.pi * f0 / SR)
-    vh = 10.0 ** (gain / 20.0)
-    vb = vh ** 0.4996667741545416
-    a0 = 1.0 + k / q + k * k
-    shelf_b = [(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0]
-    shelf_a = [1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0]
-    f0, q = 38.13547087602444, 0.5003270373238773
-    k = math.tan(math.pi * f0 / SR)
-    a0 = 1.0 + k / q + k * k
-    hp_b = [1.0, -2.0, 1.0]
-    hp_a = [1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0]
-    return (shelf_b, shelf_a), (hp_b, hp_a)
-
-
-_K = _k_weighting()
-
-
-def k_power(x):
-    """Per-sample K-weighted power summed over channels."""
-    y = x
-    for b, a in _K:
-        y = signal.lfilter(b, a, y, axis=0)
-    return np.sum(y * y, axis=1)
-
-
-def _block_loudness(power, seconds, hop):
-    n = int(round(seconds * SR))
-    h = int(round(hop * SR))
-    if len(power) < n:
-        power = np.concatenate([power, np.zeros(n - len(power))])
-    c = np.concatenate([[0.0], np.cumsum(power)])
-    starts = np.arange(0, len(power) - n + 1, h)
-    z = (c[starts + n] - c[starts]) / n
-    return -0.691 + 10.0 * np.log10(np.maximum(z, 1e-20)), z
-
-
-def integrated(power):
-    lk, z = _block_loudness(power, 0.4, 0.1)
-    keep = lk > -70.0
-    if not np.any(keep):
-        return -70.0
-    rel = -0.691 + 10.0 * math.log10(np.mean(z[keep])) - 10.0
-    keep &= lk > rel
-    return -0.691 + 10.0 * math.log10(np.mean(z[keep]))
-
-
-def momentary_max(power):
-    lk, _ = _block_loudness(power, 0.4, 0.01)
-    return float(np.max(lk))
-
-
-def loudness_range(power):
-    lk, z = _block_loudness(power, 3.0, 0.1)
-    keep = lk > -70.0
-    rel = -0.691 + 10.0 * math.log10(np.mean(z[keep])) - 20.0
-    st = lk[keep & (lk > rel)]
-    return float(np.percentile(st, 95) - np.percentile(st, 10))
 
 
 def true_peak(x):

@@ -61,12 +61,90 @@ def sfx_jump(rng):
 
 
 def sfx_footstep(rng):
-    n = n_of(0.1)
-    # Soft sneaker tap: a woody knock, a heel click and a short scuff.
-    knock = sine(exp_curve(330, 180, n), n) * decay(n, 0.012, 0.0005)
-    heel = filt(noise(n, rng), "bp", 1100, 1.5) * decay(n, 0.007, 0.0003)
-    scuff = filt(noise(n, rng), "bp", 2400, 1.0) * decay(n, 0.016, 0.002)
-    return 0.8 * knock + 0.6 * heel + 0.45 * scuff
+    n = n_of(0.14)
+    # Soft sneaker tap: a woody knock, a heel click and a short scuff, with
+    # enough body in the mids to be heard over the music at every stride.
+    knock = sine(exp_curve(330, 180, n), n) * decay(n, 0.02, 0.0005)
+    heel = filt(noise(n, rng), "bp", 1100, 1.5) * decay(n, 0.012, 0.0003)
+    scuff = filt(noise(n, rng), "bp", 2400, 1.0) * decay(n, 0.03, 0.002)
+    board = filt(noise(n, rng), "bp", 650, 2.0) * decay(n, 0.025, 0.001)
+    return 0.8 * knock + 0.6 * heel + 0.45 * scuff + 0.5 * board
+
+
+def sfx_land(rng):
+    n = n_of(0.3)
+    # Both feet back on the floor after a fall: a soft double thud, the
+    # boards answering, a little grit.
+    out = thump(n, 260, 90, 0.045, rng, 0.5)
+    at = n_of(0.018)
+    out[at:] += 0.7 * thump(n - at, 300, 110, 0.035, rng, 0.4)
+    boards = filt(noise(n, rng), "bp", 520, 1.5) * decay(n, 0.05, 0.001)
+    grit = filt(noise(n, rng), "bp", 3200, 1.0) * decay(n, 0.03, 0.004)
+    # The thud lives in the boards' mids, where a small speaker plays it.
+    out = filt(out + 0.6 * boards + 0.25 * grit, "lowshelf", 250, 0.7, -15.0)
+    return room(out, rng, 0.4, 0.15)
+
+
+def sfx_slap(rng):
+    n = n_of(0.28)
+    # A swing and a smack: air rushing past the glove, then the hit.
+    whoosh = sweep(noise(n, rng), "bp", exp_curve(700, 3800, n, 0.6), 2.5) \
+        * interp_curve([(0, 0), (0.06, 1.0), (0.14, 0.7), (0.28, 0.0)], n)
+    hit = np.zeros(n)
+    at = n_of(0.06)
+    hit[at:] = drive(punch(n - at, rng) * 1.5, 1.5)
+    return room(filt(1.6 * whoosh + hit, "lowshelf", 250, 0.7, -12.0), rng, 0.4, 0.15)
+
+
+def sfx_hurt(rng):
+    n = n_of(0.42)
+    t = times(n)
+    # Knocked back: a blunt bump and a short "oof" that squeezes downward.
+    bump = thump(n, 220, 70, 0.05, rng, 0.4)
+    f = exp_curve(420, 180, n, 0.7) * (1 + 0.04 * np.sin(2 * np.pi * 28 * t))
+    oof = (0.6 * pulse(f, n, 0.3) + 0.5 * sine(f, n)) * adsr(n, 0.01, 0.08, 0.5, 0.15, hold=0.2)
+    oof = filt(oof, "lp", 3000)
+    oof = oof + 1.5 * filt(oof, "bp", 650, 3.0) + filt(oof, "bp", 1050, 3.0)
+    return room(0.8 * bump + 0.7 * oof, rng, 0.5, 0.2)
+
+
+def sfx_death(rng):
+    n = n_of(1.1)
+    t = times(n)
+    # Out of the game: a hit, then a wobbling tone that sinks and thins out
+    # as everything stops.
+    hit = punch(n, rng)
+    f = exp_curve(660, 110, n, 1.6) * (1 + 0.05 * np.sin(2 * np.pi * 7 * t))
+    fall = (0.5 * saw(f, n) + 0.6 * sine(f, n)) * interp_curve([(0, 0), (0.04, 1.0), (0.6, 0.6), (1.1, 0.0)], n)
+    fall = sweep(fall, "lp", exp_curve(4000, 600, n), 0.9)
+    return room(0.7 * hit + 0.7 * fall, rng, 0.7, 0.25)
+
+
+def blip(notes, gaps, rng, length=0.06):
+    """Short menu tones: clean sines with a tick on their front."""
+    total = n_of(sum(gaps) + length + 0.05)
+    out = np.zeros(total)
+    at = 0
+    for note, gap in zip(notes, gaps + [0]):
+        m = n_of(length)
+        f = midi_hz(note)
+        tone = (sine(f, m) + 0.3 * sine(2 * f, m)) * decay(m, length / 3, 0.001)
+        tick = filt(noise(m, rng), "bp", 4000, 2.0) * decay(m, 0.002)
+        out[at:at + m] += tone + 0.3 * tick
+        at += n_of(gap)
+    return room(out, rng, 0.3, 0.1)
+
+
+def sfx_menumove(rng):
+    return blip([84], [], rng, 0.08)                 # C6
+
+
+def sfx_menuchoose(rng):
+    return blip([79, 86], [0.06], rng)               # G5 D6, up
+
+
+def sfx_menuback(rng):
+    return blip([84, 77], [0.06], rng)               # C6 F5, down
 
 
 def sfx_dash(rng):
@@ -503,7 +581,14 @@ def sfx_frankfootsteps(rng):
 EFFECTS = {
     # name: (function, peak dBFS)
     "sfx_jump": (sfx_jump, -5.5),
-    "sfx_footstep": (sfx_footstep, -6.0),
+    "sfx_footstep": (sfx_footstep, -3.0),
+    "sfx_land": (sfx_land, -3.0),
+    "sfx_slap": (sfx_slap, -3.0),
+    "sfx_hurt": (sfx_hurt, -4.0),
+    "sfx_death": (sfx_death, -7.0),
+    "sfx_menumove": (sfx_menumove, -4.0),
+    "sfx_menuchoose": (sfx_menuchoose, -4.0),
+    "sfx_menuback": (sfx_menuback, -4.0),
     "sfx_dash": (sfx_dash, -5.5),
     "sfx_groundpoundstart": (sfx_groundpoundstart, -5.0),
     "sfx_groundpoundland": (sfx_groundpoundland, -3.0),

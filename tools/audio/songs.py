@@ -661,9 +661,12 @@ def frankchase():
     build = ["C", "D", "Em", "Em", "C", "D", "B7", "B7"]
     peak = ["Em", "G", "D", "A", "C", "G", "B7", "B7"]
     coda = ["Em", "C", "Em", "C", "Em", "F", "B7", "B7"]
-    # intro, theme, toms breakdown, theme up an octave, turn, the hush,
-    # the build, the peak, the theme again and the coda.
-    sections = ["intro", "theme", "toms", "high", "turn", "hush", "build", "peak", "theme2", "coda"]
+    # A chase lasts seconds, and every chase starts the track from its
+    # beginning: so the theme comes at once, and the loop never rests. The
+    # theme, up an octave, the toms breakdown, the turn, the drive, the
+    # build, the peak, the theme again, the coda, and drums and bass
+    # running back into the theme.
+    sections = ["theme", "high", "toms", "turn", "drive", "build", "peak", "theme2", "coda", "intro"]
     progs = {"turn": turn, "build": build, "peak": peak, "coda": coda}
     prog = []
     for sec in sections:
@@ -680,10 +683,12 @@ def frankchase():
             s.hits(toms, bar, "x..x..x...x..x..", ins.tom, vel=0.7, pitch=note("A2"))
             s.hits(toms, bar, "..x.....x.....x.", ins.tom, vel=0.6, pitch=note("E3"))
             s.hits(hats, bar, "x.x.x.x.x.x.x.x.", ins.hat, vel=0.55)
-        elif sec == "hush":
-            # The chaser is close: only a heartbeat and a ticking hat.
-            s.hits(kick, bar, "x..x............", ins.kick, vel=0.7, tone=0.9)
-            s.hits(hats, bar, "..x...x...x...x.", ins.hat, vel=0.35)
+        elif sec == "drive":
+            # The chaser gains: driving floor toms under a steady backbeat.
+            s.hits(kick, bar, "x...x...x...x...", ins.kick, vel=0.9)
+            s.hits(snare, bar, "....x.......x...", ins.snare, vel=0.85)
+            s.hits(toms, bar, "..x...x...x...x.", ins.tom, vel=0.65, pitch=note("E2"))
+            s.hits(hats, bar, "xxXxxxXxxxXxxxXx", ins.hat, vel=0.5)
         elif sec == "build":
             k = bar % 8
             s.hits(kick, bar, "x...x...x...x...", ins.kick, vel=0.75 + 0.03 * k)
@@ -700,15 +705,15 @@ def frankchase():
             s.hits(snare, bar, "....x.......x..o" if not last else "....x.......", ins.snare, vel=0.85)
             busy = sec in ("high", "peak", "theme2", "turn")
             s.hits(hats, bar, "xxXxxxXxxxXxxxXx" if busy else "x.X.x.X.x.X.x.X.", ins.hat, vel=0.6)
-        if last and sec not in ("hush",):
+        if last:
             fill(s, snare, bar, ins.snare, start_beat=3.0 if sec != "toms" else 2.0, vel=0.85)
         if last:
             fx.add(s.bar_beat(bar), 4, 60, 0.7, riser)
-        if bar % 8 == 0 and sec != "hush":
+        if bar % 8 == 0:
             perc.add(s.bar_beat(bar), 2, 60, 0.7, ins.crash)
         if bar % 4 == 2:
-            steel.add(s.bar_beat(bar) + 3, 1, note("E3"), 0.6 if sec != "hush" else 0.9, ins.metal, length=1.5)
-    fx.add(s.bar_beat(48), 32, 60, 0.5, riser)
+            steel.add(s.bar_beat(bar) + 3, 1, note("E3"), 0.6 if sec != "drive" else 0.9, ins.metal, length=1.5)
+    fx.add(s.bar_beat(40), 32, 60, 0.5, riser)
 
     # Bass riff: pumping eighths with octave kicks, following the roots.
     riff = [0, 0, 12, 0, 0, 12, 10, 7]
@@ -718,10 +723,7 @@ def frankchase():
         r = note(roots[sym] + "1")
         if r < note("D1"):
             r += 12
-        if sec == "hush":
-            bass.add(s.bar_beat(bar), 3.8, r, 0.6, ins.synthbass, cutoff=500.0, reso=1.2, grit=1.5)
-            continue
-        cells = gallop if sec in ("turn", "peak") else riff
+        cells = gallop if sec in ("turn", "peak", "drive") else riff
         if bar % 8 == 7:
             cells = [0, 12, 0, 12, 0, 12, 11, 12]
         for k, iv in enumerate(cells):
@@ -731,7 +733,7 @@ def frankchase():
     # Stabs: syncopated hits, busier in the loud sections.
     for bar, sym in enumerate(prog):
         sec = sections[bar // 8]
-        if sec in ("hush", "build"):
+        if sec == "build":
             continue
         rhythm = {"toms": "x-------........", "high": "x..x..x...x.x.x.", "theme2": "x..x..x...x.x.x.",
                   "coda": "x.x..x..x.x..x.x", "peak": "x-----x-----x-x-"}.get(sec, "x..x..x.....x.x.")
@@ -740,10 +742,10 @@ def frankchase():
     for bar in range(16, 24):
         s.comp(strings_, bar, [prog[bar]], "x---------------", ins.strings, low=64, high=79,
                vel=0.6, attack=0.08, release=0.3, drop_root=False)
-    # The hush and the build: held strings that climb.
-    for bar in range(40, 56):
-        s.comp(strings_, bar, [prog[bar]], "x---------------", ins.strings, low=55 + (bar - 40) // 2,
-               high=72 + (bar - 40) // 2, vel=0.35 + 0.02 * (bar - 40), attack=0.4, release=0.6,
+    # The drive and the build: held strings that climb.
+    for bar in range(32, 48):
+        s.comp(strings_, bar, [prog[bar]], "x---------------", ins.strings, low=55 + (bar - 32) // 2,
+               high=72 + (bar - 32) // 2, vel=0.35 + 0.02 * (bar - 32), attack=0.4, release=0.6,
                drop_root=False)
 
     def line(lane, base, lines, voice, **kw):
@@ -768,20 +770,21 @@ def frankchase():
         "G5 - C6 - E6 - D6 C6", "B5 - G5 - D5 - - -",
         "D#5 - F#5 - B5 - A5 F#5", "D#6 - - - B5 - A5 F#5",
     ]
-    hush_line = [
+    drive_line = [
         "E5 - - - - - - -", "F5 - - - E5 - - -", "E5 - - - - - - -", "G5 - - - F#5 - - -",
         "E5 - - - - - - -", "F5 - - - E5 - - -", "A5 - - - G5 - - -", "F#5 - - - D#5 - - -",
     ]
-    line(lead, 8, melody, ins.lead, vel=0.85, width=0.3, bright=5000.0)
-    line(lead, 24, melody, ins.lead, vel=0.9, transpose=12, width=0.3, bright=5000.0)
-    line(stabs, 24, melody, ins.brass, vel=0.55, bright=1.2)
-    line(lead, 32, turn_line, ins.lead, vel=0.85, width=0.25, bright=4500.0)
-    line(strings_, 32, turn_line, ins.strings, vel=0.4, transpose=-12, attack=0.05, release=0.2)
-    line(lead, 40, hush_line, ins.lead, vel=0.45, width=0.45, bright=1500.0, vib=0.01)
-    line(lead, 56, peak_line, ins.lead, vel=0.95, width=0.3, bright=5500.0)
-    line(stabs, 56, peak_line, ins.brass, vel=0.6, transpose=-12, bright=1.1)
-    line(lead, 64, melody, ins.lead, vel=0.85, width=0.25, bright=4500.0)
-    line(strings_, 64, melody, ins.strings, vel=0.45, transpose=12, attack=0.05, release=0.3)
+    line(lead, 0, melody, ins.lead, vel=0.85, width=0.3, bright=5000.0)
+    line(lead, 8, melody, ins.lead, vel=0.9, transpose=12, width=0.3, bright=5000.0)
+    line(stabs, 8, melody, ins.brass, vel=0.55, bright=1.2)
+    line(lead, 24, turn_line, ins.lead, vel=0.85, width=0.25, bright=4500.0)
+    line(strings_, 24, turn_line, ins.strings, vel=0.4, transpose=-12, attack=0.05, release=0.2)
+    line(lead, 32, drive_line, ins.lead, vel=0.7, width=0.35, bright=3500.0, vib=0.01)
+    line(stabs, 32, drive_line, ins.brass, vel=0.5, transpose=-12, bright=1.0)
+    line(lead, 48, peak_line, ins.lead, vel=0.95, width=0.3, bright=5500.0)
+    line(stabs, 48, peak_line, ins.brass, vel=0.6, transpose=-12, bright=1.1)
+    line(lead, 56, melody, ins.lead, vel=0.85, width=0.25, bright=4500.0)
+    line(strings_, 56, melody, ins.strings, vel=0.45, transpose=12, attack=0.05, release=0.3)
     # Breakdown: a tense tremolo line over the toms.
     trem = ["B5 B5 B5 B5 B5 B5 B5 B5", "C6 C6 C6 C6 B5 B5 B5 B5", "C6 C6 C6 C6 C6 C6 C6 C6",
             "D6 D6 D6 D6 C6 C6 B5 B5", "B5 B5 B5 B5 B5 B5 B5 B5", "E6 E6 E6 E6 D6 D6 B5 B5",
@@ -789,11 +792,11 @@ def frankchase():
     line(strings_, 16, trem, ins.strings, steps=8, vel=0.45, attack=0.01, release=0.1,
          bright=4000.0, voices=4)
     # Coda: the tremolo again, an octave down, over the toms.
-    line(strings_, 72, trem, ins.strings, steps=8, vel=0.45, transpose=-12, attack=0.01,
+    line(strings_, 64, trem, ins.strings, steps=8, vel=0.45, transpose=-12, attack=0.01,
          release=0.1, bright=3500.0, voices=4)
 
-    s.dynamics = [(0, -2.5), (8, -1.0), (16, -3.5), (24, 0.0), (32, -1.0), (40, -3.0),
-                  (48, -2.0), (56, 0.5), (64, -0.5), (72, 0.0)]
+    s.dynamics = [(0, -1.0), (8, 0.0), (16, -4.5), (24, -1.0), (32, -1.5), (40, -2.5),
+                  (48, 0.5), (56, -0.5), (64, 0.0), (72, -4.0)]
     return s
 
 

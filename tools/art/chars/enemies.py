@@ -353,12 +353,14 @@ def frankcutout(i):
     brute = vuder.Brute(w=50, h=50, ox=25, oy=34.2, k=0.45)
     pic = brute.draw(vuder.stand(0.0), mirror=False)
     pic.px = [None if p == P.OUTLINE else p for p in pic.px]
-    # printed look: flatten every colour to a lighter, duller print
+    # printed on warm cardboard: every colour pulled well toward the board's
+    # tan and lifted, so the cut-out stands off the cold grey-green tiles
     def dull(p):
         if p is None:
             return None
         r, g, b, a = p
-        return (int(r * 0.75 + 201 * 0.25), int(g * 0.75 + 154 * 0.25), int(b * 0.75 + 98 * 0.25), 255)
+        return (min(255, int(r * 0.5 + 222 * 0.5 + 12)), min(255, int(g * 0.5 + 172 * 0.5 + 6)),
+                int(b * 0.5 + 108 * 0.5), 255)
     pic.px = [dull(p) for p in pic.px]
     c = Canvas(50, 50)
     # the brace at the back and the wooden foot
@@ -374,7 +376,7 @@ def frankcutout(i):
         for x in range(50):
             if pic.get(x, y) is None and any(pic.get(x + dx, y + dy) is not None
                                              for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
-                edge.put(x, y, P.DOUGH[0])
+                edge.put(x, y, P.DOUGH[2])  # the light rim of the cut edge
     edge.blit(pic)
     c.blit(edge.outlined(P.OUTLINE))
     return c

@@ -8,6 +8,10 @@ Glyphs are one art pixel wide strokes, white, ringed by the dark outline
 with a second dark row underneath for weight.  Cap height 9 art pixels,
 x-height 6, descenders 3; the outline adds one pixel on every side.
 
+The small numerals (`spr_smallfont`, "0123456789:") are the game font's
+look at a smaller size, still one art pixel a stroke: 3x5 designs, for the
+speedrun clock's sixtieths beside its full-size minutes and seconds.
+
 The score font (`spr_pointcollect`, "0".."9") is a fat cheese-yellow numeral
 set: 5x7 designs with every design pixel drawn 2x2.
 """
@@ -48,7 +52,7 @@ _g("R", 0, "####. #...# #...# #...# ####. #.#.. #..#. #...# #...#")
 _g("S", 0, ".###. #...# #.... #.... .###. ....# ....# #...# .###.")
 _g("T", 0, "##### ..#.. ..#.. ..#.. ..#.. ..#.. ..#.. ..#.. ..#..")
 _g("U", 0, "#...# #...# #...# #...# #...# #...# #...# #...# .###.")
-_g("V", 0, "#...# #...# #...# #...# #...# #...# .#.#. .#.#. ..#..")
+_g("V", 0, "#...# #...# #...# .#.#. .#.#. .#.#. .#.#. ..#.. ..#..")
 _g("W", 0, "#...# #...# #...# #...# #.#.# #.#.# #.#.# ##.## #...#")
 _g("X", 0, "#...# #...# .#.#. .#.#. ..#.. .#.#. .#.#. #...# #...#")
 _g("Y", 0, "#...# #...# #...# .#.#. ..#.. ..#.. ..#.. ..#.. ..#..")
@@ -208,5 +212,35 @@ def pointfont(name):
                     if c.opaque(x, y) and not c.opaque(x, y + 1)]
             for x, y in drop:
                 c.set(x, y, OUTLINE)
+        frames.append(c)
+    return frames
+
+
+# Small numerals: 3x5 designs, one art pixel a stroke, outlined as the game font.
+_S = {
+    "0": "### #.# #.# #.# ###",
+    "1": ".#. ##. .#. .#. ###",
+    "2": "### ..# ### #.. ###",
+    "3": "### ..# .## ..# ###",
+    "4": "#.# #.# ### ..# ..#",
+    "5": "### #.. ### ..# ###",
+    "6": "### #.. ### #.# ###",
+    "7": "### ..# ..# .#. .#.",
+    "8": "### #.# ### #.# ###",
+    "9": "### #.# ### ..# ###",
+    ":": ". # . # .",
+}
+
+
+@art("spr_smallfont")
+def smallfont(name):
+    frames = []
+    for ch in "0123456789:":
+        c = Canvas(8, 10)
+        for r, row in enumerate(_S[ch].split()):
+            for q, p in enumerate(row):
+                if p == "#":
+                    c.set(1 + q, 1 + r, TEXT if r < 3 else CREAM)
+        finish_layer(c)
         frames.append(c)
     return frames

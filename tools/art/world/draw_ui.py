@@ -370,6 +370,26 @@ def login(name):
     return frames
 
 
+# ---------------------------------------------------------------- menus
+@art("spr_menucursor")
+def menucursor(name):
+    """A slice of pizza lying on its side, tip to the right: it points at the
+    highlighted entry of a menu (mirrored, from the other side)."""
+    c = Canvas(16, 16)
+    c.poly([(3, 2), (3, 13), (14, 8)], CHEESE[1])
+    c.poly([(3, 8), (3, 13), (14, 8)], CHEESE[0])
+    c.rect(1, 2, 3, 13, DOUGH[1])
+    c.vline(1, 3, 12, DOUGH[2])
+    c.vline(3, 2, 13, DOUGH[0])
+    for px, py in ((6, 5), (9, 8), (6, 10)):
+        c.set(px, py, PEPPERONI[1])
+        c.set(px + 1, py, PEPPERONI[1])
+    c.set(6, 5, PEPPERONI[2])
+    c.set(11, 8, BASIL[1])
+    c.outline(OUTLINE, diagonal=True)
+    return [c]
+
+
 # ---------------------------------------------------------------- pause
 @art("bg_pause")
 def bg_pause(name):

@@ -21,6 +21,9 @@ GEOMETRY = {
     # fonts: glyphs left-aligned in their frames
     "spr_font": (UI, 69, 32, 40, 0, 0, full(32, 40), 2),
     "spr_pointcollect": (UI, 10, 40, 48, 0, 0, full(40, 48), 2),
+    "spr_smallfont": (UI, 11, 16, 20, 0, 0, full(16, 20), 2),
+    # the pointer beside a menu's highlighted entry
+    "spr_menucursor": (UI, 1, 32, 32, 16, 16, full(32, 32), 2),
 
     # heads-up display
     "spr_weaponHUD_BG": (HUD, 1, 128, 128, 64, 64, full(128, 128), 2),

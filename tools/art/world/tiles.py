@@ -52,8 +52,13 @@ from geometry import TILESETS, TILE_SIZE
 
 N = 16  # art pixels per tile side
 
-# The butcher shop's terrain stone: mortar, shadow, face, lit top, rim.
-SLATE = [rgb(c) for c in ("#22262e", "#66717f", "#87929f", "#b0bac4", "#dde3e8")]
+# The butcher shop's terrain stone: mortar, shadow, face, lit top, rim. It
+# stands well above the back wall in value, so a floor still reads as a floor
+# under the shop's darkening.
+SLATE = [rgb(c) for c in ("#3a404a", "#9aa5b2", "#bac3cd", "#d8dfe6", "#f2f5f8")]
+# How far the tiled back wall sinks toward darkness: it is the depth behind
+# the lit stone, not a second floor.
+WALL_RECESS = 0.6
 
 
 # ---------------------------------------------------------------- themes
@@ -172,7 +177,7 @@ class Butcher:
             c = mix(c, GREEN_TILE[3], 0.6)
         if variant == 2:
             c = mix(c, DARKNESS, 0.45)
-        return c
+        return mix(c, DARKNESS, WALL_RECESS)
 
 
 # ---------------------------------------------------------------- solid pieces

@@ -1,0 +1,262 @@
+#include "app/runfile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "world/flow.h"
+#include "world/rooms.h"
+
+#ifndef VT_VERSION
+#define VT_VERSION "0.1.0"
+#endif
+
+namespace vt {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kFormat = 1;
+constexpr const char* kGameName = "Vantorra";
+constexpr std::int64_t kStepsPerSecond = 60;
+// A file of ours holds an hour of ghost at most; anything far bigger is not one.
+constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
+constexpr int kGhostFields = 6;
+
+const char* system_name() {
+#if defined(__EMSCRIPTEN__)
+    return "web";
+#elif defined(_WIN32)
+    return "windows";
+#else
+    return "linux";
+#endif
+}
+
+json ghost_to_json(const GhostTrack& g) {
+    json frames = json::array();
+    for (const GhostFrame& f : g.frames) {
+        frames.push_back(f.room);
+        frames.push_back(f.sprite);
+        frames.push_back(f.x4);
+        frames.push_back(f.y4);
+        frames.push_back(f.frame);
+        frames.push_back(f.xscale);
+    }
+    return {{"rooms", g.rooms}, {"sprites", g.sprites}, {"frames", std::move(frames)}};
+}
+
+// Throws json::exception on anything that is not a ghost of ours.
+GhostTrack ghost_from_json(const json& j) {
+    GhostTrack g;
+    g.rooms = j.at("rooms").get<std::vector<std::string>>();
+    g.sprites = j.at("sprites").get<std::vector<std::string>>();
+    const json& fr = j.at("frames");
+    if (!fr.is_array() || fr.size() % kGhostFields != 0) throw std::runtime_error("bad ghost frames");
+    g.frames.reserve(fr.size() / kGhostFields);
+    for (std::size_t i = 0; i < fr.size(); i += kGhostFields) {
+        GhostFrame f;
+        f.room = fr[i].get<std::uint16_t>();
+        f.sprite = fr[i + 1].get<std::uint16_t>();
+        f.x4 = fr[i + 2].get<std::int32_t>();
+        f.y4 = fr[i + 3].get<std::int32_t>();
+        f.frame = fr[i + 4].get<std::int16_t>();
+        f.xscale = fr[i + 5].get<std::int8_t>();
+        if (f.room >= g.rooms.size() || f.sprite >= g.sprites.size())
+            throw std::runtime_error("ghost frame out of range");
+        g.frames.push_back(f);
+    }
+    return g;
+}
+
+json record_to_json(const RunRecord& r) {
+    json splits = json::array();
+    for (const Split& s : r.splits) splits.push_back(json::array({s.name, s.time}));
+    json bindings = json::array();
+    for (const auto& [k, v] : r.origin.bindings) bindings.push_back(json::array({k, v}));
+    return {{"build", r.build},
+            {"time", r.time()},
+            {"origin",
+             {{"room", r.origin.room},
+              {"door", r.origin.door},
+              {"seed", r.origin.seed},
+              {"bindings", std::move(bindings)}}},
+            {"splits", std::move(splits)},
+            {"journal_steps", r.journal_steps},
+            {"journal", r.journal},
+            {"ghost", ghost_to_json(r.ghost)}};
+}
+
+RunRecord record_from_json(const json& j, Route route) {
+    RunRecord r;
+    r.route = route;
+    r.build = j.at("build").get<std::string>();
+    const json& o = j.at("origin");
+    r.origin.room = o.at("room").get<std::string>();
+    r.origin.door = o.at("door").get<std::string>();
+    r.origin.seed = o.at("seed").get<std::uint64_t>();
+    for (const json& b : o.at("bindings")) r.origin.bindings.emplace_back(b.at(0).get<std::string>(), b.at(1).get<int>());
+    for (const json& s : j.at("splits")) r.splits.push_back({s.at(0).get<std::string>(), s.at(1).get<std::int64_t>()});
+    r.journal_steps = j.at("journal_steps").get<std::int64_t>();
+    r.journal = j.at("journal").get<std::string>();
+    r.ghost = ghost_from_json(j.at("ghost"));
+    if (r.splits.empty() || r.journal_steps < 0) throw std::runtime_error("no splits");
+    // The time stands in the file twice: once as the reader sees it, once in
+    // the splits. A file where they differ has been tampered with or broken.
+    if (j.at("time").get<std::int64_t>() != r.time()) throw std::runtime_error("time differs from the splits");
+    return r;
+}
+
+std::string two(std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+}  // namespace
+
+const char* route_key(Route r) {
+    switch (r) {
+        case Route::tutorial: return "tutorial";
+        case Route::butcher: return "butcher";
+        case Route::full: return "full";
+    }
+    return "tutorial";
+}
+
+const char* route_title(Route r) {
+    switch (r) {
+        case Route::tutorial: return "Tutorial";
+        case Route::butcher: return "Butcher Shop";
+        case Route::full: return "Tutorial and Butcher Shop";
+    }
+    return "Tutorial";
+}
+
+std::optional<Route> route_of_key(const std::string& key) {
+    for (Route r : kRoutes)
+        if (key == route_key(r)) return r;
+    return std::nullopt;
+}
+
+std::string build_name() { return std::string(VT_VERSION) + " " + system_name(); }
+
+std::string bests_path(const std::string& data_dir, Route r) {
+    std::string name = std::string("speedrun_") + route_key(r) + ".json";
+    if (data_dir.empty()) return name;
+    return data_dir.back() == '/' ? data_dir + name : data_dir + "/" + name;
+}
+
+std::string bests_to_json(Route r, const RouteBests& b) {
+    json j = {{"format", kFormat},
+              {"game", kGameName},
+              {"route", route_key(r)},
+              {"attempts", b.attempts},
+              {"best_segments", b.best_segments}};
+    j["best"] = b.best ? record_to_json(*b.best) : json(nullptr);
+    return j.dump() + "\n";
+}
+
+bool bests_from_json(const std::string& text, Route& r, RouteBests& b, std::string& error) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    try {
+        if (j.at("format").get<int>() != kFormat) {
+            error = "format " + j.at("format").dump() + " is not one this build reads";
+            return false;
+        }
+        std::optional<Route> route = route_of_key(j.at("route").get<std::string>());
+        if (!route) {
+            error = "unknown route";
+            return false;
+        }
+        RouteBests out;
+        out.attempts = j.at("attempts").get<std::int64_t>();
+        out.best_segments = j.at("best_segments").get<std::map<std::string, std::int64_t>>();
+        const json& best = j.at("best");
+        if (!best.is_null()) out.best = record_from_json(best, *route);
+        r = *route;
+        b = std::move(out);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+LoadStatus load_bests(const std::string& path, Route r, RouteBests& out, std::string& note) {
+    std::string text;
+    const platform::ReadStatus st = platform::read_file_status(path, text, kMaxFileBytes);
+    if (st == platform::ReadStatus::missing) return LoadStatus::missing;
+    std::string error = platform::describe(st, kMaxFileBytes);
+    Route got = r;
+    RouteBests b;
+    if (st == platform::ReadStatus::ok) {
+        if (bests_from_json(text, got, b, error) && got == r) {
+            out = std::move(b);
+            return LoadStatus::ok;
+        }
+        if (got != r) error = "it holds another route";
+    }
+    // Whatever it is, it is the player's: set it aside, never write over it.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string aside;
+    for (int n = 0; n < 1000; ++n) {
+        aside = path + ".damaged" + (n ? std::to_string(n) : "");
+        if (!fs::exists(platform::utf8_path(aside), ec)) break;
+    }
+    fs::rename(platform::utf8_path(path), platform::utf8_path(aside), ec);
+    note = "the speedrun file '" + path + "' cannot be read (" + error + ")" +
+           (ec ? "; it is left as it is and nothing will be saved over it"
+               : "; it was kept aside as '" + aside + "'");
+    if (ec) out = RouteBests{};
+    return LoadStatus::damaged;
+}
+
+std::string format_time(std::int64_t steps) {
+    if (steps < 0) steps = -steps;
+    const std::int64_t seconds = steps / kStepsPerSecond;
+    const std::int64_t hundredths = (steps % kStepsPerSecond) * 100 / kStepsPerSecond;
+    return std::to_string(seconds / 60) + ":" + two(seconds % 60) + "." + two(hundredths);
+}
+
+std::string format_delta(std::int64_t steps) {
+    if (steps < 0) steps = -steps;
+    if (steps >= 60 * kStepsPerSecond) return format_time(steps);
+    const std::int64_t hundredths = (steps % kStepsPerSecond) * 100 / kStepsPerSecond;
+    return std::to_string(steps / kStepsPerSecond) + "." + two(hundredths);
+}
+
+std::string level_name(const std::string& room) {
+    const std::string family = room_letters(room);
+    if (family == kFamilyTutorial) return "Tutorial";
+    if (family == kFamilyButcher) return "Butcher Shop";
+    return family;
+}
+
+std::vector<Split> level_splits(const std::vector<Split>& rooms) {
+    std::vector<Split> out;
+    for (const Split& s : rooms) {
+        std::string level = level_name(s.name);
+        if (!out.empty() && out.back().name == level) out.back().time = s.time;
+        else out.push_back({std::move(level), s.time});
+    }
+    return out;
+}
+
+std::vector<std::int64_t> segment_lengths(const std::vector<Split>& s) {
+    std::vector<std::int64_t> out;
+    std::int64_t before = 0;
+    for (const Split& x : s) {
+        out.push_back(x.time - before);
+        before = x.time;
+    }
+    return out;
+}
+
+}  // namespace vt
