@@ -22,7 +22,9 @@ void World::start(const std::string& room, const std::function<void()>& startup)
 
 void World::run_logic() {
     make_current();
-    if (!pending_room_.empty() && pending_outside_) enter_room(pending_room_);  // asked for between steps
+    // Asked for between steps, or held by the gate until now.
+    if (!pending_room_.empty() && pending_outside_ && (!room_gate_ || room_gate_(pending_room_)))
+        enter_room(pending_room_);
     in_step_ = true;
     refresh_index();
 
