@@ -14,7 +14,7 @@ target_link_options(vantorra PRIVATE
   -sFETCH=1
   -sMIN_WEBGL_VERSION=1
   -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,NODEFS,ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency]
-  -sEXPORTED_FUNCTIONS=[_main,_vt_state,_vt_web_text,_vt_web_key]
+  -sEXPORTED_FUNCTIONS=[_main,_vt_state,_vt_web_text,_vt_web_key,_vt_web_hidden]
   -sENVIRONMENT=web,node
   -lidbfs.js -lnodefs.js
   --preload-file ${CMAKE_BINARY_DIR}/data-start@/data
@@ -22,6 +22,8 @@ target_link_options(vantorra PRIVATE
 set_target_properties(vantorra PROPERTIES SUFFIX ".js")
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_BINARY_DIR}/page.js
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page.css ${CMAKE_BINARY_DIR}/page.css
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/data.js ${CMAKE_BINARY_DIR}/data.js
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/vantorra.png ${CMAKE_BINARY_DIR}/vantorra.png
   VERBATIM)

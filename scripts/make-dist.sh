@@ -10,7 +10,7 @@ web=$1
 native=$2
 out=$3
 mkdir -p "$out"
-for f in index.html data.js vantorra.js vantorra.wasm vantorra.data vantorra-data-1.data vantorra.png; do
+for f in index.html page.js page.css data.js vantorra.js vantorra.wasm vantorra.data vantorra-data-1.data vantorra.png; do
     [ -f "$web/$f" ] || { echo "make-dist: $web/$f is missing (make web)"; exit 1; }
 done
 # The licence, the notices and the full licence texts of the libraries
@@ -28,10 +28,10 @@ for pair in SDL2:libsdl2-dev zlib:zlib1g stb:libstb-dev nlohmann-json:nlohmann-j
 done
 rm -f "$out/vantorra-web.zip"
 # The page, its data in parts and the compressed copies beside each file.
-(cd "$web" && zip -q -9 -X "$OLDPWD/$out/vantorra-web.zip" index.html data.js vantorra.js vantorra.wasm \
-    vantorra.data vantorra-data-*.data vantorra.png \
-    $(ls index.html.* data.js.* vantorra.js.* vantorra.wasm.* vantorra.data.* vantorra-data-*.data.* vantorra.png.* \
-        2>/dev/null | grep -E '\.(gz|br)$'))
+(cd "$web" && zip -q -9 -X "$OLDPWD/$out/vantorra-web.zip" index.html page.js page.css data.js vantorra.js \
+    vantorra.wasm vantorra.data vantorra-data-*.data vantorra.png \
+    $(ls index.html.* page.js.* page.css.* data.js.* vantorra.js.* vantorra.wasm.* vantorra.data.* \
+        vantorra-data-*.data.* vantorra.png.* 2>/dev/null | grep -E '\.(gz|br)$'))
 (cd "$notes" && zip -q -9 -X -r "$OLDPWD/$out/vantorra-web.zip" LICENSE NOTICES licenses)
 echo "dist: $out/vantorra-web.zip ($(du -k "$out/vantorra-web.zip" | cut -f1) KiB)"
 

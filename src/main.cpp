@@ -25,6 +25,7 @@
 #include "app/journal.h"
 #include "app/late_rooms.h"
 #include "app/speedrun.h"
+#include "app/watch.h"
 #include "app/trace.h"
 #include "app/verify.h"
 #include "engine/assets.h"
@@ -34,6 +35,7 @@
 #include "level/exit.h"
 #include "platform/files.h"
 #include "platform/headless_audio.h"
+#include "platform/ini.h"
 #include "platform/late_data.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
@@ -567,6 +569,17 @@ int main(int argc, char** argv) {
     };
     if (room_ready(first_room)) begin_run();
 
+    // Live reloading is for a modder at the window; a headless run or a
+    // trace never changes for it.
+    std::unique_ptr<Watcher> watcher;
+#ifndef __EMSCRIPTEN__
+    if (opt.watch && !opt.headless) {
+        std::vector<std::string> folders = {data};
+        folders.insert(folders.end(), opt.mods.begin(), opt.mods.end());
+        watcher = std::make_unique<Watcher>(w, assets, room_paths, folders);
+    }
+#endif
+
     auto& in = plat->input();
     // A headless screenshot needs only the last frame: earlier steps still
     // run their drawing code (texts, sprites made ready) but fill no pixels.
@@ -591,7 +604,12 @@ int main(int argc, char** argv) {
 #endif
     // A page cannot close itself: there the game's end shows a card and
     // plays again.
-    if (in_browser) install_end_card(w);
+    if (in_browser) {
+        install_end_card(w);
+        // The debug lines are for whoever looks, not warnings: the page shows
+        // standard error as warnings, standard output as plain messages.
+        World::log_sink() = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    }
     std::int64_t done = 0;
     std::string last_line;
     // What the last step started and wrote: a dump describes only that step,
@@ -632,6 +650,7 @@ int main(int argc, char** argv) {
                 return true;
             }
         }
+        if (watcher) watcher->poll();
         while (opt.headless || acc >= step_ms - early_ms) {
             // A room asked for in this pass whose data is still coming waits for the next.
             if (streaming && w.room_change_pending() && !room_ready(w.pending_room())) break;
@@ -678,6 +697,8 @@ int main(int argc, char** argv) {
     }
 
     speedrun.finish();
+    // Settings changed while another copy held the data folder go to disk now.
+    platform::flush_pending_ini(std::chrono::seconds(1));
     // A trace or dump that did not reach the disk whole (a folder in its
     // place, a full disk) is a failed run, said as such.
     int status = 0;

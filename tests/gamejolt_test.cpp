@@ -5,6 +5,7 @@
 #include <stb/stb_image_write.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/world.h"
@@ -418,6 +420,27 @@ TEST_F(GameJoltClientTest, ExitWaitsForQueuedRequestsButNotForever) {
     t0 = Clock::now();
     EXPECT_FALSE(client.shutdown(std::chrono::milliseconds(300)));
     EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(1000)) << "the transfer is dropped at once";
+}
+
+// A request stuck where no abort reaches it (the system's name lookup, a
+// library whose set-up never returns) holds the exit no longer than its wait.
+TEST_F(GameJoltClientTest, ExitWaitsNoLongerThanItsTimeWhateverTheRequestDoes) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    client.set_fetch([release](const std::string&, std::size_t, const std::atomic<bool>&) {
+        while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return platform::HttpAnswer{};
+    });
+    Outcome o;
+    client.award_trophy("100000", on_ok(o));
+    const auto t0 = Clock::now();
+    EXPECT_FALSE(client.shutdown(std::chrono::seconds(2)));
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(2200));
+    *release = true;
+    // The client goes on with a new worker.
+    client.set_fetch(nullptr);
+    client.award_trophy("100001", on_ok(o));
+    EXPECT_TRUE(client.shutdown(std::chrono::seconds(2)));
+    EXPECT_EQ(server.count("trophies/add-achieved/"), 1u);
 }
 
 // -------------------------------------------------------------- title screen

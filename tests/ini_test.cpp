@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/files.h"
 #include "write_faults.h"
 
 namespace fs = std::filesystem;
@@ -316,6 +318,56 @@ TEST_F(IniTest, HugeNumbersAreWrittenAsNumbersTheReaderTakes) {
 
 // Two copies of the game on one data folder, each recording its own keys:
 // every rewrite starts from the other's last one, so none is lost.
+// Another copy holding the folder costs an access nothing: the change is
+// read back at once, waits in memory and is written by the first access
+// after the other copy lets go.
+TEST_F(IniTest, AnotherCopyHoldingTheFolderNeverStallsAnAccessNorLosesTheChange) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork";
+#else
+    put("[Music]\nVolume=0.5\n");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        vt::platform::FolderLock hold(path_);
+        char c = hold.held() ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);  // until told
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) {
+        auto ini = IniFile::open(path_);
+        ini.write_real("Trophies", "t" + std::to_string(i), 1);
+        EXPECT_TRUE(ini.close());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200)) << "waited for the other copy";
+    EXPECT_EQ(text(), "[Music]\nVolume=0.5\n") << "written without the lock";
+    {
+        auto ini = IniFile::open(path_);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(ini.read_real("Trophies", "t" + std::to_string(i), 0), 1);
+    }
+    (void)!::write(done[1], "x", 1);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    {
+        auto ini = IniFile::open(path_);  // the lock is free: what waited goes out
+        EXPECT_TRUE(ini.close());
+    }
+    auto after = IniFile::open(path_);
+    EXPECT_EQ(after.read_real("Music", "Volume", 0), 0.5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(after.read_real("Trophies", "t" + std::to_string(i), 0), 1);
+    EXPECT_NE(text().find("t4=1"), std::string::npos);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+#endif
+}
+
 TEST_F(IniTest, TwoProcessesRewritingOneFileLoseNothing) {
 #ifdef _WIN32
     GTEST_SKIP() << "needs fork";
@@ -328,7 +380,8 @@ TEST_F(IniTest, TwoProcessesRewritingOneFileLoseNothing) {
             ini.write_real("Trophies", std::string(who) + std::to_string(i), 1);
             if (!ini.close()) return false;
         }
-        return true;
+        // What waited for the other process's lock goes out at exit.
+        return vt::platform::flush_pending_ini(std::chrono::seconds(5));
     };
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

@@ -25,9 +25,12 @@ play() {
     "$game" --headless --room PP_1 --steps "$steps" --inputs "$inputs" --trace "$trace" \
         --data-dir "$dir" --game-data "$src/data" "$@" >"$work/log" 2>&1 || { tail -5 "$work/log"; fail "the game stopped"; }
 }
-# verify FILE OUT: the exit code
+# verify FILE OUT: the exit code (the Windows build ends its lines in CR LF)
 verify() {
-    "$game" --verify "$1" --game-data "$src/data" "${@:3}" >"$2" 2>"$work/verify.err"
+    "$game" --verify "$1" --game-data "$src/data" "${@:3}" >"$2.raw" 2>"$work/verify.err"
+    local rc=$?
+    tr -d '\r' < "$2.raw" > "$2"
+    return $rc
 }
 no_texts() { sed -E 's/"texts":\[(\[[^]]*\],?)*\],?//' "$1"; }
 
@@ -35,6 +38,14 @@ settings "$work/a" 1 1
 play "$work/a" "$script" "$work/timer.jsonl" --record "$work/recorded.txt"
 best="$work/a/speedrun_tutorial.json"
 [ -f "$best" ] || fail "no personal best file after the tutorial run"
+
+# The splits are the clock at each room entry of the run's own trace.
+paste -d' ' <(grep -o '"room":"[^"]*"' "$work/timer.jsonl" | sed 's/"room":"\(.*\)"/\1/') \
+    <(grep -o '"clock":\[[^]]*\]' "$work/timer.jsonl" | sed 's/"clock":\[\([0-9]*\)[.0-9]*,\([0-9]*\)[.0-9]*,\([0-9]*\)[.0-9]*\]/\1 \2 \3/') |
+    awk '$1 != p { if (NR > 1) printf "[\"%s\",%d],", p, ($2 * 60 + $3) * 60 + $4; p = $1 }' | sed 's/,$//' > "$work/entries"
+want="\"splits\":[$(cat "$work/entries")]"
+[ -s "$work/entries" ] && grep -qF "$want" "$best" ||
+    fail "the splits are not the clock at the room entries: want $want"
 
 verify "$best" "$work/v" --lss "$work/t.lss"
 rc=$?

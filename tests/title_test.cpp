@@ -479,8 +479,9 @@ TEST(EndCardTest, EachEndShowsTheCardAndAnyInputPlaysAgainFromTheDisclaimer) {
         h.step(30);
         for (const DrawnText& t : h.world().draw().take_texts()) texts.push_back(t.text);
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Thanks for playing!"), texts.end());
-        EXPECT_NE(std::find(texts.begin(), texts.end(), "press any key / tap to play again"),
-                  texts.end());
+        // The slash between the halves is drawn, the font has none.
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "press any key "), texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), " tap to play again"), texts.end());
         const std::string input = c.input;
         if (input == "key") h.hold({kX});
         else if (input == "pad") h.pad_button(platform::pad::kFace4, true);

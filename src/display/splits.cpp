@@ -1,6 +1,7 @@
 #include "display/splits.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/runfile.h"
 #include "app/speedrun.h"
@@ -14,13 +15,16 @@ namespace vt {
 namespace {
 
 // The panel's box, right-aligned with the clock below it. Every edge and
-// every line of text sits on even pixels, as the half-size font's pixels do.
+// every line of text sits on even pixels, on the art's 2-pixel grid.
 constexpr double kRight = 952;
 constexpr double kLeft = 738;
 constexpr double kBottom = 500;
 constexpr double kRowHeight = 22;
 constexpr double kPad = 6;
-constexpr double kTextScale = 0.5;
+// The splits font's capitals and signs are drawn at the art's own size;
+// without it the game font is halved and the signs are drawn as bars.
+constexpr const char* kSplitFontChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:.-+";
+double g_scale = 0.5;
 constexpr double kBackdropAlpha = 0.55;
 // The font has no minus or plus: the sign is drawn as bars of the font's
 // pixel size.
@@ -28,6 +32,20 @@ constexpr double kSignWidth = 8, kSignBar = 2, kSignGap = 4;
 constexpr double kDimAlpha = 0.6;
 
 double even(double v) { return 2 * std::floor(v / 2); }
+
+// The splits font, built again whenever the world or its room changed (the
+// pictures may have been reloaded), never looked up by name on other frames.
+const Font* split_font() {
+    static Font font;
+    static std::pair<std::uint64_t, std::uint64_t> built_for{0, 0};
+    World& w = world();
+    if (built_for != std::pair{w.serial(), w.room_entries() + 1}) {
+        built_for = {w.serial(), w.room_entries() + 1};
+        font = Font{};
+        if (const Sprite* s = w.assets().sprite("spr_splitfont")) font = make_sprite_font(*s, kSplitFontChars, true, 0);
+    }
+    return font.sprite ? &font : nullptr;
+}
 
 void sign(Draw& d, double right, double y, bool plus, int color) {
     const double mid = y + 8;
@@ -40,12 +58,13 @@ void sign(Draw& d, double right, double y, bool plus, int color) {
 }
 
 // A signed difference right-aligned at `right`.
-void delta_text(Draw& d, double right, double y, std::int64_t delta, int color, double alpha) {
-    const std::string text = format_delta(delta);
+void delta_text(Draw& d, double right, double y, std::int64_t delta, int color, double alpha, bool glyphs) {
+    std::string text = format_delta(delta);
+    if (glyphs && delta != 0) text = (delta > 0 ? "+" : "-") + text;
     d.set_halign(HAlign::Right);
-    d.text_ext(right, y, text, kTextScale, kTextScale, 0, color, alpha);
-    const double w = even(d.string_width(text) * kTextScale);
-    if (delta != 0) sign(d, right - w - kSignGap, y, delta > 0, color);
+    d.text_ext(right, y, text, g_scale, g_scale, 0, color, alpha);
+    const double w = even(d.string_width(text) * g_scale);
+    if (!glyphs && delta != 0) sign(d, right - w - kSignGap, y, delta > 0, color);
 }
 
 }  // namespace
@@ -70,33 +89,36 @@ void draw_splits(const Speedrun& s) {
     const Panel p = s.panel();
     if (p.rows.empty()) return;
     Draw& d = world().draw();
+    const Font* small = split_font();
+    g_scale = small ? 1 : 0.5;
     const std::size_t lines = p.rows.size() + (p.sum_of_best ? 1 : 0);
     const double top = kBottom - kPad - kRowHeight * static_cast<double>(lines);
     d.rectangle_color(kLeft, top - kPad, kRight, kBottom - 1, c_black, kBackdropAlpha);
-    d.set_font(&rs.font);
+    d.set_font(small ? small : &rs.font);
     d.set_valign(VAlign::Top);
     const double name_x = kLeft + kPad, value_x = kRight - kPad;
     double y = top;
     for (const PanelRow& row : p.rows) {
         d.set_halign(HAlign::Left);
-        d.text_ext(name_x, y, split_label(row.name), kTextScale, kTextScale, 0, c_white,
+        d.text_ext(name_x, y, split_label(row.name), g_scale, g_scale, 0, c_white,
                    row.current ? 1 : kDimAlpha);
         if (row.delta && (!row.current || *row.delta > 0)) {
-            delta_text(d, value_x, y, *row.delta, delta_color(*row.delta, row.gold), 1);
+            delta_text(d, value_x, y, *row.delta, delta_color(*row.delta, row.gold), 1, small != nullptr);
         } else if (row.time > 0 || !row.current) {
             d.set_halign(HAlign::Right);
-            d.text_ext(value_x, y, format_time(row.time), kTextScale, kTextScale, 0,
+            d.text_ext(value_x, y, format_time(row.time), g_scale, g_scale, 0,
                        row.gold ? kSplitGold : c_white, row.current ? kDimAlpha : 1);
         }
         y += kRowHeight;
     }
     if (p.sum_of_best) {
         d.set_halign(HAlign::Left);
-        d.text_ext(name_x, y, "Sum of best", kTextScale, kTextScale, 0, c_white, kDimAlpha);
+        d.text_ext(name_x, y, "Sum of best", g_scale, g_scale, 0, c_white, kDimAlpha);
         d.set_halign(HAlign::Right);
-        d.text_ext(value_x, y, format_time(*p.sum_of_best), kTextScale, kTextScale, 0, kSplitGold, 1);
+        d.text_ext(value_x, y, format_time(*p.sum_of_best), g_scale, g_scale, 0, kSplitGold, 1);
     }
     d.set_halign(HAlign::Left);
+    d.set_font(&rs.font);
 }
 
 }  // namespace vt

@@ -345,6 +345,60 @@ platform::Image load_for(const Origin& o, const std::string& data_dir) {
     }
 }
 
+
+// A sprite's file read and its header checked against its entry: the
+// pixels are measured later.
+void read_sprite_file(Sprite& s, Manifest& m) {
+    Origin o{"sprite", s.name, m.origin["sprite:" + s.name], s.file};
+    const std::string path = join(m.dir["sprite:" + s.name], s.file);
+    s.path = path;
+    if (!platform::file_exists(path)) fail(o, "file not found");
+    if (!platform::read_file(path, s.encoded)) fail(o, "unreadable image: cannot be read");
+    if (s.encoded.size() > static_cast<size_t>(INT_MAX)) fail(o, "unreadable image: too large");
+    std::int64_t w = 0, h = 0;
+    if (!picture_size(reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(), w, h)) {
+        const char* why = stbi_failure_reason();
+        fail(o, std::string("unreadable image: ") + (why ? why : "not an image"));
+    }
+    if (const std::string too_big = picture_size_fault(w, h); !too_big.empty()) fail(o, too_big);
+    const int cols = s.columns > 0 ? s.columns : s.frames;
+    const int rows = (s.frames + cols - 1) / cols;
+    const std::int64_t need_w = static_cast<std::int64_t>(std::min(cols, s.frames)) * s.width;
+    const std::int64_t need_h = static_cast<std::int64_t>(rows) * s.height;
+    if (need_w * need_h > kMaxPicturePixels || need_w > kMaxPictureSide || need_h > kMaxPictureSide)
+        fail(o, std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
+                    std::to_string(s.height) + " need a " + std::to_string(need_w) + "x" +
+                    std::to_string(need_h) + " picture, more than a picture may be");
+    if (w < need_w || h < need_h)
+        fail(o, "the image is " + std::to_string(w) + "x" + std::to_string(h) + " but " +
+                    std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
+                    std::to_string(s.height) + " need " + std::to_string(need_w) + "x" +
+                    std::to_string(need_h));
+}
+
+// A tile set's picture read and its grid fitted to it.
+void read_tileset_file(Tileset& t, Manifest& m) {
+    const std::string& name = t.name;
+    Origin o{"tileset", name, m.origin["tileset:" + name], t.file};
+    t.path = join(m.dir["tileset:" + name], t.file);
+    t.image = load_for(o, m.dir["tileset:" + name]);
+    const int usable_w = t.image.w - 2 * t.margin + t.spacing;
+    const int usable_h = t.image.h - 2 * t.margin + t.spacing;
+    const int fit_cols = std::max(0, usable_w / (t.tilewidth + t.spacing));
+    const int fit_rows = std::max(0, usable_h / (t.tileheight + t.spacing));
+    if (m.tileset_auto_columns[name]) t.columns = std::max(1, fit_cols);
+    if (m.tileset_auto_count[name]) t.tilecount = t.columns * fit_rows;
+    const int rows = (t.tilecount + t.columns - 1) / t.columns;
+    if (fit_cols < t.columns || fit_rows < rows)
+        fail(o, "the image is " + std::to_string(t.image.w) + "x" + std::to_string(t.image.h) +
+                    ", too small for " + std::to_string(t.tilecount) + " tiles in " +
+                    std::to_string(t.columns) + " columns");
+}
+
+bool tiles_even(const Tileset& t) {
+    return t.tilewidth % 2 == 0 && t.tileheight % 2 == 0 && t.margin % 2 == 0 && t.spacing % 2 == 0;
+}
+
 }  // namespace
 
 platform::Image load_image(const std::string& path) {
@@ -603,34 +657,13 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     late_sprites_.clear();
     late_sounds_.clear();
     for (auto& [name, s] : m.sprites) entry(name, [&, &name = name, &s = s] {
-        Origin o{"sprite", name, m.origin["sprite:" + name], s.file};
         const std::string path = join(m.dir["sprite:" + name], s.file);
         if (late_files_ && !platform::file_exists(path)) {
+            s.path = path;
             late_sprites_.push_back({name, m.sprite_auto_bbox[name], path});
             return;
         }
-        if (!platform::file_exists(path)) fail(o, "file not found");
-        if (!platform::read_file(path, s.encoded)) fail(o, "unreadable image: cannot be read");
-        if (s.encoded.size() > static_cast<size_t>(INT_MAX)) fail(o, "unreadable image: too large");
-        std::int64_t w = 0, h = 0;
-        if (!picture_size(reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(), w, h)) {
-            const char* why = stbi_failure_reason();
-            fail(o, std::string("unreadable image: ") + (why ? why : "not an image"));
-        }
-        if (const std::string too_big = picture_size_fault(w, h); !too_big.empty()) fail(o, too_big);
-        const int cols = s.columns > 0 ? s.columns : s.frames;
-        const int rows = (s.frames + cols - 1) / cols;
-        const std::int64_t need_w = static_cast<std::int64_t>(std::min(cols, s.frames)) * s.width;
-        const std::int64_t need_h = static_cast<std::int64_t>(rows) * s.height;
-        if (need_w * need_h > kMaxPicturePixels || need_w > kMaxPictureSide || need_h > kMaxPictureSide)
-            fail(o, std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
-                        std::to_string(s.height) + " need a " + std::to_string(need_w) + "x" +
-                        std::to_string(need_h) + " picture, more than a picture may be");
-        if (w < need_w || h < need_h)
-            fail(o, "the image is " + std::to_string(w) + "x" + std::to_string(h) + " but " +
-                        std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
-                        std::to_string(s.height) + " need " + std::to_string(need_w) + "x" +
-                        std::to_string(need_h));
+        read_sprite_file(s, m);
         s.measure_slot = static_cast<int>(jobs.size());
         jobs.push_back(&s);
         auto_bbox.push_back(m.sprite_auto_bbox[name]);
@@ -638,23 +671,9 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     for (const std::string& name : dropped) m.sprites.erase(name);
     dropped.clear();
     for (auto& [name, t] : m.tilesets) entry(name, [&, &name = name, &t = t] {
-        Origin o{"tileset", name, m.origin["tileset:" + name], t.file};
-        t.image = load_for(o, m.dir["tileset:" + name]);
-        const int usable_w = t.image.w - 2 * t.margin + t.spacing;
-        const int usable_h = t.image.h - 2 * t.margin + t.spacing;
-        const int fit_cols = std::max(0, usable_w / (t.tilewidth + t.spacing));
-        const int fit_rows = std::max(0, usable_h / (t.tileheight + t.spacing));
-        if (m.tileset_auto_columns[name]) t.columns = std::max(1, fit_cols);
-        if (m.tileset_auto_count[name]) t.tilecount = t.columns * fit_rows;
-        const int rows = (t.tilecount + t.columns - 1) / t.columns;
-        if (fit_cols < t.columns || fit_rows < rows)
-            fail(o, "the image is " + std::to_string(t.image.w) + "x" + std::to_string(t.image.h) +
-                        ", too small for " + std::to_string(t.tilecount) + " tiles in " +
-                        std::to_string(t.columns) + " columns");
-        const bool even = t.tilewidth % 2 == 0 && t.tileheight % 2 == 0 && t.margin % 2 == 0 &&
-                          t.spacing % 2 == 0;
+        read_tileset_file(t, m);
         // Tile sets keep their pixels: rooms bake their tile layers from them.
-        upload(t, renderer, even, true);
+        upload(t, renderer, tiles_even(t), true);
     });
     for (const std::string& name : dropped) m.tilesets.erase(name);
     dropped.clear();
@@ -952,6 +971,74 @@ Tileset& Assets::put_tileset(Tileset t) {
 SoundAsset& Assets::put_sound(SoundAsset s) {
     std::string name = s.name;
     return sounds_[name] = std::move(s);
+}
+
+}  // namespace vt
+
+namespace vt {
+
+namespace {
+bool same_entry(const Sprite& a, const Sprite& b, bool auto_bbox) {
+    const bool box = auto_bbox || (a.bbox.left == b.bbox.left && a.bbox.top == b.bbox.top &&
+                                   a.bbox.right == b.bbox.right && a.bbox.bottom == b.bbox.bottom);
+    return a.file == b.file && a.path == b.path && a.width == b.width && a.height == b.height &&
+           a.frames == b.frames && a.xorigin == b.xorigin && a.yorigin == b.yorigin && a.columns == b.columns && box;
+}
+}  // namespace
+
+Assets::Refreshed Assets::refresh(const std::set<std::string>& changed, Diagnostics& faults) {
+    Refreshed out;
+    finish_measuring();
+    const std::size_t before = faults.faults().size();
+    Manifest m = read_manifest(data_dir_, mod_dirs_, &faults);
+    // A manifest that no longer reads whole leaves every picture as it was.
+    if (faults.faults().size() != before) return out;
+    for (auto& [name, fresh] : m.sprites) {
+        fresh.path = join(m.dir["sprite:" + name], fresh.file);
+        auto it = sprites_.find(name);
+        const bool auto_bbox = m.sprite_auto_bbox[name];
+        if (it != sprites_.end() && !changed.count(fresh.path) && same_entry(it->second, fresh, auto_bbox)) continue;
+        try {
+            read_sprite_file(fresh, m);
+        } catch (const AssetError& e) {
+            faults.add(e.what());
+            continue;
+        }
+        measure_sprite(fresh, auto_bbox);
+        fresh.measure_slot = -1;
+        if (it == sprites_.end()) {
+            sprites_.emplace(name, std::move(fresh));
+        } else {
+            // Changed in place: what holds the sprite keeps holding it, and
+            // the next frame draws the new picture.
+            if (it->second.texture) drop_texture(it->second);
+            it->second = std::move(fresh);
+        }
+        ++out.sprites;
+    }
+    for (auto& [name, fresh] : m.tilesets) {
+        fresh.path = join(m.dir["tileset:" + name], fresh.file);
+        auto it = tilesets_.find(name);
+        if (it != tilesets_.end() && !changed.count(fresh.path) && it->second.file == fresh.file &&
+            it->second.path == fresh.path && it->second.tilewidth == fresh.tilewidth &&
+            it->second.tileheight == fresh.tileheight)
+            continue;
+        try {
+            read_tileset_file(fresh, m);
+        } catch (const AssetError& e) {
+            faults.add(e.what());
+            continue;
+        }
+        upload(fresh, renderer_, tiles_even(fresh), true);
+        if (it == tilesets_.end()) {
+            tilesets_.emplace(name, std::move(fresh));
+        } else {
+            if (renderer_ && it->second.texture) renderer_->destroy_texture(it->second.texture);
+            it->second = std::move(fresh);
+        }
+        ++out.tilesets;
+    }
+    return out;
 }
 
 }  // namespace vt

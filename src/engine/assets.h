@@ -36,6 +36,7 @@ struct Sprite {
     IRect bbox;  // collision box in frame pixels, inclusive
     // Frame f sits at (f * width, 0) in the strip unless columns > 0.
     int columns = 0;
+    std::string path;  // the file as opened: `file` resolved against its data folder
     // Made from `encoded` when first drawn and let go again when the picture
     // has not been drawn for a while, so memory holds what rooms really show.
     mutable platform::TextureId texture = 0;
@@ -72,6 +73,7 @@ struct Tileset {
     std::string file;
     int tilewidth = 32, tileheight = 32;
     int columns = 1, tilecount = 1, margin = 0, spacing = 0;
+    std::string path;  // the file as opened
     platform::TextureId texture = 0;
     int tex_scale = 1;
     platform::Image image;  // kept: tile layers are baked from it
@@ -107,6 +109,15 @@ public:
     // manifest files come after the game's and its entries' files are found
     // in it.
     void add_mod_dir(const std::string& dir) { mod_dirs_.push_back(dir); }
+    // Reads the manifest again and every picture whose file is in `changed`
+    // or whose entry differs, changing those sprites and tile sets in place
+    // (what points at them keeps pointing). A fault leaves the old picture
+    // and is added to `faults`; a manifest that no longer reads changes
+    // nothing. For live reloading while a modder edits.
+    struct Refreshed {
+        int sprites = 0, tilesets = 0;
+    };
+    Refreshed refresh(const std::set<std::string>& changed, Diagnostics& faults);
     const std::vector<std::string>& mod_dirs() const { return mod_dirs_; }
     // Loads only the manifest entries (no files): for tools and quick tests.
     void load_manifest(const std::string& data_dir);

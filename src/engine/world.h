@@ -207,6 +207,13 @@ public:
     void step();         // one whole step, drawing included
     void run_logic();    // the step without drawing (benchmarks)
     void render();       // draws the current state
+    // Enters the current room again at once, from its room data as it is
+    // now, then runs `after`; between steps only (a map edited while the
+    // game runs).
+    void rebuild_room(const std::function<void()>& after);
+    // Drawn over the overlay canvas after every entity's overlay (a
+    // message the program itself shows); empty for none.
+    void set_overlay(std::function<void()> draw) { overlay_ = std::move(draw); }
     uint64_t steps() const { return steps_; }
     // Counts room entries; with serial() it tells code that caches what it
     // decided for a room when a room (or a world) has changed.
@@ -302,6 +309,7 @@ private:
     std::function<void()> on_game_end_;
     std::string pending_room_;
     std::function<bool(const std::string&)> room_gate_;
+    std::function<void()> overlay_;
     bool pending_outside_ = false;
     bool room_retired_ = false;
     Real room_w_ = 960, room_h_ = 540;

@@ -156,6 +156,7 @@ void World::draw_gui() {
         if (e->active()) e->on_draw_gui();
     }
     while (k < extra.size()) extra[k++].second->draw();
+    if (overlay_) overlay_();
 }
 
 }  // namespace vt

@@ -20,6 +20,13 @@ void World::start(const std::string& room, const std::function<void()>& startup)
     enter_room(room);
 }
 
+void World::rebuild_room(const std::function<void()>& after) {
+    if (in_step_ || room_name_.empty()) return;
+    make_current();
+    enter_room(room_name_);
+    if (after) after();
+}
+
 void World::run_logic() {
     make_current();
     // Asked for between steps, or held by the gate until now.

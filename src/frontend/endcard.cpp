@@ -1,6 +1,7 @@
 #include "frontend/endcard.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/room.h"
 #include "engine/world.h"
@@ -23,6 +24,9 @@ constexpr double kThanksY = 220;
 constexpr double kAgainY = 300;
 constexpr double kPulse = 3.14159265358979 / 60;  // a full breath in 120 steps
 constexpr double kAgainDim = 0.3;
+constexpr double kSlashW = 12;
+constexpr double kSlashPixel = 2;
+constexpr double kCapShare = 0.75;
 
 bool anything_pressed() {
     const platform::InputState& in = world().input();
@@ -53,8 +57,22 @@ void EndCard::on_draw_gui() {
     const Real cx = menu_center_x();
     menu_text(cx, kThanksY, "Thanks for playing!", true);
     const double glow = 0.5 + 0.5 * std::sin(steps_ * kPulse);
-    world().draw().text_color(cx, kAgainY, "press any key / tap to play again", c_white,
-                              kAgainDim + (1 - kAgainDim) * glow);
+    const Real alpha = kAgainDim + (1 - kAgainDim) * glow;
+    // "press any key / tap to play again": the font has no slash, so the
+    // slash is laid in pixels between the two halves.
+    Draw& d = world().draw();
+    const std::string left = "press any key ", right = " tap to play again";
+    const double lw = d.string_width(left), rw = d.string_width(right);
+    // The letters' height, above the descenders the font's line keeps room for.
+    const double h = d.string_height(left) * kCapShare;
+    const double x0 = cx.v - (lw + kSlashW + rw) / 2;
+    d.set_halign(HAlign::Left);
+    d.text_color(x0, kAgainY, left, c_white, alpha);
+    d.text_color(x0 + lw + kSlashW, kAgainY, right, c_white, alpha);
+    for (double t = 0; t + kSlashPixel <= kSlashW; t += kSlashPixel / 2) {
+        const double px = x0 + lw + t, py = kAgainY + h - kSlashPixel - t * (h - kSlashPixel) / kSlashW;
+        d.rectangle_color(px, py, px + kSlashPixel - 1, py + kSlashPixel - 1, c_white, alpha);
+    }
     menu_font_done();
 }
 

@@ -176,12 +176,16 @@ struct GameJolt::Worker {
     size_t in_browser = 0;
     std::shared_ptr<Worker*> alive = std::make_shared<Worker*>(this);
     std::atomic<bool> abort{false};
+    bool exited = false;           // run() has returned
+    std::condition_variable gone;  // shutdown: the thread is done
+    GameJolt::Fetch fetch = platform::http_get;
     std::thread thread;
 
     void start() {
         if (thread.joinable()) return;
         stop = false;
         abort = false;
+        exited = false;
         thread = std::thread([this] { run(); });
     }
 
@@ -200,12 +204,14 @@ struct GameJolt::Worker {
             finished.push_back(std::move(it));
             if (queue.empty()) idle.notify_all();
         }
+        exited = true;
         idle.notify_all();
+        gone.notify_all();
     }
 
     void perform(Item& it) {
         if (!gamejolt_url_allowed(it.job.url)) return;  // never reached
-        platform::HttpAnswer a = platform::http_get(it.job.url, it.job.max_bytes, abort);
+        platform::HttpAnswer a = fetch(it.job.url, it.job.max_bytes, abort);
         it.reply.reached = a.reached;
         it.reply.status = a.status;
         it.reply.body = std::move(a.body);
@@ -315,18 +321,47 @@ size_t GameJolt::pending() const {
            worker_->in_browser;
 }
 
+void GameJolt::set_fetch(Fetch f) {
+    std::lock_guard<std::mutex> lock(worker_->m);
+    worker_->fetch = f ? std::move(f) : Fetch(platform::http_get);
+}
+
 bool GameJolt::shutdown(std::chrono::milliseconds wait) {
+    using Clock = std::chrono::steady_clock;
     Worker& w = *worker_;
     bool complete;
+    // The end of the wait is kept for a transfer told to stop to put
+    // itself away (it gives up within a slice).
+    const auto grace = std::min<std::chrono::milliseconds>(wait, std::chrono::milliseconds(250));
+    const auto deadline = Clock::now() + std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(100));
+    bool ended;
     {
         std::unique_lock<std::mutex> lock(w.m);
         if (!w.thread.joinable()) return w.queue.empty();
-        w.idle.wait_for(lock, wait, [&] { return w.queue.empty() && !w.busy; });
+        w.idle.wait_until(lock, deadline - grace, [&] { return w.queue.empty() && !w.busy; });
         complete = w.queue.empty() && !w.busy;
         w.queue.clear();
         w.stop = true;
-        w.abort = true;  // a transfer on the wire gives up within a slice
+        w.abort = true;
         w.wake.notify_all();
+        ended = w.gone.wait_until(lock, deadline, [&] { return w.exited; });
+    }
+    if (!ended) {
+        // Stuck where no abort reaches (a name lookup, the library's own
+        // set-up): let it be, with the worker it uses, and start afresh.
+        w.thread.detach();
+        Fetch fetch = w.fetch;
+        {
+            // It may run until the process ends, so it is never freed (and
+            // stays reachable, which leak checkers count as kept).
+            static std::mutex let_go_mutex;
+            static auto* let_go = new std::vector<std::unique_ptr<Worker>>;
+            std::lock_guard<std::mutex> lock(let_go_mutex);
+            let_go->push_back(std::move(worker_));
+        }
+        worker_ = std::make_unique<Worker>();
+        worker_->fetch = std::move(fetch);
+        return false;
     }
     w.thread.join();
     std::lock_guard<std::mutex> lock(w.m);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http.h"
 #include "platform/platform.h"
 
 namespace vt {
@@ -117,9 +119,17 @@ public:
     // Requests made and not yet polled (queued, on the wire or finished).
     size_t pending() const;
     // Waits up to `wait` for the queued requests, abandons what is left and
-    // stops the worker. True when nothing was abandoned. Later requests
-    // start a new worker.
+    // stops the worker, all within `wait` (at least a moment for the worker
+    // to put an abandoned transfer away), whatever the request is doing: a
+    // worker stuck in the system's name lookup or in the library's set-up is
+    // let go and the process may end under it. True when nothing was
+    // abandoned. Later requests start a new worker.
     bool shutdown(std::chrono::milliseconds wait);
+
+    // What the worker fetches with (the network by default); tests stand in.
+    using Fetch = std::function<platform::HttpAnswer(const std::string& url, std::size_t max_bytes,
+                                                     const std::atomic<bool>& abort)>;
+    void set_fetch(Fetch f);
 
     // The signed request URL for an endpoint ("users/auth/"): the parameters
     // URL-encoded, game_id first, format=json last, then the signature.

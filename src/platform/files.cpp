@@ -346,11 +346,10 @@ std::map<std::string, HeldLock>& held_locks() {
 }
 
 // Another copy holds a folder only for the length of one read-and-rewrite.
-constexpr auto kLockPatience = std::chrono::milliseconds(500);
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& file_path) {
+FolderLock::FolderLock(const std::string& file_path, std::chrono::milliseconds patience) {
     std::error_code ec;
     std::string folder = path_utf8(fs::weakly_canonical(fs::absolute(utf8_path(folder_of(file_path)), ec), ec));
     if (folder.empty()) folder = folder_of(file_path);
@@ -363,7 +362,7 @@ FolderLock::FolderLock(const std::string& file_path) {
     }
     const LockHandle h = open_lock(folder);
     if (h == kNoLock) return;
-    const auto until = std::chrono::steady_clock::now() + kLockPatience;
+    const auto until = std::chrono::steady_clock::now() + patience;
     while (!try_lock(h)) {
         if (std::chrono::steady_clock::now() >= until) {
             close_lock(h);

@@ -1,6 +1,7 @@
 // Small file helpers shared by the settings, the touch layout and the tools.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -62,13 +63,14 @@ bool folder_writable(const std::string& path);
 
 // Holds an advisory lock on the folder a file lives in, so that two copies of
 // the game sharing a data folder take turns at each read-and-rewrite instead
-// of writing over each other's changes. Waits at most a moment for the other
-// copy; when the lock cannot be had the access goes ahead without it rather
-// than freezing the game. Nested locks of one folder within the process are
+// of writing over each other's changes. Waits at most `patience` for the
+// other copy (none: one try); when the lock cannot be had, held() says so and
+// the caller decides. Nested locks of one folder within the process are
 // counted, never waited on.
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& file_path);
+    explicit FolderLock(const std::string& file_path,
+                        std::chrono::milliseconds patience = std::chrono::milliseconds(500));
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

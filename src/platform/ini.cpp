@@ -6,11 +6,14 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <mutex>
+#include <vector>
 #include <set>
 
 #include "platform/chars.h"
@@ -99,6 +102,22 @@ std::string readable_lines(const std::string& text) {
     }
     return out;
 }
+
+// Changes made while another copy of the game held the folder's lock: kept
+// here, shown to every later read, and written by the first access that
+// gets the lock (or at exit), so the game thread never waits on the other
+// copy and loses nothing to it.
+struct Change {
+    std::string section, key, value;
+};
+std::mutex g_pending_mutex;
+std::map<std::string, std::vector<Change>>& pending_changes() {
+    static std::map<std::string, std::vector<Change>> changes;
+    return changes;
+}
+// While flushing at exit the lock is waited for and, failing that, done
+// without: the change is the player's, the other copy's was written.
+bool g_write_unlocked = false;
 
 // Files found damaged this run, each once: the game tells the player.
 std::mutex g_mended_mutex;
@@ -212,6 +231,8 @@ struct IniFile::Impl {
     // and the file as it stood is copied aside before the first rewrite.
     std::string damaged;
     std::unique_ptr<FolderLock> lock;
+    std::vector<Change> writes;  // this access's changes, in order
+    std::size_t pending_taken = 0;  // of this file's pending changes, applied here
 
     Impl() : ini(true, false, false) { ini.SetSpaces(false); }
 };
@@ -236,7 +257,9 @@ IniFile IniFile::open(const std::string& path) {
     // Held until close(), so that another copy of the game on the same data
     // folder cannot rewrite the file between this read and this write.
     if (path.empty()) return f;  // no folder to keep it in: nothing read, nothing saved
-    m.lock = std::make_unique<FolderLock>(path);
+    // One try: another copy holding the lock costs this access nothing (its
+    // changes wait, see close()).
+    m.lock = std::make_unique<FolderLock>(path, std::chrono::milliseconds(0));
     std::string data;
     const ReadStatus st = read_file_status(path, data, kMaxIniBytes);
     std::string why;
@@ -268,6 +291,19 @@ IniFile IniFile::open(const std::string& path) {
         warn_once(path, why);
     } else {
         m.tail = trailing_comments(data);
+    }
+    if (!m.untouchable) {
+        // What earlier accesses could not write yet reads as written; with
+        // the lock, this access writes it.
+        std::lock_guard<std::mutex> lock(g_pending_mutex);
+        auto it = pending_changes().find(path);
+        if (it != pending_changes().end()) {
+            for (const Change& c : it->second) m.ini.SetValue(c.section.c_str(), c.key.c_str(), c.value.c_str());
+            if ((m.lock && m.lock->held()) || g_write_unlocked) {
+                m.pending_taken = it->second.size();
+                m.dirty = m.pending_taken > 0;
+            }
+        }
     }
     return f;
 }
@@ -304,7 +340,10 @@ void IniFile::write_string(const std::string& section, const std::string& key,
     // Rewriting a key with its own value must not touch the file.
     const char* old = impl_->ini.GetValue(sec.c_str(), k.c_str(), nullptr);
     if (old && std::strcmp(old, val.c_str()) == 0) return;
-    if (impl_->ini.SetValue(sec.c_str(), k.c_str(), val.c_str()) >= 0) impl_->dirty = true;
+    if (impl_->ini.SetValue(sec.c_str(), k.c_str(), val.c_str()) >= 0) {
+        impl_->dirty = true;
+        impl_->writes.push_back({sec, k, val});
+    }
 }
 
 void IniFile::write_real(const std::string& section, const std::string& key, double value) {
@@ -320,6 +359,19 @@ bool IniFile::close() {
     if (!impl_->dirty) return true;
     // What was asked to be written is not on disk: say so.
     if (impl_->untouchable || impl_->path.empty()) return false;
+    if ((!impl_->lock || !impl_->lock->held()) && !g_write_unlocked) {
+        // Another copy is at the file: one more try, then the changes wait
+        // for the next access that gets the lock, or the exit.
+        impl_->lock = std::make_unique<FolderLock>(impl_->path, std::chrono::milliseconds(0));
+        if (!impl_->lock->held()) {
+            std::lock_guard<std::mutex> lock(g_pending_mutex);
+            auto& list = pending_changes()[impl_->path];
+            list.insert(list.end(), impl_->writes.begin(), impl_->writes.end());
+            impl_->writes.clear();
+            impl_->dirty = false;
+            return true;
+        }
+    }
     if (!impl_->damaged.empty()) {
         // The player's file as it stood goes aside first, never over an
         // earlier copy; without a copy it is not written over.
@@ -343,12 +395,44 @@ bool IniFile::close() {
     }
     if (!write_file_atomic(impl_->path, out)) return false;
     impl_->dirty = false;
+    impl_->writes.clear();
+    if (impl_->pending_taken > 0) {
+        // Written: those that waited are done (later ones stay).
+        std::lock_guard<std::mutex> lock(g_pending_mutex);
+        auto it = pending_changes().find(impl_->path);
+        if (it != pending_changes().end()) {
+            auto& list = it->second;
+            list.erase(list.begin(), list.begin() + std::ptrdiff_t(std::min(impl_->pending_taken, list.size())));
+            if (list.empty()) pending_changes().erase(it);
+        }
+        impl_->pending_taken = 0;
+    }
     return true;
 }
 
 bool IniFile::dirty() const { return impl_ && impl_->dirty; }
 
 bool IniFile::understood() const { return !impl_ || !impl_->untouchable; }
+
+bool flush_pending_ini(std::chrono::milliseconds wait) {
+    std::vector<std::string> paths;
+    {
+        std::lock_guard<std::mutex> lock(g_pending_mutex);
+        for (const auto& [path, list] : pending_changes())
+            if (!list.empty()) paths.push_back(path);
+    }
+    const auto until = std::chrono::steady_clock::now() + wait;
+    bool all = true;
+    for (const std::string& path : paths) {
+        const auto left = std::max(std::chrono::steady_clock::now(), until) - std::chrono::steady_clock::now();
+        FolderLock hold(path, std::chrono::duration_cast<std::chrono::milliseconds>(left));
+        g_write_unlocked = !hold.held();
+        IniFile f = IniFile::open(path);
+        all = f.close() && all;
+        g_write_unlocked = false;
+    }
+    return all;
+}
 
 bool ini_was_mended(const std::string& path) {
     std::lock_guard<std::mutex> lock(g_mended_mutex);

@@ -14,6 +14,7 @@
 // written. Comments in a hand-edited file survive a rewrite.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,9 @@ public:
     // "<file>.damaged" (never over an earlier copy), so nothing of it is
     // lost. An empty path opens an empty file that is never saved.
     // Until close(), the file's folder is locked against other copies of the
-    // game (see FolderLock).
+    // game (see FolderLock), when the lock can be had at once: the caller
+    // never waits for another copy; what it writes meanwhile waits for the
+    // lock (see flush_pending_ini).
     static IniFile open(const std::string& path);
 
     IniFile(IniFile&&) noexcept;
@@ -76,6 +79,13 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Changes closed while another copy of the game held the folder's lock
+// wait in memory (every later read sees them) and are written by the next
+// access that gets the lock. At exit this writes what still waits, waiting
+// up to `wait` for the lock and then writing without it. True when all of
+// it reached the disk.
+bool flush_pending_ini(std::chrono::milliseconds wait);
 
 // Whether the file was opened this run with lines that could not be read
 // (see IniFile::open): the game tells the player once.

@@ -45,8 +45,9 @@ struct MixVoice {
 class OfflineMix {
 public:
     static constexpr int kRate = 44100;
-    // A centred mono voice on two speakers, at constant power.
-    static constexpr float kMonoPan = 0.70710678f;
+    // Each speaker's share of a centred mono voice, as OpenAL Soft's stereo
+    // output gives it (about -4.5 dB): a little under constant power.
+    static constexpr float kMonoPan = 0.5964f;
 
     ~OfflineMix();
     // Opens `path` (and `stem.music.wav`, `stem.sfx.wav` beside it when

@@ -468,6 +468,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vt_web_text(const char* utf8) {
     }
 }
 
+// The page was hidden or turned upright: as a window losing the focus.
+extern "C" EMSCRIPTEN_KEEPALIVE void vt_web_hidden() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_HIDDEN;
+    SDL_PushEvent(&e);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void vt_web_key(int sdl_keycode) {
     SDL_Event e{};
     e.key.keysym.sym = sdl_keycode;

@@ -1,5 +1,7 @@
-// The browser build in headless Chromium: load, play by keyboard and by
-// touch, sound, settings across a reload, and the frame rate.
+// The browser build in headless Chromium, served under a strict
+// Content-Security-Policy: load, play by keyboard and by touch, sound,
+// settings across a reload, the frame rate, the end card, the pause when the
+// tab is hidden or the phone upright, and the focus inside a portal's frame.
 //   node browser.js URL OUT_DIR
 // Prints one "ok:"/"FAIL:" line per check and the figures; exits 1 on a failure.
 'use strict';
@@ -90,7 +92,10 @@ const key = (page, k) => async () => { await page.keyboard.down(k); await sleep(
 async function open(browser, viewport, query = '') {
   const page = await browser.newPage();
   const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('console', (m) => {
+    // The game's debug lines are messages, never warnings or errors.
+    if (m.type() === 'error' || (m.type() === 'warning' && /option saved/.test(m.text()))) errors.push(m.text());
+  });
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('request', (r) => { if (!r.url().startsWith(url) && !r.url().startsWith('data:')) foreign.push(r.url()); });
   await page.setViewport(viewport);
@@ -204,12 +209,22 @@ async function tap(page, x, y, hold = 120) {
       const tag = `${w}x${h}`;
       await waitFor(page, `the disclaimer (${tag})`, (s) => s.room === 'Disclaimer', 10000);
       await sleep(300);
-      const jump = [844, 438];  // the jump button's default place
-      const press = () => tap(page, ...jump);
+      if (h > w) {
+        // Upright: a prompt to turn the phone covers the strip the game would be.
+        const turn = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+        check(turn !== 'none', 'an upright phone is asked to turn', turn);
+        await page.screenshot({path: path.join(out, `page-${tag}-turn.png`)});
+        await page.setViewport({width: h, height: w, hasTouch: true, isMobile: true, deviceScaleFactor: 3});
+        await sleep(300);
+        const gone = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+        check(gone === 'none', 'turned sideways, the prompt goes', gone);
+      }
+      const press = () => tap(page, 480, 300);  // anywhere on the notice
       await pressUntil(page, `the title screen by touch (${tag})`, press, 'Titlescreen', 10000);
       await sleep(1500);
       await page.screenshot({path: path.join(out, `page-${tag}-title.png`)});
-      await pressUntil(page, `PP_1 by touch (${tag})`, press, 'PP_1', 20000);
+      // A tap anywhere lights the title up; a tap on START starts.
+      await pressUntil(page, `PP_1 by touch (${tag})`, () => tap(page, 204, 480), 'PP_1', 20000);
       await sleep(500);
       const b = await state(page);
       const stick = await toPage(page, 230, 390);  // right of the joystick's centre
@@ -222,6 +237,96 @@ async function tap(page, x, y, hold = 120) {
       check(errors.length === 0, `no console errors (${tag})`, errors.slice(0, 3).join(' | '));
       await page.close();
     }
+    // ---- upright in play: the game pauses under the prompt ----
+    ({page, errors} = await open(browser, {width: 844, height: 390, hasTouch: true, isMobile: true, deviceScaleFactor: 3},
+      '?room=PP_1'));
+    await waitFor(page, 'PP_1 (phone)', (s) => s.room === 'PP_1' && s.player, 10000);
+    await sleep(500);
+    await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3});
+    await waitFor(page, 'turned upright in play, the game pauses', (s) => s.music && s.music.paused, 5000);
+    await page.screenshot({path: path.join(out, 'page-390x844-turn-PP_1.png')});
+    check(errors.length === 0, 'no console errors (upright in play)', errors.slice(0, 3).join(' | '));
+    await page.close();
+
+    // ---- a hidden tab pauses the game ----
+    ({page, errors} = await open(browser, {width: 960, height: 540}, '?room=PP_1'));
+    await waitFor(page, 'PP_1 (tab)', (s) => s.room === 'PP_1' && s.player, 10000);
+    await sleep(500);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    // Headless windows need not report the switch; the page is told as a browser tells it.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await sleep(300);
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await other.close();
+    await page.bringToFront();
+    await waitFor(page, 'back on the tab, the pause menu is open', (s) => s.music && s.music.paused, 5000);
+    check(errors.length === 0, 'no console errors (hidden tab)', errors.slice(0, 3).join(' | '));
+    await page.close();
+
+    // ---- the end: QUIT shows the end card; a key plays again from the disclaimer ----
+    ({page, errors} = await open(browser, {width: 960, height: 540}, '?room=Titlescreen'));
+    await sleep(1000);
+    await key(page, 'z')();
+    await sleep(1500);
+    await key(page, 'ArrowRight')();
+    await sleep(200);
+    await key(page, 'z')();  // options
+    await sleep(300);
+    await key(page, 'ArrowDown')();
+    await sleep(200);
+    await key(page, 'ArrowRight')();  // the timer switch writes its debug line
+    await sleep(300);
+    await key(page, 'Escape')();
+    await sleep(300);
+    await key(page, 'ArrowRight')();
+    await sleep(200);
+    await key(page, 'z')();  // quit
+    const card = await waitFor(page, 'QUIT shows the end card', (s) => s.room === 'endcard', 10000);
+    if (card) {
+      const s0 = card.step;
+      await sleep(1000);
+      const s1 = (await state(page)).step;
+      check(s1 > s0 + 20, 'the end card keeps drawing frames', `steps ${s0} -> ${s1}`);
+      await page.screenshot({path: path.join(out, 'page-960x540-endcard.png')});
+      await pressUntil(page, 'a key on the end card returns to the disclaimer', key(page, 'x'), 'Disclaimer', 5000);
+    }
+    check(errors.length === 0, 'no console errors or warnings (end card)', errors.slice(0, 3).join(' | '));
+    await page.close();
+
+    // ---- inside a portal's frame the game waits for a click to take the keys ----
+    page = await browser.newPage();
+    await page.setViewport({width: 1000, height: 700});
+    // A page of another origin (the same server by another name) holds the
+    // frame; its own policy is the portal's business, not the game's.
+    await page.setBypassCSP(true);
+    await page.goto(url.replace('127.0.0.1', 'localhost') + 'portal', {waitUntil: 'load'}).catch(() => {});
+    await page.setContent(`<input id="q"><iframe id="g" src="${url}" width="960" height="540"></iframe>`,
+      {waitUntil: 'load'});
+    await page.focus('#q');
+    const frame = page.frames().find((f) => f.url().startsWith(url));
+    await frame.waitForFunction(() => window.vantorraStats && vantorraStats.frames > 0, {timeout: 30000})
+      .catch(async (e) => {
+        const why = await frame.evaluate(() => document.getElementById('status').textContent).catch(() => '?');
+        throw new Error(`the framed game drew no frame (${why}): ${e}`);
+      });
+    await sleep(1000);
+    const kept = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    check(kept === 'q', 'a framed game leaves the keyboard where it was', String(kept));
+    await page.click('#g');
+    await sleep(300);
+    const took = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    check(took === 'g', 'a click in the frame gives the game the keyboard', String(took));
+    await page.close();
+
     // ---- the login dialog on a phone opens a text field for its keyboard ----
     ({page, errors} = await open(browser, {width: 844, height: 390, hasTouch: true, isMobile: true, deviceScaleFactor: 3},
       '?room=Titlescreen'));

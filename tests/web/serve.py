@@ -5,7 +5,9 @@
 
 Prints the address on the first line (port 0, the default for tests, picks a
 free one; --port 8080 for playing). Sends .wasm as application/wasm and
-nothing is cached, so a rebuilt game is what the browser gets.
+nothing is cached, so a rebuilt game is what the browser gets. The page is
+served under the strict Content-Security-Policy that game portals use: no
+inline script or style, WebAssembly compiled but nothing evaluated.
 """
 import argparse
 import functools
@@ -19,8 +21,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                       ".data": "application/octet-stream"}
     quiet = False
 
+    # Requests may go to the page's own server and to a service on this
+    # machine (the tests' stand-in).
+    csp = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+           "img-src 'self' data: blob:; media-src 'self' data: blob:; "
+           "connect-src 'self' http://127.0.0.1:*; worker-src 'self' blob:")
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
+        self.send_header("Content-Security-Policy", self.csp)
         super().end_headers()
 
     def log_message(self, fmt, *args):

@@ -35,7 +35,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import wave
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -50,7 +49,7 @@ def _imports():
 
 
 sys.path.insert(0, str(HERE))
-from loudness import SR, integrated, k_power, loudness_range, momentary_max  # noqa: E402
+from loudness import SR, integrated, k_power, loudness_range, momentary_max, read_wav  # noqa: E402
 
 _imports()
 
@@ -91,13 +90,7 @@ def decode(path):
             wav = Path(tmp) / "out.wav"
             subprocess.run(["oggdec", "-Q", "-o", str(wav), str(path)], check=True)
             return decode(wav)
-    with wave.open(str(path), "rb") as w:
-        ch = w.getnchannels()
-        if w.getframerate() != SR or w.getsampwidth() != 2:
-            raise ValueError(f"{path.name}: expected 16-bit {SR} Hz")
-        raw = w.readframes(w.getnframes())
-    x = np.frombuffer(raw, dtype="<i2").astype(float) / 32768.0
-    return x.reshape(-1, ch)
+    return read_wav(path)
 
 
 def true_peak(x):

@@ -32,7 +32,6 @@ ROOT = HERE.parent.parent
 sys.path.insert(0, str(HERE))
 from loudness import integrated, k_power, read_wav, short_term  # noqa: E402
 
-import numpy as np  # noqa: E402
 
 TAKE_STEPS = 1800
 STEPS_PER_SECOND = 60

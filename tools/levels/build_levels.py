@@ -2,7 +2,11 @@
 """Writes the rooms of the two levels, the secret room and the end rooms as
 Tiled JSON maps.
 
-    python3 tools/levels/build_levels.py [output folder]   (default: data/rooms)
+    python3 tools/levels/build_levels.py [output folder] [--ids-from FOLDER]
+                                             (default: data/rooms, ids kept from it)
+
+An object keeps the id the map it replaces gave it (the game remembers broken
+blocks, killed enemies and collected items by id); new objects take new ids.
 
 Deterministic: the same script gives the same bytes. The maps open in the
 Tiled editor; edits made there are lost when this script runs again, so
@@ -15,7 +19,6 @@ in the other room (so the walk-in ends there); a hallway arrives a few tiles
 away from the hallway back, on the floor.
 """
 
-import json
 import os
 import sys
 
@@ -41,25 +44,36 @@ def shell(r, floor, ceiling=2, left=2, right=2):
 # Wall pieces (see Level.put): dr counts rows from the floor, -1 standing on
 # it. What hangs on the wall and what stands on the floor are dressed apart,
 # each with its own rhythm.
-PIZZERIA_WALL = (
-    ((0, -4, K.D_WIN_TOP), (0, -3, K.D_WIN_BOTTOM), (1, -4, K.D_WIN_TOP), (1, -3, K.D_WIN_BOTTOM)),
-    ((0, -3, K.D_SHELF), (1, -3, K.D_SHELF)),
-    ((0, -3, K.D_POSTER),),
-    ((0, -4, K.D_PANS), (1, -4, K.D_PANS), (0, -3, K.D_SHELF), (1, -3, K.D_SHELF)),
-    ((0, -4, K.D_WIN_TOP), (0, -3, K.D_WIN_BOTTOM), (2, -3, K.D_POSTER)),
-    ((0, -3, K.D_SHELF), (0, -4, K.D_SHELF)),
-)
+P_WINDOW = ((0, -4, K.D_WIN_TOP), (0, -3, K.D_WIN_BOTTOM), (1, -4, K.D_WIN_TOP), (1, -3, K.D_WIN_BOTTOM))
+P_SHELF = ((0, -3, K.D_SHELF), (1, -3, K.D_SHELF))
+P_POSTER = ((0, -3, K.D_POSTER),)
+P_PANS = ((0, -4, K.D_PANS), (1, -4, K.D_PANS), (0, -3, K.D_SHELF), (1, -3, K.D_SHELF))
+P_WINDOW_POSTER = ((0, -4, K.D_WIN_TOP), (0, -3, K.D_WIN_BOTTOM), (2, -3, K.D_POSTER))
+P_SHELVES = ((0, -3, K.D_SHELF), (0, -4, K.D_SHELF))
+P_PANS_ALONE = ((0, -4, K.D_PANS),)
+P_SHELF_POSTER = ((0, -3, K.D_SHELF), (2, -4, K.D_POSTER))
+PIZZERIA_WALL = (P_WINDOW, P_SHELF, P_POSTER, P_PANS, P_WINDOW_POSTER, P_SHELVES)
 PIZZERIA_HIGH = (
     ((0, -9, K.D_WIN_TOP), (0, -8, K.D_WIN_BOTTOM), (1, -9, K.D_WIN_TOP), (1, -8, K.D_WIN_BOTTOM)),
     ((0, -9, K.D_WIN_TOP), (0, -8, K.D_WIN_BOTTOM)),
 )
-PIZZERIA_FLOOR = (
-    ((0, -1, K.D_SACKS), (1, -1, K.D_CRATE)),
-    ((0, -1, K.CHAIR),),
-    ((0, -1, K.D_CRATE),),
-    ((0, -1, K.CHAIR), (2, -1, K.CHAIR_LEFT)),
-    ((0, -1, K.D_SACKS),),
-)
+F_SACKS_CRATE = ((0, -1, K.D_SACKS), (1, -1, K.D_CRATE))
+F_CHAIR = ((0, -1, K.CHAIR),)
+F_CRATE = ((0, -1, K.D_CRATE),)
+F_CHAIRS = ((0, -1, K.CHAIR), (2, -1, K.CHAIR_LEFT))
+F_SACKS = ((0, -1, K.D_SACKS),)
+PIZZERIA_FLOOR = (F_SACKS_CRATE, F_CHAIR, F_CRATE, F_CHAIRS, F_SACKS)
+
+# Each tutorial room is a part of the shop of its own, its walls dressed from
+# its own pieces, so no two rooms show the same wall: the dining room has
+# windows, the kitchen pans, the store shelves. (What stands on the floor is
+# placed alike everywhere: the chairs are objects of the room.)
+PIZZERIA_ROOMS = {
+    "dining": (P_WINDOW, P_POSTER, P_WINDOW_POSTER),
+    "kitchen": (P_PANS, P_PANS_ALONE, P_SHELF_POSTER),
+    "store": (P_SHELVES, P_SHELF, P_SHELF_POSTER),
+    "parlour": (P_WINDOW_POSTER, P_POSTER, P_SHELF),
+}
 
 BUTCHER_WALL = (
     # a meat rail: hooks along a pipe, one of them empty
@@ -86,13 +100,15 @@ BUTCHER_FLOOR = (
 )
 
 
-def finish_pizzeria(r, seed=0, posts=13):
+def finish_pizzeria(r, seed=0, posts=13, part=None):
     """Timber posts, lamps under the ceilings, kitchen things on the walls
-    and chairs and sacks along them, around whatever the room placed by hand."""
+    and chairs and sacks along them, around whatever the room placed by hand;
+    a room that is one part of the shop is dressed from that part's pieces."""
+    wall = PIZZERIA_ROOMS[part] if part else PIZZERIA_WALL
     r.frame_openings()
     r.pillars(posts, first=posts // 2 + seed % 5)
     r.hang([K.D_LAMP], 7, first=4 + seed % 3)
-    r.dress(PIZZERIA_WALL, seed=seed)
+    r.dress(wall, seed=seed)
     r.dress(PIZZERIA_HIGH, gap=(5, 9), seed=seed)
     r.dress(PIZZERIA_FLOOR, gap=(2, 6), seed=seed + 1)
 
@@ -150,7 +166,7 @@ def pp_1():
     r.picture_window(13, 3, 22, 10)
     r.collect_row(28, 34, floor - 3)
     r.collect(45, floor - 2)
-    finish_pizzeria(r, seed=1)
+    finish_pizzeria(r, seed=1, part="dining")
     r.display()
     return r
 
@@ -180,7 +196,7 @@ def pp_2():
     r.deco_oven(48, floor)
     r.picture_window(21, 3, 31, 10)
     r.picture_window(50, 3, 58, 10)
-    finish_pizzeria(r, seed=2)
+    finish_pizzeria(r, seed=2, part="kitchen")
     r.display()
     return r
 
@@ -232,7 +248,7 @@ def pp_3():
     r.collect(72, 14, big=True)
     r.collect_row(84, 96, low - 2, step=2)
     r.deco_oven(64, low)
-    finish_pizzeria(r, seed=3)
+    finish_pizzeria(r, seed=3, part="store")
     r.display()
     return r
 
@@ -262,7 +278,7 @@ def pp_4():
     r.deco_oven(29, floor)
     r.picture_window(28, 3, 32, 10)
     r.picture_window(45, 3, 54, 10)
-    finish_pizzeria(r, seed=4)
+    finish_pizzeria(r, seed=4, part="parlour")
     r.display()
     return r
 
@@ -775,16 +791,7 @@ ROOMS = (pp_1, pp_2, pp_3, pp_4, pp_5, tutorialskip_1,
 
 
 def main(argv):
-    out = argv[1] if len(argv) > 1 else os.path.join(HERE, "..", "..", "data", "rooms")
-    os.makedirs(out, exist_ok=True)
-    for make in ROOMS:
-        room = make()
-        path = os.path.join(out, room.name + ".tmj")
-        text = json.dumps(room.to_json(), indent=1, sort_keys=True) + "\n"
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        print(os.path.normpath(path))
-    return 0
+    return K.mr.write_rooms(ROOMS, argv, os.path.join(HERE, "..", "..", "data", "rooms"))
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@ from registry import DRAWINGS                       # noqa: E402
 
 # Importing the drawing modules fills DRAWINGS.
 import draw_fonts        # noqa: E402,F401
+import draw_splitfont    # noqa: E402,F401
 import draw_hud          # noqa: E402,F401
 import draw_blocks       # noqa: E402,F401
 import draw_items        # noqa: E402,F401

@@ -22,6 +22,7 @@ GEOMETRY = {
     "spr_font": (UI, 69, 32, 40, 0, 0, full(32, 40), 2),
     "spr_pointcollect": (UI, 10, 40, 48, 0, 0, full(40, 48), 2),
     "spr_smallfont": (UI, 11, 16, 20, 0, 0, full(16, 20), 2),
+    "spr_splitfont": (UI, 40, 16, 20, 0, 0, full(16, 20), 2),
     # the pointer beside a menu's highlighted entry
     "spr_menucursor": (UI, 1, 32, 32, 16, 16, full(32, 32), 2),
 
