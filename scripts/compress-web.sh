@@ -9,7 +9,7 @@ for tool in gzip brotli; do
     command -v "$tool" >/dev/null || { echo "compress-web: $tool is missing" >&2; exit 1; }
 done
 cd "$dir"
-for f in index.html data.js vantorra.js vantorra.wasm vantorra.data vantorra-data-*.data vantorra.png; do
+for f in index.html page.js page.css data.js vantorra.js vantorra.wasm vantorra.data vantorra-data-*.data vantorra.png; do
     [ -f "$f" ] || continue
     [ "$f.gz" -nt "$f" ] || gzip -9 -n -k -f "$f"
     [ "$f.br" -nt "$f" ] || brotli -q 11 -k -f "$f"

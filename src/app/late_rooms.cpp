@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "display/camera.h"
+#include "engine/assets.h"
 #include "engine/draw.h"
 #include "engine/world.h"
 #include "platform/files.h"
@@ -62,7 +64,13 @@ void draw_loading_screen(World& w, double fraction) {
     d.begin_gui();
     d.set_alpha(1);
     d.set_color(c_white);
-    const Font& font = run().font;
+    // Before the camera has built the game font (a page started in a level
+    // waits before its first room), the same one is made here.
+    static Font own;
+    if (!run().font.sprite && !own.sprite)
+        if (const Sprite* s = w.assets().sprite("spr_font"))
+            own = make_sprite_font(*s, kGameFontChars, true, 0);
+    const Font& font = run().font.sprite ? run().font : own;
     if (font.sprite) {
         d.set_font(&font);
         d.set_halign(HAlign::Center);

@@ -21,6 +21,7 @@ game waits for a room's parts only when the player gets there first.
 Only what changed since the last run is encoded again.
 """
 import base64
+import fnmatch
 import json
 import os
 import shutil
@@ -34,9 +35,10 @@ import zlib
 LEFT_OUT = {"rooms/level_template.tmj"}
 
 # The first screen: the data every start reads (manifests, rooms, tile
-# sets), the two fonts the camera builds when it is made, and the touch
-# controls a phone shows on the disclaimer.
-START = ("manifest/", "rooms/", "tiles/", "sprites/ui/spr_font.png", "sprites/ui/spr_pointcollect.png",
+# sets), the fonts (built from their pictures' measures when the game's
+# controllers are made), and the touch controls a phone shows on the
+# disclaimer.
+START = ("manifest/", "rooms/", "tiles/", "sprites/ui/*font*.png", "sprites/ui/spr_pointcollect.png",
          "sprites/ui/spr_joybase.png", "sprites/ui/spr_joystick.png", "sprites/ui/spr_z_button.png",
          "sprites/ui/spr_x_button.png", "sprites/ui/spr_c_button.png", "sprites/ui/spr_S_button.png")
 # Then the title screen's pictures (its room, its characters, its menus and
@@ -158,7 +160,7 @@ def split(files):
     """The files of the first screen, the other parts in their order, and
     the places in that order of the title's pictures and of the rest."""
     def under(f, prefixes):
-        return any(f == p or (p.endswith("/") and f.startswith(p)) for p in prefixes)
+        return any(f == p or (p.endswith("/") and f.startswith(p)) or fnmatch.fnmatchcase(f, p) for p in prefixes)
 
     start = [f for f in files if under(f, START)]
     left = [f for f in files if f not in start]
