@@ -23,12 +23,7 @@ const check = (ok, what, detail = '') => {
 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const args = ['--headless=new', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--autoplay-policy=no-user-gesture-required', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
-  '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-  '--disable-backgrounding-occluded-windows', '--no-default-browser-check'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const {args, finish} = require('./chromium');
 
 const NETWORKS = [
   {name: '10 Mbit/s, 40 ms', bits: 10e6, latency: 40, firstFrameMs: 3000, bytes: 3.5e6},
@@ -163,7 +158,5 @@ const longestGap = (page) => page.evaluate(() => {
   } finally {
     await browser.close();
   }
-  fs.writeFileSync(path.join(out, 'load-figures.json'), JSON.stringify(figures, null, 2));
-  console.log('figures: ' + JSON.stringify(figures));
-  process.exit(failed ? 1 : 0);
+  finish(out, 'load-figures.json', figures, failed);
 })();
