@@ -1,4 +1,5 @@
 #include "engine/assets.h"
+#include "engine/diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -300,3 +301,71 @@ TEST(SavePng, RoundTripsPixelsAndRejectsBadImages) {
 }
 
 }  // namespace
+
+// A modder's mod folder lays its manifest over the game's, its files found
+// in its own folder; with a sink every fault is named and the rest loads.
+TEST_F(AssetsTest, ModFoldersLayOverTheDataAndFaultsAreAllNamed) {
+    manifest("sprites.json", R"({"sprites": {
+      "spr_a": {"file": "a.png", "width": 4, "height": 4},
+      "spr_b": {"file": "b.png", "width": 4, "height": 4, "frames": 3},
+      "spr_c": {"file": "nowhere.png", "width": 4, "height": 4}}})");
+    png("a.png", 4, 4, {{1, 1}});
+    png("b.png", 4, 4);
+    const fs::path mod = dir_ / "mod";
+    fs::create_directories(mod / "manifest");
+    std::ofstream(mod / "manifest" / "zz_mod.json") << R"({"sprites": {"spr_a": {"file": "gold.png", "width": 8, "height": 2}}})";
+    {
+        platform::Image img;
+        img.w = 8;
+        img.h = 2;
+        img.rgba.assign(8 * 2 * 4, 255);
+        ASSERT_TRUE(save_png((mod / "gold.png").string(), img));
+    }
+    Assets a;
+    a.add_mod_dir(mod.string());
+    Diagnostics faults;
+    a.load(data(), nullptr, nullptr, &faults);
+    ASSERT_EQ(faults.faults().size(), 2u);
+    EXPECT_NE(faults.faults()[0].line().find("sprite 'spr_b'"), std::string::npos) << faults.faults()[0].line();
+    EXPECT_NE(faults.faults()[1].line().find("sprite 'spr_c' (nowhere.png)"), std::string::npos);
+    ASSERT_NE(a.sprite("spr_a"), nullptr);
+    EXPECT_EQ(a.sprite("spr_a")->width, 8);  // the mod's picture, from the mod's folder
+    EXPECT_EQ(a.sprite("spr_b"), nullptr);
+    EXPECT_EQ(a.sprite("spr_c"), nullptr);
+}
+
+// Live reloading: a picture saved again changes the sprite in place (what
+// holds it keeps holding it); one that no longer fits its entry is named and
+// the old one stays.
+TEST_F(AssetsTest, RefreshChangesAPictureInPlaceOrKeepsTheOldOne) {
+    manifest("sprites.json", R"({"sprites": {"spr_a": {"file": "a.png", "width": 4, "height": 4}}})");
+    png("a.png", 4, 4, {{1, 1}});
+    Assets a;
+    a.load(data(), nullptr, nullptr);
+    const Sprite* s = a.sprite("spr_a");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->bbox.right, 1);
+    const std::string path = (dir_ / "a.png").string();
+
+    png("a.png", 4, 4, {{1, 1}, {3, 2}});
+    Diagnostics faults;
+    EXPECT_EQ(a.refresh({path}, faults).sprites, 1);
+    EXPECT_TRUE(faults.empty());
+    EXPECT_EQ(a.sprite("spr_a"), s);
+    EXPECT_EQ(s->bbox.right, 3);
+    EXPECT_EQ(s->bbox.bottom, 2);
+
+    EXPECT_EQ(a.refresh({}, faults).sprites, 0);  // nothing changed: nothing read again
+
+    png("a.png", 2, 2);
+    EXPECT_EQ(a.refresh({path}, faults).sprites, 0);
+    ASSERT_EQ(faults.faults().size(), 1u);
+    EXPECT_NE(faults.faults()[0].line().find("the image is 2x2"), std::string::npos);
+    EXPECT_EQ(s->bbox.right, 3);
+
+    manifest("sprites.json", "{ not json");
+    Diagnostics broken;
+    EXPECT_EQ(a.refresh({path}, broken).sprites, 0);
+    EXPECT_FALSE(broken.empty());
+    EXPECT_EQ(a.sprite("spr_a"), s);
+}

@@ -231,6 +231,57 @@ TEST_P(ApproachTest, LyingInWaitHeWalksAheadAndChasesOnlyAPlayerHeCanSee) {
 INSTANTIATE_TEST_SUITE_P(Hidden, ApproachTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "in_crate" : "in_sight"; });
 
+// The distances the chase turns on, each just inside and just outside: he
+// sets off walking at 575 pixels from the player and gives chase at 380; a
+// hiding crate sounds its alert at 400.
+TEST_F(ChaserTest, HeSetsOffAndGivesChaseAndTheCrateAlertsWithinTheirDistances) {
+    struct Case {
+        const char* what;
+        double gap;
+        bool walks, chases;
+    };
+    const Case butcher_cases[] = {
+        {"out of reach", 575, false, false},
+        {"in reach", 574, true, false},
+        {"out of sight", 380, true, false},
+        {"in sight", 379, true, true},
+    };
+    const std::string name = "butcher_8";
+    room(name, 60);
+    butcher(name, 1800, 3);
+    h.add_object(name, "hidecrate", 1600, 96);
+    begin(name);
+    World& w = h.world();
+    Entity* crate = first(kHideCrate);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_FALSE(in(ChaserState::chase));
+    ASSERT_EQ(f->start, 0) << "far off he stands";
+    ASSERT_EQ(run().hide_notif, 0);
+    // Each at the gap wanted, away from the player, then one step.
+    auto place = [&](Entity& e, double gap) {
+        e.x = e.x - (w.distance_to_object(e, *p) - gap);
+        ASSERT_EQ(w.distance_to_object(e, *p).v, gap);
+    };
+    crate->x = 3000;
+    for (const Case& c : butcher_cases) {
+        SCOPED_TRACE(c.what);
+        f->set_state(ChaserState::approach);
+        f->start = 0;
+        place(*f, c.gap);
+        h.step();
+        EXPECT_EQ(f->start == 1, c.walks);
+        EXPECT_EQ(in(ChaserState::chase), c.chases);
+    }
+    f->x = 1e5;
+    f->set_state(ChaserState::approach);
+    for (const auto& [gap, alerts] : {std::pair{400.0, false}, std::pair{399.0, true}}) {
+        SCOPED_TRACE(gap);
+        place(*crate, gap);
+        h.step();
+        EXPECT_EQ(run().hide_notif == 1, alerts);
+    }
+}
+
 TEST_F(ChaserTest, LyingInWaitHeStandsUntilThePlayerComesNear) {
     room("butcher_8", 30);
     butcher("butcher_8", 760, 3);

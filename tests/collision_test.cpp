@@ -278,10 +278,10 @@ TEST_F(CollisionTest, PlatformTestLooksAtEachPlatformOnItsOwn) {
     solid_rect(Variant::player, "platform", 32, 200, 256, 16);  // under its feet
     Walker* b = start_body(Variant::player, 160, 200 - kFeet);
     ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(solid_player(*b, b->x, b->y + 1));
     EXPECT_TRUE(solid(*b, b->x, b->y + 1));
-    EXPECT_FALSE(solid_player(*b, b->x, b->y - 1));  // never from below
-    EXPECT_FALSE(solid_player(*b, b->x, b->y));      // nor at its own height
+    EXPECT_TRUE(solid(*b, b->x, b->y + 1));
+    EXPECT_FALSE(solid(*b, b->x, b->y - 1));  // never from below
+    EXPECT_FALSE(solid(*b, b->x, b->y));      // nor at its own height
     EXPECT_FALSE(solid_monster(*b, b->x, b->y + 1));
     EXPECT_TRUE(run().instancelist.empty());
 }
@@ -458,8 +458,8 @@ TEST_F(CollisionTest, SlopeAndUprightSideProbes) {
     EXPECT_FALSE(check_slope(*b, kSlope));
     EXPECT_TRUE(check_slope_at(*b, b->x, b->y + 1, kSlope));
     EXPECT_FALSE(check_slope(*b, kMonsterSlope));
-    EXPECT_FALSE(solid_player(*b, b->x, b->y));
-    EXPECT_TRUE(solid_player(*b, b->x, b->y + 1));
+    EXPECT_FALSE(solid(*b, b->x, b->y));
+    EXPECT_TRUE(solid(*b, b->x, b->y + 1));
 
     // On the floor right of the slope: the upright side is met only when
     // facing it.

@@ -16,6 +16,8 @@
 #include "fixtures/player/fixture.h"
 #include "frontend/keyname.h"
 #include "harness.h"
+#include "platform/input.h"
+#include "touch/touch_overlay.h"
 #include "recording_renderer.h"
 #include "online/dialogs.h"
 #include "player/player.h"
@@ -360,6 +362,7 @@ TEST_F(SignTest, TemplateNamesTheKeysBoundWhenTheRoomIsEntered) {
     sign->props.push_back({"text[0]", PropValue::string(
                                           "Press [{jump}] to jump! Hold [{down}] to crouch! "
                                           "{up} {attack} {dash} {other}")});
+    set_touch_controls_forced(false);  // a desktop with a keyboard
     begin();
     const std::string expected = "Press [" + keyname(90) + "] to jump! Hold [" + keyname(40) +
                                  "] to crouch! " + keyname(38) + " " + keyname(88) + " " +
@@ -381,6 +384,17 @@ TEST_F(SignTest, TemplateNamesTheKeysBoundWhenTheRoomIsEntered) {
     h.step();
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->page(), string_wrap(s->text[0], 800));
+    h.release_all();
+    h.step(30);
+
+    // Played by pad, the next entry names the pad's buttons.
+    h.pad_button(platform::pad::kShoulderL, true);
+    h.step();
+    h.pad_button(platform::pad::kShoulderL, false);
+    enter("PP_3");
+    enter("PP_2");
+    s = h.world().find_as<TutorialSign>(kTutorialSign);
+    EXPECT_EQ(s->text[0], "Press [A] to jump! Hold [DPAD DOWN] to crouch! DPAD UP X RB {other}");
 }
 
 TEST_F(SignTest, PagesUpToTextLastEachStartEmpty) {

@@ -62,21 +62,8 @@ const std::vector<Exit> kExits = {
     {"butcher_12", "halloween_demoend", "A"},
 };
 
-const std::map<std::string, std::vector<std::string>> kMarkers = {
-    {"PP_1", {"A", "C"}},        {"PP_2", {"B", "C"}},       {"PP_3", {"B", "C"}},
-    {"PP_4", {"B", "C"}},        {"PP_5", {"C"}},            {"tutorialskip_1", {"A"}},
-    {"butcher_1", {"A", "B"}},   {"butcher_2", {"A", "B"}},  {"butcher_3", {"A", "B"}},
-    {"butcher_4", {"A", "B"}},   {"butcher_5", {"A", "B"}},  {"butcher_6", {"A", "B"}},
-    {"butcher_7", {"A", "B"}},   {"butcher_8", {"A", "B"}},  {"butcher_9", {"A", "B"}},
-    {"butcher_10", {"A", "B", "C", "D"}},                    {"butcher_11", {"A", "B"}},
-    {"butcher_12", {"B"}},       {"halloween_demoend", {"A"}},
-};
-
-const std::vector<std::string> kLevelRooms = {
-    "PP_1",      "PP_2",      "PP_3",      "PP_4",       "PP_5",       "tutorialskip_1",
-    "butcher_1", "butcher_2", "butcher_3", "butcher_4",  "butcher_5",  "butcher_6",
-    "butcher_7", "butcher_8", "butcher_9", "butcher_10", "butcher_11", "butcher_12",
-    "halloween_demoend", "afterdemo_playground"};
+// A fresh run and a restart arrive at door A of these rooms.
+const std::vector<std::string> kRunStarts = {"PP_1", "butcher_1"};
 
 const std::map<std::string, RoomData>& rooms() {
     static const std::map<std::string, RoomData> all = [] {
@@ -139,18 +126,38 @@ const Placement* marker(const RoomData& r, const std::string& letter) {
     return nullptr;
 }
 
+// The rooms of the level: those the exits join.
+std::set<std::string> level_rooms() {
+    std::set<std::string> out;
+    for (const auto& e : kExits) {
+        out.insert(e.room);
+        out.insert(e.target);
+    }
+    return out;
+}
+
+// The arrival markers each room needs: a letter an exit leads to, and A
+// where a run starts.
+std::map<std::string, std::set<std::string>> needed_markers() {
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& e : kExits) out[e.target].insert(e.letter);
+    for (const auto& name : kRunStarts) out[name].insert("A");
+    return out;
+}
+
 }  // namespace
 
 TEST(DoorGraph, EveryLevelRoomIsShipped) {
-    for (const auto& name : kLevelRooms) EXPECT_TRUE(rooms().count(name)) << name;
+    for (const auto& name : level_rooms()) EXPECT_TRUE(rooms().count(name)) << name;
 }
 
 TEST(DoorGraph, ExitsMatchTheTableInOrder) {
     std::map<std::string, std::vector<Exit>> want;
     for (const auto& e : kExits) want[e.room].push_back(e);
-    for (const auto& name : kLevelRooms) {
+    // Every shipped room: one the table does not name has no exit.
+    for (const auto& [name, r] : rooms()) {
         std::vector<Exit> got;
-        for (const auto& p : room(name).placements)
+        for (const auto& p : r.placements)
             if (p.kind == "door" || p.kind == "hallway")
                 got.push_back({name, str(p, "targetRoom"), str(p, "targetDoor")});
         const auto& w = want[name];
@@ -163,7 +170,7 @@ TEST(DoorGraph, ExitsMatchTheTableInOrder) {
 }
 
 TEST(DoorGraph, EveryRoomHoldsItsArrivalMarkers) {
-    for (const auto& [name, letters] : kMarkers)
+    for (const auto& [name, letters] : needed_markers())
         for (const auto& l : letters) EXPECT_TRUE(marker(room(name), l)) << name << " door" << l;
 }
 
@@ -172,7 +179,7 @@ TEST(DoorGraph, EveryExitLeadsToAMarkerThatExists) {
 }
 
 TEST(DoorGraph, ArrivingPlayersStandOnFloorOutOfWalls) {
-    for (const auto& [name, letters] : kMarkers) {
+    for (const auto& [name, letters] : needed_markers()) {
         const RoomData& r = room(name);
         if (name == "tutorialskip_1" || name == "halloween_demoend") continue;  // the player is parked there
         for (const auto& l : letters) {
@@ -194,8 +201,8 @@ TEST(DoorGraph, ArrivingPlayersStandOnFloorOutOfWalls) {
 
 TEST(DoorGraph, ThroughADoorThePlayerArrivesInADoor) {
     // The walk-in ends at room start only when the player overlaps a door.
-    for (const auto& name : kLevelRooms)
-        for (const auto* d : of(room(name), {"door"})) {
+    for (const auto& [name, r] : rooms())
+        for (const auto* d : of(r, {"door"})) {
             const RoomData& target = room(str(*d, "targetRoom"));
             const Placement* m = marker(target, str(*d, "targetDoor"));
             ASSERT_TRUE(m) << name;

@@ -14,6 +14,7 @@
 #include "online/trophies.h"
 #include "player/player.h"
 #include "world/flow.h"
+#include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {

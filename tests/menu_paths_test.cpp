@@ -46,7 +46,8 @@ protected:
         game_.reset();
         game_ = std::make_unique<test::Harness>();
         game_->add_room(load_tiled_map(std::string(VT_SOURCE_DATA_DIR) + "/rooms/Titlescreen.tmj"));
-        game_->add_ascii_room("PP_1", {"..........", "A.........", "##########"});
+        for (const char* room : {"PP_1", "afterdemo_playground"})
+            game_->add_ascii_room(room, {"..........", "A.........", "##########"});
     }
 
     // One step with the control down, one with it let go.
@@ -149,6 +150,9 @@ TEST_F(MenuPaths, EveryPathReachesAndLeavesTheSameScreensByKeyboardAndByPad) {
           {Move::Down, "pause 3"},
           {Move::Down, "pause 4"},
           {Move::Confirm, "title -1", 2}}},
+        {"the playground's way out",
+         "afterdemo_playground",
+         {{Move::Pause, "pause 0", 50}, {Move::Down, "pause 1"}, {Move::Confirm, "title -1", 2}}},
     };
     for (Device d : {Device::Keyboard, Device::DPad, Device::Stick}) {
         for (const Path& p : paths) {

@@ -164,7 +164,9 @@ TEST(ModMaps, CostlyMapsAreReadInLinearTimeOrRefused) {
             }
             EXPECT_EQ(e.fault.file, dir + "/room.tmj");
         }
-        EXPECT_LT(seconds_since(t0), 2.0) << c.what;
+        // A quadratic read of the 1.2 MB case takes about 19 s in a plain build; a
+        // linear one well under a second, a few on a loaded machine under sanitizers.
+        EXPECT_LT(seconds_since(t0), 8.0) << c.what;
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -26,6 +26,21 @@ constexpr int kStandY = 192 - kFeet;
 
 class GroundTest : public PlayerFixture {};
 
+// The walk's pick-up: half a pixel a step from a standstill, so the top
+// speed of 4 comes on the eighth step of walking and not before.
+TEST_F(GroundTest, WalkingGainsHalfAPixelAStepAndReachesFourOnTheEighthStep) {
+    start(kFlat);
+    settle();
+    h.hold({kRight});
+    h.step();  // sampled; the next step walks
+    std::vector<double> speeds;
+    for (int i = 0; i < 10; ++i) {
+        h.step();
+        speeds.push_back(p->movespeed.v);
+    }
+    EXPECT_EQ(speeds, (std::vector<double>{0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4, 4}));
+}
+
 TEST_F(GroundTest, ReleasingJumpWhileRisingCutsTheRiseButNotAfterTheTop) {
     struct Case {
         int held_steps;  // steps the jump key stays down

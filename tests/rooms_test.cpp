@@ -1,5 +1,5 @@
-// The room table: one row for every shipped map, the rules the rest of the
-// game reads from it, and a map's own properties overriding them.
+// The room table: a row for the shipped maps that need one, the rules the
+// rest of the game reads from it, and a map's own properties overriding them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,12 +14,24 @@
 namespace vt {
 namespace {
 
-TEST(RoomTable, EveryShippedMapHasOneRowAndEveryRowAMap) {
+// A map needs no row (it then has its family's rules); a row names a
+// shipped map, once.
+TEST(RoomTable, EveryRowIsOfAShippedMapAndOnlyOne) {
     std::set<std::string> maps, rows;
     for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VT_SOURCE_DATA_DIR) / "rooms"))
         if (f.path().extension() == ".tmj") maps.insert(f.path().stem().string());
-    for (const RoomRules& r : room_table()) EXPECT_TRUE(rows.insert(r.name).second) << "two rows for " << r.name;
-    EXPECT_EQ(rows, maps);
+    for (const RoomRules& r : room_table()) {
+        EXPECT_TRUE(rows.insert(r.name).second) << "two rows for " << r.name;
+        EXPECT_TRUE(maps.count(r.name)) << "a row for " << r.name << ", which has no map";
+    }
+}
+
+// The shipped rooms of the tutorial family, with `more`.
+std::set<std::string> tutorial_rooms(std::set<std::string> more) {
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VT_SOURCE_DATA_DIR) / "rooms"))
+        if (f.path().extension() == ".tmj" && room_letters(f.path().stem().string()) == kFamilyTutorial)
+            more.insert(f.path().stem().string());
+    return more;
 }
 
 // The rooms that each rule singles out, as the game has always had them.
@@ -40,8 +52,8 @@ TEST(RoomTable, TheRoomsEachRuleNames) {
         {"chaser_scene", &RoomRules::chaser_scene, {"butcher_4"}},
         {"chaser_fast", &RoomRules::chaser_fast, {"butcher_12"}},
         {"chaser_drops_in", &RoomRules::chaser_drops_in, {"butcher_7"}},
-        {"no_overlay", &RoomRules::no_overlay,
-         {"PP_1", "PP_2", "PP_3", "PP_4", "PP_5", "halloween_demoend", "afterdemo_playground"}},
+        // Every tutorial room, as its family, and the two end rooms.
+        {"no_overlay", &RoomRules::no_overlay, tutorial_rooms({"halloween_demoend", "afterdemo_playground"})},
     };
     test::Harness h;
     for (const Case& c : cases) {

@@ -25,9 +25,12 @@ play() {
     "$game" --headless --room PP_1 --steps "$steps" --inputs "$inputs" --trace "$trace" \
         --data-dir "$dir" --game-data "$src/data" "$@" >"$work/log" 2>&1 || { tail -5 "$work/log"; fail "the game stopped"; }
 }
-# verify FILE OUT: the exit code
+# verify FILE OUT: the exit code (the Windows build ends its lines in CR LF)
 verify() {
-    "$game" --verify "$1" --game-data "$src/data" "${@:3}" >"$2" 2>"$work/verify.err"
+    "$game" --verify "$1" --game-data "$src/data" "${@:3}" >"$2.raw" 2>"$work/verify.err"
+    local rc=$?
+    tr -d '\r' < "$2.raw" > "$2"
+    return $rc
 }
 no_texts() { sed -E 's/"texts":\[(\[[^]]*\],?)*\],?//' "$1"; }
 

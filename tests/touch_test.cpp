@@ -628,5 +628,40 @@ TEST(TouchJournalTest, TouchTokensHoldPointersForTheirLinesOnly) {
     }
 }
 
+// A script can say that the window lost the focus: in those steps only, and
+// the recorder writes it back the same way.
+TEST(TouchJournalTest, BlurTokensLoseTheFocusInTheirStepsOnly) {
+    Journal j;
+    std::string err;
+    ASSERT_TRUE(j.parse("1 -\n2 blur+right\n1 -\n", err)) << err;
+    platform::InputState in;
+    JournalRecorder rec;
+    for (bool want : {false, true, true, false}) {
+        in.begin_step();
+        j.feed(in);
+        EXPECT_EQ(in.focus_lost(), want);
+        rec.capture(in);
+    }
+    EXPECT_NE(rec.text().find("blur"), std::string::npos);
+    EXPECT_FALSE(j.parse("1 blurry\n", err));
+}
+
+// The pad's B leaves the layout editor as the pause button does: the layout
+// is saved and the play keys come back.
+TEST_F(TouchTest, ThePadsBLeavesTheEditorAndSavesTheLayout) {
+    start();
+    the_pause()->pausecooldown = 1e6;  // opened straight over play
+    open_editor();
+    h.step();
+    h.pad_button(platform::pad::kFace2, true);
+    h.step();
+    h.pad_button(platform::pad::kFace2, false);
+    EXPECT_EQ(the_options(), nullptr);
+    h.step();
+    EXPECT_EQ(ov->touch_edit_mode, 0);
+    EXPECT_TRUE(platform::file_exists(touch_ini_path()));
+    EXPECT_TRUE(held_at(801, 391, kZ));
+}
+
 }  // namespace
 }  // namespace vt

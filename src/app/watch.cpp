@@ -151,7 +151,7 @@ void Watcher::rebuild_keeping_player() {
         Player* q = the_player();
         // The room start put it at the door; where it stood is better, unless
         // a wall stands there now.
-        if (!q || solid_player(*q, x, y)) return;
+        if (!q || solid(*q, x, y)) return;
         q->x = x;
         q->y = y;
         q->xprevious = x;

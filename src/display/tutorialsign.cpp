@@ -6,7 +6,7 @@
 #include "display/dialogbox.h"
 #include "display/string_wrap.h"
 #include "engine/world.h"
-#include "frontend/keyname.h"
+#include "frontend/prompt.h"
 #include "player/player.h"
 #include "world/runstate.h"
 
@@ -33,20 +33,21 @@ std::int32_t page_index(const std::string& name) {
 }  // namespace
 
 std::string expand_sign_text(const std::string& templ) {
-    const RunState& r = run();
-    const std::pair<const char*, int> keys[] = {
-        {"{jump}", r.key_jump}, {"{down}", r.key_down}, {"{up}", r.key_up},
-        {"{attack}", r.key_attack}, {"{dash}", r.key_dash},
+    // The signs name what the player presses now: the key, the pad's button
+    // or the on-screen control bound to the action.
+    const std::pair<const char*, Action> keys[] = {
+        {"{jump}", Action::Jump}, {"{down}", Action::Down}, {"{up}", Action::Up},
+        {"{attack}", Action::Attack}, {"{dash}", Action::Dash},
     };
     std::string out;
     size_t i = 0;
     while (i < templ.size()) {
         bool replaced = false;
         if (templ[i] == '{') {
-            for (const auto& [tag, code] : keys) {
+            for (const auto& [tag, action] : keys) {
                 const std::string t = tag;
                 if (templ.compare(i, t.size(), t) == 0) {
-                    out += keyname(code);
+                    out += action_name(action);
                     i += t.size();
                     replaced = true;
                     break;

@@ -76,12 +76,7 @@ int read_code(const IniFile& ini, const char* section, const char* key, int def)
 
 }  // namespace
 
-std::string settings_path() {
-    const std::string& dir = run().data_dir;
-    if (dir.empty()) return "";  // no folder to keep it in: never read, never saved
-    if (dir.back() == '/') return dir + kSettingsFileName;
-    return dir + "/" + kSettingsFileName;
-}
+std::string settings_path() { return data_file_path(kSettingsFileName); }
 
 void settings_load() {
     RunState& r = run();
@@ -97,10 +92,10 @@ void settings_load() {
     r.key_attack = key("Attack");
     r.key_jump = key("Jump");
     r.key_shoot = key("Shoot");
-    r.key_start = 27;
+    r.key_start = binding::kStart;
 
     if (!ini.section_exists(kControllerPress)) write_defaults(ini, kControllerPress, kPadDefaults);
-    r.key_startC = 32778;
+    r.key_startC = binding::kStartPad;
     auto pad = [&](const char* k) {
         return read_code(ini, kControllerPress, k, default_of(kPadDefaults, k));
     };

@@ -10,9 +10,6 @@ namespace {
 
 KindDef<Door> door_kind{kDoor, {.sprite = "spr_door", .depth = 6, .collides = {kPlayer}}};
 
-// The player walks to the middle of the door picture.
-constexpr double kDoorCentre = 42;
-
 }  // namespace
 
 void Door::on_create() {

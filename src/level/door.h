@@ -8,6 +8,9 @@
 
 namespace vt {
 
+// The player walks to the middle of the door picture, this far from its left.
+inline constexpr double kDoorCentre = 42;
+
 class Door : public Exit {
 public:
     void on_create() override;

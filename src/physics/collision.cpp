@@ -97,7 +97,7 @@ struct Variant {
     bool floor_on_ground;      // y cut to a whole pixel when on ground
 };
 
-const Variant kPlayerVariant{solid_player, true, 4, 20, solid_player, kPlatform, true, true};
+const Variant kPlayerVariant{solid, true, 4, 20, solid, kPlatform, true, true};
 const Variant kGeneralVariant{solid, false, 3, 10, solid, kPlatform, false, false};
 const Variant kMonsterVariant{solid_monster, false, 3, 10, solid, kMonsterPlatform, false,
                               false};
@@ -205,7 +205,6 @@ void resolve(Body& b, const Variant& v) {
 
 }  // namespace
 
-bool solid_player(Body& b, Real px, Real py) { return solid_over(b, px, py, kGeneralKinds); }
 bool solid(Body& b, Real px, Real py) { return solid_over(b, px, py, kGeneralKinds); }
 bool solid_monster(Body& b, Real px, Real py) { return solid_over(b, px, py, kMonsterKinds); }
 

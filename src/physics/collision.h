@@ -20,7 +20,6 @@ public:
     Real xscale = 1;  // facing (1 right, -1 left)
 };
 
-bool solid_player(Body& b, Real px, Real py);
 bool solid(Body& b, Real px, Real py);
 bool solid_monster(Body& b, Real px, Real py);
 

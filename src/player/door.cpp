@@ -1,6 +1,7 @@
 // The two held states: walking into a door, and standing still while a dialog
 // is open.
 #include "engine/world.h"
+#include "level/door.h"
 #include "player/player.h"
 #include "player/tuning.h"
 
@@ -9,7 +10,7 @@ namespace vt::states {
 // Ended by the next room start (or by the dialog closing).
 void doorin(Player& p) {
     const Entity* door = world().find_by_id(p.doorID);
-    if (door != nullptr && door->alive()) p.x = p.x + (door->x + 42 - p.x) * 0.2;
+    if (door != nullptr && door->alive()) p.x = p.x + (door->x + kDoorCentre - p.x) * 0.2;
     p.image_speed = kFrames;
     p.movespeed = 0;
     if (at_last_frame(p)) hold_last_frame(p);

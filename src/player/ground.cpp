@@ -10,7 +10,7 @@ namespace {
 
 // Standing up or crouch-jumping needs room for the standing body overhead.
 bool headroom(Player& p) {
-    return !solid_player(p, p.x, p.y - 16) && !solid_player(p, p.x, p.y - 32);
+    return !solid(p, p.x, p.y - 16) && !solid(p, p.x, p.y - 32);
 }
 
 }  // namespace

@@ -158,34 +158,7 @@ void Player::on_create() {
     mask_crouch = sprite_named("spr_player_crouchmask");
     mask_index = mask_stand;
 
-    enter(PlayerState::normal);
-    hsp = 0;
-    vsp = 0;
-    grav = kGravity;
-    movespeed = kWalkTopSpeed;
-    move = 0;
-    xscale = 1;
-    yscale = 1;
-    onground = true;
-    jumpAnim = 0;
-    jumpstop = 0;
-    wall_jumping = 0;
-    walljumptimer = kWallJumpDelay;
-    dashing = 0;
-    slaphand = 1;
-    inv_frames = 0;
-    flash = 0;
-    stairsID = kNone;
-    on_stairs = 0;
-    vmove = 0;
-    vmovespeed = 0;
-    doorID = kNone;
-    bodyslamefID = kNone;
-    climbindex = 0;
-    uparrow = false;
-    uparrow_ind = 0;
-    targetDoor = "A";
-    weapon = 0;
+    // The rest of the player starts as its fields are declared.
 
     RunState& r = run();
     r.collect = 0;

@@ -81,12 +81,7 @@ const Sprite* spr(const char* name) { return world().assets().sprite(name); }
 
 }  // namespace
 
-std::string touch_ini_path() {
-    const std::string& dir = run().data_dir;
-    if (dir.empty()) return "";  // no folder to keep it in: never read, never saved
-    if (dir.back() == '/') return dir + kFileName;
-    return dir + "/" + kFileName;
-}
+std::string touch_ini_path() { return data_file_path(kFileName); }
 
 bool touch_native_platform() {
 #if defined(_WIN32) || defined(__ANDROID__)

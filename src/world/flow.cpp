@@ -100,13 +100,6 @@ void reset() {
 
 bool noguiroom() { return room_rules().no_gui; }
 
-std::string room_letters(const std::string& room) {
-    std::string out;
-    for (char c : room)
-        if (std::isalpha(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
-
 Real Wave(Real from, Real to, Real duration, Real offset, std::optional<Real> time) {
     Real w = (to - from) / 2;
     Real t = time ? *time : Real(world().current_time());

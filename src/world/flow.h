@@ -19,8 +19,6 @@ void install_room_code(World& w);
 void reset();
 // The room being played shows no speedrun clock and no minimap (its rules say no_gui).
 bool noguiroom();
-// The letters of a room name (every non-letter removed): "PP_3" -> "PP".
-std::string room_letters(const std::string& room);
 // from + w + sin(((t / 1000) + duration * offset) / duration * 2pi) * w.
 Real Wave(Real from, Real to, Real duration, Real offset, std::optional<Real> time = std::nullopt);
 

@@ -16,17 +16,10 @@ const char* const kCaptionTutorial = "Vantorra | Rorarir's Pizza";
 const char* const kCaptionButcher = "Vantorra | Vuder's Butcher Shop";
 const char* const kCaptionThanks = "Vantorra | Thanks for playing!";
 
-std::string letters_of(const std::string& room) {
-    std::string out;
-    for (char c : room)
-        if (std::isalpha(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
-
 RoomRules row(const char* name) {
     RoomRules r;
     r.name = name;
-    r.family = letters_of(name);
+    r.family = room_letters(name);
     return r;
 }
 
@@ -186,6 +179,13 @@ void apply_props(RoomRules& r, const Properties& props) {
 }
 
 }  // namespace
+
+std::string room_letters(const std::string& room) {
+    std::string out;
+    for (char c : room)
+        if (std::isalpha(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
 
 const std::vector<RoomRules>& room_table() {
     static const std::vector<RoomRules> table = make_table();

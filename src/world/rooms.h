@@ -3,10 +3,11 @@
 // Every rule that used to hang on a room's name (the front-end rooms that
 // park the player, the rooms without a heads-up display, the darkened
 // butcher rooms, the music, the caption, the clock, the trophies handed out
-// on entry, the butcher's ways in particular rooms) is a field here. Adding a
-// room is one row in rooms.cpp plus its map. A map may override a field for
-// its own room with a map property of the field's name (docs/levels.md), so a
-// modder's room needs no row at all.
+// on entry, the butcher's ways in particular rooms) is a field here. A new
+// room needs only its map: without a row it takes its family's rules, and a
+// map may override any field for its own room with a map property of the
+// field's name (docs/levels.md). A row is for a room whose rules differ from
+// its family's and belong with the game rather than the map.
 #pragma once
 
 #include <cstdint>
@@ -98,6 +99,10 @@ const RoomRules& room_rules();
 
 // Every room with a row, in table order.
 const std::vector<RoomRules>& room_table();
+
+// The letters of a room name (every non-letter removed), its family:
+// "PP_3" -> "PP".
+std::string room_letters(const std::string& room);
 
 // The rules a map gives that name other rooms (`moves_on_to`,
 // `restart_room`) are checked once the rooms are read, as door targets are:

@@ -70,4 +70,8 @@ void new_run();
 
 bool recorded(const std::vector<Id>& list, Id id);
 
+// The path of a settings file `name` in the run's data folder; "" when the
+// run has no data folder.
+std::string data_file_path(const std::string& name);
+
 }  // namespace vt

@@ -2,7 +2,11 @@
 """Writes the rooms of the two levels, the secret room and the end rooms as
 Tiled JSON maps.
 
-    python3 tools/levels/build_levels.py [output folder]   (default: data/rooms)
+    python3 tools/levels/build_levels.py [output folder] [--ids-from FOLDER]
+                                             (default: data/rooms, ids kept from it)
+
+An object keeps the id the map it replaces gave it (the game remembers broken
+blocks, killed enemies and collected items by id); new objects take new ids.
 
 Deterministic: the same script gives the same bytes. The maps open in the
 Tiled editor; edits made there are lost when this script runs again, so
@@ -15,7 +19,6 @@ in the other room (so the walk-in ends there); a hallway arrives a few tiles
 away from the hallway back, on the floor.
 """
 
-import json
 import os
 import sys
 
@@ -788,16 +791,7 @@ ROOMS = (pp_1, pp_2, pp_3, pp_4, pp_5, tutorialskip_1,
 
 
 def main(argv):
-    out = argv[1] if len(argv) > 1 else os.path.join(HERE, "..", "..", "data", "rooms")
-    os.makedirs(out, exist_ok=True)
-    for make in ROOMS:
-        room = make()
-        path = os.path.join(out, room.name + ".tmj")
-        text = json.dumps(room.to_json(), indent=1, sort_keys=True) + "\n"
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        print(os.path.normpath(path))
-    return 0
+    return K.mr.write_rooms(ROOMS, argv, os.path.join(HERE, "..", "..", "data", "rooms"))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the front rooms and the movement test room as Tiled JSON maps.
 
-    python3 tools/maps/make_rooms.py [output folder]     (default: data/rooms)
+    python3 tools/maps/make_rooms.py [output folder] [--ids-from FOLDER]
+                                         (default: data/rooms, ids kept from it)
 
 The output is deterministic: running it twice gives the same bytes, so the
 maps can be regenerated and diffed. The maps open in the Tiled editor (1.8 or
@@ -436,18 +437,108 @@ def room_level_template():
 ROOMS = (room_init, room_disclaimer, room_titlescreen, room_level_template)
 
 
-def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "data", "rooms")
+# ------------------------------------------------------------- stable ids
+# An object's id is how the game remembers it in a run (a broken block, a
+# killed enemy, a collected item), so a map written again keeps the ids of the
+# map it replaces: each object takes the id of the same object there (same
+# layer, kind and name; first at the same place and size, else the next one
+# in order, as when it was moved), and only new objects take new ids, after
+# every id the old map ever gave out. Layers keep their ids by name.
+
+def read_map(path):
+    """The map at `path`, or None when there is none or it cannot be read."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            m = json.load(f)
+    except (OSError, ValueError):
+        return None
+    return m if isinstance(m, dict) and isinstance(m.get("layers"), list) else None
+
+
+def keep_ids(m, old):
+    """Renumbers map `m` (as built, ids in order) after the map `old` it
+    replaces; returns `m`. Without an old map the ids stay as they are."""
+    if old is None:
+        return m
+
+    def objects(mp):
+        for layer in mp["layers"]:
+            for o in layer.get("objects", []) if isinstance(layer, dict) else []:
+                yield layer.get("name"), o
+
+    def loose(layer, o):
+        return (layer, o.get("type"), o.get("name"))
+
+    def exact(layer, o):
+        return loose(layer, o) + tuple(o.get(k) for k in ("x", "y", "width", "height"))
+
+    old_objects = [(layer, o) for layer, o in objects(old) if isinstance(o.get("id"), int)]
+    next_obj = max([old.get("nextobjectid", 1) if isinstance(old.get("nextobjectid"), int) else 1] +
+                   [o["id"] + 1 for _, o in old_objects])
+    taken = set()
+    new_objects = list(objects(m))
+    ids = [None] * len(new_objects)
+    for key in (exact, loose):
+        pool = {}
+        for layer, o in old_objects:
+            if o["id"] not in taken:
+                pool.setdefault(key(layer, o), []).append(o["id"])
+        for i, (layer, o) in enumerate(new_objects):
+            if ids[i] is None and pool.get(key(layer, o)):
+                ids[i] = pool[key(layer, o)].pop(0)
+                taken.add(ids[i])
+    for i, (layer, o) in enumerate(new_objects):
+        if ids[i] is None:
+            ids[i] = next_obj
+            next_obj += 1
+        o["id"] = ids[i]
+    m["nextobjectid"] = next_obj
+
+    old_layers = {l.get("name"): l["id"] for l in old["layers"]
+                  if isinstance(l, dict) and isinstance(l.get("id"), int)}
+    next_layer = max([old.get("nextlayerid", 1) if isinstance(old.get("nextlayerid"), int) else 1] +
+                     [i + 1 for i in old_layers.values()])
+    used = set()
+    for layer in m["layers"]:
+        lid = old_layers.get(layer["name"])
+        if lid is None or lid in used:
+            lid = next_layer
+            next_layer += 1
+        used.add(lid)
+        layer["id"] = lid
+    m["nextlayerid"] = next_layer
+    return m
+
+
+def write_rooms(rooms, argv, default_out):
+    """Writes each room maker's map: [output folder] [--ids-from FOLDER]
+    (ids are kept from the maps of that folder, by default the output's)."""
+    args = list(argv[1:])
+    ids_from = None
+    if "--ids-from" in args:
+        i = args.index("--ids-from")
+        if i + 1 >= len(args):
+            print("--ids-from needs a folder", file=sys.stderr)
+            return 2
+        ids_from = args[i + 1]
+        del args[i:i + 2]
+    out = args[0] if args else default_out
+    ids_from = ids_from or out
     os.makedirs(out, exist_ok=True)
-    for make in ROOMS:
+    for make in rooms:
         room = make()
+        m = keep_ids(room.to_json(), read_map(os.path.join(ids_from, room.name + ".tmj")))
         path = os.path.join(out, room.name + ".tmj")
-        text = json.dumps(room.to_json(), indent=1, sort_keys=True) + "\n"
+        text = json.dumps(m, indent=1, sort_keys=True) + "\n"
         with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
         print(os.path.normpath(path))
     return 0
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    return write_rooms(ROOMS, argv, os.path.join(here, "..", "..", "data", "rooms"))
 
 
 if __name__ == "__main__":

@@ -80,16 +80,41 @@ def walk_legs(i, n=8, stride=5.0, lift=2.5):
             L((-1.0 - stride * s, 24 - max(0.0, c) * lift), ang=10 * s))
 
 
+# The walk's feet stay planted at the pace the rules move him: at his top
+# walking speed (4 px a step, 0.275 frames a step) a frame lasts 3.6 steps,
+# 14.5 screen pixels, so a foot on the floor slides back STANCE_STEP art
+# pixels a frame. Each leg makes two strides in the eight frames (a stride
+# of eight frames would need legs twice his height): two frames down and
+# sliding back, two frames up and swinging forward.
+STANCE_STEP = 7.25
+
+
+def planted_foot(phase):
+    """Where a walking foot is at a phase of its stride (0 = heel strike, in
+    front): x from the body's line and how high it is lifted."""
+    phase %= 1.0
+    if phase < 0.5:
+        return STANCE_STEP * (1 - 4 * phase), 0.0
+    u = (phase - 0.5) * 2
+    return STANCE_STEP * (-1 + 2 * u), 3.0 * math.sin(math.pi * u)
+
+
 @art("spr_player_move")
 def move(i):
-    t = i / 8.0 * TAU
-    s = math.sin(t)
-    bob = -abs(s) * 1.2
-    nl, fl = walk_legs(i)
-    return draw(Pose(by=BY + bob, hy=HY - 0.5 + bob, bx=0.5, near_leg=nl, far_leg=fl,
-                     near_arm=A((2.5 - 5.5 * s, 9.5 + bob + abs(s)), (3.0 - 2.5 * s, 4.0 + bob)),
-                     far_arm=A((-2.5 + 5.5 * s, 8.5 + bob + abs(s)), (-3.0 + 2.5 * s, 3.5 + bob)),
-                     hat_ang=-4 * s))
+    phase = (i % 4) / 4.0
+    nx, nlift = planted_foot(phase)
+    fx, flift = planted_foot(phase + 0.5)
+    # Lowest as a foot passes under him, highest as it strikes; the arms
+    # swing against the legs.
+    bob = 1.2 * math.cos(TAU * 2 * phase) - 0.4
+    swing = nx / STANCE_STEP
+    nl = L((1.0 + nx, 24 - nlift), ang=-12 * swing)
+    fl = L((-1.0 + fx, 24 - flift), ang=12 * swing)
+    return draw(Pose(by=BY + bob, hy=HY - 0.5 + bob * 1.2, bx=0.5 + 0.3 * swing, near_leg=nl,
+                     far_leg=fl,
+                     near_arm=A((2.0 - 6.0 * swing, 9.5 + bob), (3.0 - 3.0 * swing, 4.0 + bob)),
+                     far_arm=A((-2.0 + 6.0 * swing, 8.5 + bob), (-3.0 + 3.0 * swing, 3.5 + bob)),
+                     hat_ang=-3 * swing))
 
 
 # ---------------------------------------------------------------------------

@@ -279,13 +279,29 @@ def stand(b=0.0):
                  cleaver=22.0)
 
 
-def stride(i, n, length, lift, bob):
-    t = i / n * TAU
-    s, c = math.sin(t), math.cos(t)
-    nf = (2.0 + length * s, 24.0 - max(0.0, -c) * lift)
-    ff = (-2.0 - length * s, 24.0 - max(0.0, c) * lift)
-    return (dict(f=nf, k=(nf[0] + 5.0, 8.0 - max(0.0, -c) * lift * 0.6), ang=-8 * s),
-            dict(f=ff, k=(ff[0] + 5.0, 8.0 - max(0.0, c) * lift * 0.6), ang=8 * s), s, -abs(s) * bob)
+# Planted feet: at 0.25 frames a step a frame lasts four steps, so a boot
+# on the floor slides back by the pixels the rules move him in four steps
+# (in art pixels: 10 walking at 5 a step, 16 chasing at 8). Each leg makes
+# two strides in the eight frames: two frames down, two frames swinging.
+WALK_STEP, CHASE_STEP = 10.0, 16.0
+
+
+def planted_stride(i, step, lift, bob):
+    """Legs, the swing (-1..1, near leg forward at 1) and the body's bob for
+    frame i of a planted stride."""
+    def foot(phase):
+        phase %= 1.0
+        if phase < 0.5:
+            return step * (1 - 4 * phase), 0.0
+        u = (phase - 0.5) * 2
+        return step * (-1 + 2 * u), lift * math.sin(math.pi * u)
+    phase = (i % 4) / 4.0
+    (nx, nl), (fx, fl) = foot(phase), foot(phase + 0.5)
+    nf, ff = (2.0 + nx, 24.0 - nl), (-2.0 + fx, 24.0 - fl)
+    swing = nx / step
+    return (dict(f=nf, k=(nf[0] + 5.0, 8.0 - nl * 0.6), ang=-8 * swing),
+            dict(f=ff, k=(ff[0] + 5.0, 8.0 - fl * 0.6), ang=8 * swing), swing,
+            bob * (math.cos(TAU * 2 * phase) - 0.5))
 
 
 @art("spr_frankwurst_idle")
@@ -299,7 +315,7 @@ def idle(i):
 
 @art("spr_frankwurst_walk")
 def walk(i):
-    nl, fl, s, bob = stride(i, 8, 9.0, 5.0, 2.0)
+    nl, fl, s, bob = planted_stride(i, WALK_STEP, 5.0, 2.0)
     p = VPose(by=-26.0 + bob, hy=-52.0 + bob, near_leg=nl, far_leg=fl,
               near_arm=dict(h=(17.0 - 6 * s, 1.0 + bob), e=(14.0 - 3 * s, -17.0 + bob)),
               far_arm=dict(h=(-12.0 + 6 * s, 1.0 + bob), e=(-14.0 + 3 * s, -17.0 + bob)),
@@ -309,7 +325,7 @@ def walk(i):
 
 @art("spr_frankwurst_chase")
 def chase(i):
-    nl, fl, s, bob = stride(i, 8, 13.0, 8.0, 3.0)
+    nl, fl, s, bob = planted_stride(i, CHASE_STEP, 8.0, 3.0)
     p = VPose(bx=3.0, by=-24.0 + bob, bang=24.0, hx=23.0, hy=-46.0 + bob, hang=14.0, jaw=0.8,
               near_leg=nl, far_leg=fl, eyes="glare",
               near_arm=dict(h=(-6.0 - 8 * s, -40.0 + 4 * s + bob), e=(4.0 - 4 * s, -28.0 + bob)),  # cleaver up behind
