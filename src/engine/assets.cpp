@@ -250,8 +250,12 @@ void read_manifest_dir(const std::string& data_dir, bool named, Manifest& m, Dia
             // As for maps: nothing of a manifest nests deeper, and the
             // values of one are copied by recursion.
             constexpr int kMaxDepth = 256;
-            if (json_depth(text) > kMaxDepth)
+            constexpr std::size_t kMaxValues = std::size_t(1) << 20;
+            const JsonShape shape = json_shape(text);
+            if (shape.depth > kMaxDepth)
                 throw AssetError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            if (shape.values > kMaxValues)
+                throw AssetError(path + ": holds more than " + std::to_string(kMaxValues) + " values");
             try {
                 doc = json::parse(text);
             } catch (const json::exception& ex) {
