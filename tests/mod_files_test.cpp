@@ -125,6 +125,8 @@ TEST(ModMaps, CostlyMapsAreReadInLinearTimeOrRefused) {
     } cases[] = {
         {"empty objects in a member nobody reads", map_with("", R"("editorsettings": )" + empties + ","), ""},
         {"empty objects as layers", map_with(empties.substr(1, empties.size() - 2)), "more than 256 layers"},
+        {"more empty objects than any map holds", map_with("", R"("editorsettings": [)" + repeat("{}", 1100000) + "],"),
+         "more than 1048576 values"},
         {"one external tile set named 200 times",
          map_with("", R"("tilesets": [)" +
                           [] {

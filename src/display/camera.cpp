@@ -15,7 +15,11 @@
 
 namespace vt {
 
-static KindDef<Camera> camera_kind{kCamera, {.persistent = true}};
+const char* const kGameFontChars =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?,.:[]";
+
+static KindDef<Camera> camera_kind{
+    kCamera, {.persistent = true, .draws = {"spr_weaponHUD_0", "spr_healthHUD", "spr_plate", "spr_pointcollect"}}};
 
 namespace {
 
@@ -30,8 +34,6 @@ constexpr int kDeathFadeOut = 40;
 constexpr int kDeathBlack = 6;
 constexpr int kDeathFadeIn = 30;
 
-const char* const kGameFontChars =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?,.:[]";
 
 // A random whole number from -a to a (a taken to its whole part).
 int jitter(Real a) {

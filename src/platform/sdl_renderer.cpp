@@ -591,6 +591,7 @@ void SdlRenderer::end_frame() {
     if (!drawing_) return;
     if (window_) {
         present_to_window();
+        if (on_present) on_present();
         return;
     }
     if (!canvas_) {
@@ -605,6 +606,7 @@ void SdlRenderer::end_frame() {
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
     SDL_RenderPresent(r_);
+    if (on_present) on_present();
 }
 
 bool SdlRenderer::read_canvas(Image& out) {
