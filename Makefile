@@ -62,8 +62,10 @@ web-deps:
 	@bash scripts/install-web-deps.sh
 	@JOBS=$(JOBS) bash scripts/build-web-deps.sh "$(WEB_PREFIX)"
 
+# Optimised for size: the code is most of what a page downloads before its
+# first frame, and -Os plays as smoothly.
 build-web/CMakeCache.txt:
-	emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVT_WEB_PREFIX="$(WEB_PREFIX)" \
+	emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DVT_WEB_PREFIX="$(WEB_PREFIX)" \
 	  -DVT_TESTS=OFF -DVT_BENCH=OFF
 
 web: web-deps build-web/CMakeCache.txt

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The packages players and portals take:
-#   OUT/vantorra-web.zip          the browser build, index.html at its root
+#   OUT/vantorra-web.zip          the browser build, index.html at its root,
+#                                 with .gz and .br copies beside each file
 #   OUT/vantorra_VERSION_amd64.deb the desktop build (CPack)
 # Usage: make-dist.sh WEB_BUILD_DIR NATIVE_BUILD_DIR OUT_DIR
 # (from the source tree; both builds made already: make web build)
@@ -9,7 +10,7 @@ web=$1
 native=$2
 out=$3
 mkdir -p "$out"
-for f in index.html page.js page.css vantorra.js vantorra.wasm vantorra.data vantorra.png; do
+for f in index.html page.js page.css data.js vantorra.js vantorra.wasm vantorra.data vantorra-data-1.data vantorra.png; do
     [ -f "$web/$f" ] || { echo "make-dist: $web/$f is missing (make web)"; exit 1; }
 done
 # The licence, the notices and the full licence texts of the libraries
@@ -26,7 +27,11 @@ for pair in SDL2:libsdl2-dev zlib:zlib1g stb:libstb-dev nlohmann-json:nlohmann-j
     cp "$f" "$notes/licenses/${pair%%:*}/copyright"
 done
 rm -f "$out/vantorra-web.zip"
-(cd "$web" && zip -q -9 -X "$OLDPWD/$out/vantorra-web.zip" index.html page.js page.css vantorra.js vantorra.wasm vantorra.data vantorra.png)
+# The page, its data in parts and the compressed copies beside each file.
+(cd "$web" && zip -q -9 -X "$OLDPWD/$out/vantorra-web.zip" index.html page.js page.css data.js vantorra.js \
+    vantorra.wasm vantorra.data vantorra-data-*.data vantorra.png \
+    $(ls index.html.* page.js.* page.css.* data.js.* vantorra.js.* vantorra.wasm.* vantorra.data.* \
+        vantorra-data-*.data.* vantorra.png.* 2>/dev/null | grep -E '\.(gz|br)$'))
 (cd "$notes" && zip -q -9 -X -r "$OLDPWD/$out/vantorra-web.zip" LICENSE NOTICES licenses)
 echo "dist: $out/vantorra-web.zip ($(du -k "$out/vantorra-web.zip" | cut -f1) KiB)"
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@
 
 #include "app/check.h"
 #include "app/journal.h"
+#include "app/late_rooms.h"
 #include "app/speedrun.h"
 #include "app/watch.h"
 #include "app/trace.h"
@@ -34,6 +36,7 @@
 #include "platform/files.h"
 #include "platform/headless_audio.h"
 #include "platform/ini.h"
+#include "platform/late_data.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -342,6 +345,16 @@ int main(int argc, char** argv) {
     // The rooms are read beside the window and the pictures: neither needs
     // the other.
     std::string data = find_game_data(opt, argv[0]);
+#ifdef __EMSCRIPTEN__
+    const bool in_browser = !opt.headless && !EM_ASM_INT({ return typeof window === 'undefined'; });
+#else
+    const bool in_browser = false;
+#endif
+    // A page gets the data for the first screen with the program and the
+    // rest while the game runs (web/data.js); a room waits only for the
+    // parts it needs.
+    LateRooms late;
+    const bool streaming = in_browser && late.load(data + "/parts.json");
     // --room may name a map file (an editor's "play this map"): it is read as
     // an extra room and the game starts in it.
     std::string room_file;
@@ -363,6 +376,19 @@ int main(int argc, char** argv) {
         for (auto& f : room_files_of(m)) mod_rooms.push_back(f);
     room_paths.insert(room_paths.end(), mod_rooms.begin(), mod_rooms.end());
     for (auto& f : opt.maps) room_paths.push_back(f);
+    // A page reads the rooms of its first screens before the first frame
+    // and the others one a frame after it.
+    std::deque<std::string> rooms_later;
+    if (streaming) {
+        const std::string first = opt.room.empty() ? kRoomInit : opt.room;
+        std::vector<std::string> now;
+        for (auto& f : room_paths) {
+            const std::string stem = platform::path_utf8(platform::utf8_path(f).stem().generic_u8string());
+            if (stem == kRoomInit || stem == kRoomDisclaimer || stem == first) now.push_back(f);
+            else rooms_later.push_back(f);
+        }
+        room_paths = now;
+    }
     std::future<std::vector<RoomData>> rooms_read = std::async(platform::kThreads ? std::launch::async : std::launch::deferred, [&room_paths] {
         std::vector<RoomData> rooms;
         for (auto& f : room_paths) rooms.push_back(load_tiled_map(f));
@@ -431,6 +457,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Assets assets;
+    assets.set_late_files(streaming);
     // The window decodes pictures ahead of need; headless runs draw too
     // little for it to matter.
     assets.set_prefetch(!opt.headless && platform::kThreads);
@@ -447,7 +474,9 @@ int main(int argc, char** argv) {
     w.rng().reseed(opt.seed_given ? opt.seed : 1);
     if (!take_rooms()) return 1;
     try {
-        check_room_links(rooms);
+        // A page's rooms are the game's own and come in one by one: their
+        // links are not checked against the few read so far.
+        if (!streaming) check_room_links(rooms);
         for (auto& r : rooms) w.add_room(std::move(r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantorra: %s\n", e.what());
@@ -465,7 +494,7 @@ int main(int argc, char** argv) {
     install_room_code(w);
     std::vector<std::string> modded = opt.maps;
     modded.insert(modded.end(), mod_rooms.begin(), mod_rooms.end());
-    if (!check_exit_targets(w, modded)) return 1;
+    if (rooms_later.empty() && !check_exit_targets(w, modded)) return 1;
 
     Journal journal;
     bool use_journal = false;
@@ -500,19 +529,45 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorra: no room named '%s'\n", first_room.c_str());
         return 1;
     }
-    w.start(first_room, [&] {
-        create_controllers();
-        if (!door.empty()) {
-            if (Player* p = the_player()) p->targetDoor = door;
+    // Files that have landed are read a few milliseconds a frame; a room
+    // may be entered once its parts have landed and been read.
+    bool reading_late = false;
+    auto room_ready = [&](const std::string& room) {
+        return !streaming || (!reading_late && (rooms_later.empty() || w.has_room(room)) &&
+                              late.landed(room, platform::late_parts_arrived()));
+    };
+    // One of the rooms read after the first frame; once all are in, they
+    // are checked as a start-up checks them.
+    auto read_a_room = [&] {
+        try {
+            w.add_room(load_tiled_map(rooms_later.front()));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vantorra: %s\n", e.what());
         }
-    });
+        rooms_later.pop_front();
+        if (!rooms_later.empty()) return;
+        install_room_code(w);
+        check_exit_targets(w, modded);
+    };
+    if (streaming) w.set_room_gate(room_ready);
     Speedrun speedrun(opt.verify.empty() ? Speedrun::Mode::play : Speedrun::Mode::verify);
     set_the_speedrun(&speedrun);
-    speedrun.begin(w, RunOrigin{first_room, door, opt.seed_given ? opt.seed : 1, {}});
-    // From the start the game shows its disclaimer and then the title: the
-    // title's large pictures are decoded while the disclaimer is read.
-    if (first_room == kRoomInit)
-        if (const RoomData* title = w.room_data(kRoomTitle)) assets.room_requested(*title);
+    bool begun = false;
+    auto begin_run = [&] {
+        begun = true;
+        w.start(first_room, [&] {
+            create_controllers();
+            if (!door.empty()) {
+                if (Player* p = the_player()) p->targetDoor = door;
+            }
+        });
+        speedrun.begin(w, RunOrigin{first_room, door, opt.seed_given ? opt.seed : 1, {}});
+        // From the start the game shows its disclaimer and then the title: the
+        // title's large pictures are decoded while the disclaimer is read.
+        if (first_room == kRoomInit)
+            if (const RoomData* title = w.room_data(kRoomTitle)) assets.room_requested(*title);
+    };
+    if (room_ready(first_room)) begin_run();
 
     // Live reloading is for a modder at the window; a headless run or a
     // trace never changes for it.
@@ -538,7 +593,6 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     // The page paces the passes; a step is taken at the refresh closest to
     // when it is due, so a 60 Hz display shows every step once.
-    const bool in_browser = !opt.headless && !EM_ASM_INT({ return typeof window === 'undefined'; });
     const double early_ms = in_browser ? 4.0 : 0.0;
     // Every step draws its picture, though the page shows only the last of a
     // pass: on a slow GPU catching up five at once only makes the next
@@ -546,7 +600,6 @@ int main(int argc, char** argv) {
     const double max_catch_up = in_browser ? 2.0 : 5.0;
 #else
     const double max_catch_up = 5.0;
-    const bool in_browser = false;
     const double early_ms = 0.0;
 #endif
     // A page cannot close itself: there the game's end shows a card and
@@ -563,8 +616,29 @@ int main(int argc, char** argv) {
     // so it is built once, after the run.
     std::vector<std::string> last_sounds;
     std::vector<DrawnText> last_texts;
+    // A frame of waiting for data: the game stands still, the music plays
+    // on, and no step is owed for the time it took.
+    auto wait_frame = [&](const std::string& room) -> bool {
+        in.begin_step();
+        if (!plat->pump()) return false;
+        plat->audio().update(1.0 / 60.0);
+        draw_loading_screen(w, late.fraction(room, platform::late_parts_arrived()));
+        platform::late_data_waited();
+        acc = 0;
+        last = clock::now();
+        return true;
+    };
     // One pass: the steps that are due. False once the game is over.
     auto pass = [&]() -> bool {
+        if (streaming) {
+            reading_late = assets.load_arrived(4.0, &plat->audio());
+            if (begun && !rooms_later.empty()) read_a_room();
+            if (!begun) {
+                if (!room_ready(first_room)) return wait_frame(first_room);
+                begin_run();
+            }
+            if (w.room_change_pending() && !room_ready(w.pending_room())) return wait_frame(w.pending_room());
+        }
         if (!opt.headless) {
             auto now = clock::now();
             acc += std::chrono::duration<double, std::milli>(now - last).count();
@@ -578,6 +652,8 @@ int main(int argc, char** argv) {
         }
         if (watcher) watcher->poll();
         while (opt.headless || acc >= step_ms - early_ms) {
+            // A room asked for in this pass whose data is still coming waits for the next.
+            if (streaming && w.room_change_pending() && !room_ready(w.pending_room())) break;
             acc -= step_ms;
             in.begin_step();
             if (!plat->pump()) return false;

@@ -373,12 +373,6 @@ TEST(HudOverlay, NothingIsDrawnOverTheScoreOrTheWeaponPlateInAnyRoomWithAHud) {
     }
 }
 
-}  // namespace
-}  // namespace vt
-
-namespace vt {
-namespace {
-
 // The heads-up display and the clock with the real pictures: every glyph and
 // picture of the overlay covers whole art pixels (two canvas pixels each way)
 // and starts on their grid; every filled rectangle keeps to it too.
@@ -425,34 +419,18 @@ TEST(HudPixelGrid, EveryGlyphPictureAndRectangleLandsOnTheArtGrid) {
     }
 }
 
-}  // namespace
-}  // namespace vt
-
-namespace vt {
-namespace {
-
 // A death's restart goes through black: the cover darkens over the body's
 // last steps, is whole on the step that resets the run (whose picture would
 // show the reset cook in the old room) and clears again in the new room;
 // the restart itself comes on the same step as without it.
-TEST(DeathFade, TheRestartIsDrawnThroughBlack) {
-    test::Harness h;
-    h.add_ascii_room("butcher_3", open_room(40, 20));
+TEST_F(CameraTest, DeathRestartIsDrawnThroughBlack) {
     h.add_ascii_room("butcher_1", open_room(40, 20));
-    h.start("butcher_3");
+    start_in("butcher_3", 40, 20);
     Player* p = the_player();
-    Camera* cam = the_camera();
     ASSERT_NE(p, nullptr);
-    ASSERT_NE(cam, nullptr);
     auto cover = [&] {
-        RecordingRenderer rec;
-        Draw& d = h.world().draw();
-        d.set_renderer(&rec);
-        d.begin_gui();
-        cam->on_draw_gui();
-        d.set_renderer(&h.platform().renderer());
         double a = 0;
-        for (const auto& r : rec.rects)
+        for (const auto& r : gui_pass().rects)
             if (r.color == 0 && r.x1 == 0 && r.y1 == 0 && r.x2 == 960 && r.y2 == 540) a = r.alpha;
         return a;
     };

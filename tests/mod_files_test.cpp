@@ -125,6 +125,8 @@ TEST(ModMaps, CostlyMapsAreReadInLinearTimeOrRefused) {
     } cases[] = {
         {"empty objects in a member nobody reads", map_with("", R"("editorsettings": )" + empties + ","), ""},
         {"empty objects as layers", map_with(empties.substr(1, empties.size() - 2)), "more than 256 layers"},
+        {"more empty objects than any map holds", map_with("", R"("editorsettings": [)" + repeat("{}", 1100000) + "],"),
+         "more than 1048576 values"},
         {"one external tile set named 200 times",
          map_with("", R"("tilesets": [)" +
                           [] {
@@ -162,7 +164,9 @@ TEST(ModMaps, CostlyMapsAreReadInLinearTimeOrRefused) {
             }
             EXPECT_EQ(e.fault.file, dir + "/room.tmj");
         }
-        EXPECT_LT(seconds_since(t0), 2.0) << c.what;
+        // A quadratic read of the 1.2 MB case takes about 19 s in a plain build; a
+        // linear one well under a second, a few on a loaded machine under sanitizers.
+        EXPECT_LT(seconds_since(t0), 8.0) << c.what;
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -110,6 +110,17 @@ TEST(ParallaxRooms, ShippedBackgroundLayersCarryTheScrollersNames) {
 // 1000 x 600 (cells of 25): a floor, a slope and a platform, a breakable
 // block, a wall from (100, 200) to (131, 231), and two walls side by side
 // from (300, 100) to (363, 131).
+// What the map draws in one overlay pass: its rectangles, in order.
+std::vector<RectRecorder::Rect> panel_rects(test::Harness& h, Minimap* map) {
+    RectRecorder rec;
+    Draw& d = h.world().draw();
+    d.set_renderer(&rec);
+    d.begin_gui();
+    map->draw_panel();
+    d.set_renderer(&h.platform().renderer());
+    return rec.rects;
+}
+
 class MinimapTest : public ::testing::Test {
 protected:
     void start(const std::string& room = "butcher_3") {
@@ -129,15 +140,7 @@ protected:
         map = h.world().find_as<Minimap>(kMinimap);
         ASSERT_NE(map, nullptr);
     }
-    std::vector<RectRecorder::Rect> gui() {
-        RectRecorder rec;
-        Draw& d = h.world().draw();
-        d.set_renderer(&rec);
-        d.begin_gui();
-        map->draw_panel();
-        d.set_renderer(&h.platform().renderer());
-        return rec.rects;
-    }
+    std::vector<RectRecorder::Rect> gui() { return panel_rects(h, map); }
     test::Harness h;
     Minimap* map = nullptr;
 };
@@ -184,15 +187,7 @@ TEST(MinimapSize, ABigRoomIsDrawnSmallAndFadesOverThePlayer) {
     h.step(3);
     auto* map = h.world().find_as<Minimap>(kMinimap);
     ASSERT_NE(map, nullptr);
-    auto draw = [&] {
-        RectRecorder rec;
-        Draw& d = h.world().draw();
-        d.set_renderer(&rec);
-        d.begin_gui();
-        map->draw_panel();
-        d.set_renderer(&h.platform().renderer());
-        return rec.rects;
-    };
+    auto draw = [&] { return panel_rects(h, map); };
     auto rects = draw();
     ASSERT_GT(rects.size(), kGround);
     double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
@@ -372,13 +367,7 @@ TEST(MinimapRooms, DrawsNothingInTheRoomsWithoutOverlay) {
         h.start(room);
         auto* map = h.world().find_as<Minimap>(kMinimap);
         ASSERT_NE(map, nullptr);
-        RectRecorder rec;
-        Draw& d = h.world().draw();
-        d.set_renderer(&rec);
-        d.begin_gui();
-        map->draw_panel();
-        d.set_renderer(&h.platform().renderer());
-        EXPECT_TRUE(rec.rects.empty());
+        EXPECT_TRUE(panel_rects(h, map).empty());
     }
 }
 

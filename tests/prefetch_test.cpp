@@ -24,6 +24,15 @@ namespace {
 
 class Walker : public Entity {};
 KindDef<Walker> walker_kind{KindRef::named("prefetch_walker"), {.sprite = "spr_walker_idle"}};
+// A screen that spawns a curtain and draws a menu by name, and the curtain
+// that spawns its own dust: all of it is on screen the moment it is spawned.
+KindDef<Walker> curtain_dust_kind{KindRef::named("prefetch_dust"), {.sprite = "spr_dust"}};
+KindDef<Walker> curtain_kind{KindRef::named("prefetch_curtain"),
+                             {.sprite = "spr_curtain", .spawns = {KindRef::named("prefetch_dust")}}};
+KindDef<Walker> screen_kind{KindRef::named("prefetch_screen"),
+                            {.spawns = {KindRef::named("prefetch_curtain"), KindRef::named("prefetch_screen")},
+                             .draws = {"spr_menu_row"}}};
+KindDef<Walker> carried_kind{KindRef::named("prefetch_carried"), {.sprite = "spr_carried", .persistent = true}};
 
 // Remembers the size of every texture and which were destroyed.
 class CountingRenderer : public platform::Renderer {
@@ -132,6 +141,30 @@ TEST_F(PrefetchTest, ARoomsPicturesAreOnTheRendererBeforeItDrawsAny) {
     EXPECT_NE(std::find(again.begin(), again.end(), &odd), again.end());
 }
 
+TEST_F(PrefetchTest, WhatAKindSpawnsOrDrawsAndWhatGoesFromRoomToRoomComeWithTheRoom) {
+    std::string all;
+    for (const char* n : {"spr_curtain", "spr_dust", "spr_menu_row", "spr_menu_icon", "spr_carried", "spr_other"}) {
+        all += std::string(all.empty() ? "" : ", ") + entry(n, 8, 8);
+        png(n, 8, 8);
+    }
+    manifest("{\"sprites\": {" + all + "}}");
+    Assets a;
+    a.load_manifest(dir_.string());
+    auto names = [&](const RoomData& rd) {
+        std::set<std::string> out;
+        for (const Sprite* s : a.room_sprites(rd)) out.insert(s->name);
+        return out;
+    };
+    // Spawned kinds count through any depth, a kind that spawns itself
+    // does not loop, and a drawn picture brings its family.
+    const RoomData title = room("title", "", {"prefetch_screen"});
+    EXPECT_EQ(names(title), (std::set<std::string>{"spr_curtain", "spr_dust", "spr_menu_row", "spr_menu_icon"}));
+    // A kind that outlives rooms is in every room, placed there or not.
+    a.set_resident_kinds({"prefetch_carried"});
+    EXPECT_EQ(names(room("plain", "", {})), (std::set<std::string>{"spr_carried"}));
+    EXPECT_TRUE(names(title).count("spr_carried"));
+}
+
 TEST_F(PrefetchTest, TexturesOfRoomsLeftBehindGoOnceOverTheBudget) {
     // Three pictures of 1100 x 1000 at full size: any two exceed the budget.
     manifest("{\"sprites\": {" + entry("bg_a", 1100, 1000) + ", " + entry("bg_b", 1100, 1000) + ", " +
@@ -219,14 +252,18 @@ TEST(FrameLog, RecordsEachStepsWorkAndWritesOneLineAStep) {
         platform::FrameLog log(f.string());
         log.step_begins();
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        log.presented();
         log.idle();
         log.idle();  // idle twice closes nothing more
+        log.presented();  // no step open: nothing to note
         log.step_begins();
         log.step_begins();  // a step begun ends the one before
         ASSERT_EQ(log.steps().size(), 3u);
         EXPECT_GE(log.steps()[0].work_ms, 3.0);
         EXPECT_GE(log.steps()[1].start_ms, log.steps()[0].start_ms + log.steps()[0].work_ms);
         EXPECT_GT(log.steps()[0].cpu_ms, 0.0);
+        EXPECT_GE(log.steps()[0].present_ms, log.steps()[0].start_ms + 3.0);
+        EXPECT_EQ(log.steps()[1].present_ms, -1);  // a step that showed nothing
     }
     std::vector<std::string> rows;
     {
@@ -241,10 +278,12 @@ TEST(FrameLog, RecordsEachStepsWorkAndWritesOneLineAStep) {
     int step = -1;
     double start = -1, work = -1, cpu = -1;
     long long rss = -1;
-    first >> step >> start >> work >> cpu >> rss;
+    double present = -2;
+    first >> step >> start >> work >> cpu >> rss >> present;
     EXPECT_EQ(step, 0);
     EXPECT_GE(work, 3.0);
     EXPECT_GE(rss, 0);
+    EXPECT_GE(present, start + 3.0);
 }
 
 // Written out a minute at a time: an hour of play neither loses a line nor

@@ -25,9 +25,12 @@ play() {
     "$game" --headless --room PP_1 --steps "$steps" --inputs "$inputs" --trace "$trace" \
         --data-dir "$dir" --game-data "$src/data" "$@" >"$work/log" 2>&1 || { tail -5 "$work/log"; fail "the game stopped"; }
 }
-# verify FILE OUT: the exit code
+# verify FILE OUT: the exit code (the Windows build ends its lines in CR LF)
 verify() {
-    "$game" --verify "$1" --game-data "$src/data" "${@:3}" >"$2" 2>"$work/verify.err"
+    "$game" --verify "$1" --game-data "$src/data" "${@:3}" >"$2.raw" 2>"$work/verify.err"
+    local rc=$?
+    tr -d '\r' < "$2.raw" > "$2"
+    return $rc
 }
 no_texts() { sed -E 's/"texts":\[(\[[^]]*\],?)*\],?//' "$1"; }
 
@@ -68,11 +71,15 @@ sed 's/"build":"[^"]*"/"build":"0.0.1 elsewhere"/' "$best" > "$work/other.json"
 verify "$work/other.json" "$work/v3" || fail "--verify of another build's run exited $?"
 grep -q '^build: made by 0.0.1 elsewhere; this is ' "$work/v3" || fail "the build is not named: $(cat "$work/v3")"
 
-# Not a run file: a clear error, exit 2.
+# Not a run file, or one that would replay for longer than a day: a clear
+# error, exit 2.
 echo '{"format":1}' > "$work/bad.json"
-verify "$work/bad.json" "$work/v4"
-[ $? -eq 2 ] || fail "--verify of a broken file did not exit 2"
-grep -q 'is not a run file' "$work/verify.err" || fail "no message for a broken file"
+sed 's/"journal_steps":[0-9]*/"journal_steps":999999999999/' "$best" > "$work/long.json"
+for bad in bad long; do
+    verify "$work/$bad.json" "$work/v4"
+    [ $? -eq 2 ] || fail "--verify of $bad.json did not exit 2"
+    grep -q 'is not a run file' "$work/verify.err" || fail "no message for $bad.json"
+done
 
 # The second run races the ghost of the first; without the ghost the trace
 # is the same, byte for byte.

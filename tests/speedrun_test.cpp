@@ -282,6 +282,11 @@ TEST(RunFile, ADamagedFileIsKeptAsideUntouchedAndReportedOnce) {
         {"another format", "{\"format\":9,\"route\":\"butcher\"}"},
         {"another route", bests_to_json(Route::full, good)},
         {"a time the splits do not give", tampered},
+        {"a number no whole type holds", [&] {
+             std::string t = bests_to_json(Route::butcher, good);
+             t.replace(t.find("\"journal_steps\":52"), 18, "\"journal_steps\":1.11111e+24");
+             return t;
+         }()},
         {"a ghost frame out of range", [&] {
              std::string s = bests_to_json(Route::butcher, good);
              s.replace(s.find("\"frames\":[0,0"), 13, "\"frames\":[5,0");

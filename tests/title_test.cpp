@@ -14,6 +14,7 @@
 #include "engine/room.h"
 #include "engine/world.h"
 #include "frontend/endcard.h"
+#include "level/fadeout.h"
 #include "frontend/pressstart.h"
 #include "frontend/settings.h"
 #include "harness.h"
@@ -436,6 +437,27 @@ TEST_F(FrontEndRooms, ChoiceRowIsDimmedExceptTheHighlightedChoice) {
 
 namespace vt {
 namespace {
+
+// The secret room ends the game through its fade-out, which lives across
+// rooms: the card is shown clear of it.
+TEST(EndCardTest, TheSecretRoomsEndShowsTheCardClearOfItsFadeOut) {
+    test::Harness h;
+    h.add_room(load_tiled_map(shipped_room("Disclaimer")));
+    h.add_ascii_room("tutorialskip_1", {"..........", "A.........", "##########"});
+    install_end_card(h.world());
+    h.start("tutorialskip_1");
+    h.step();
+    auto* f = dynamic_cast<Fadeout*>(h.world().spawn(kFadeOut, 0, 0, 0));
+    ASSERT_NE(f, nullptr);
+    f->fdin = 1;  // coming back from black: the room's ending runs
+    h.step(420);
+    ASSERT_EQ(h.world().room(), "endcard");
+    EXPECT_FALSE(h.world().exists(kFadeOut));
+    h.step(30);
+    h.hold({kZ});
+    h.step(2);
+    EXPECT_EQ(h.world().room(), "Disclaimer");
+}
 
 // Where the program cannot end (a page), each of the game's ends shows the
 // card, whose frames go on; a key, a pad button or a tap plays again from the

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +40,23 @@ const char* system_name() {
 #endif
 }
 
+// A whole number of the type, or an exception: the JSON library converts a
+// real or an out-of-range number without a word (or undefined behaviour).
+template <typename Int>
+Int whole(const json& v) {
+    using Lim = std::numeric_limits<Int>;
+    if (v.is_number_unsigned()) {
+        const std::uint64_t u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(Lim::max())) return static_cast<Int>(u);
+    } else if (v.is_number_integer()) {
+        const std::int64_t i = v.get<std::int64_t>();
+        const bool fits = i < 0 ? Lim::is_signed && i >= static_cast<std::int64_t>(Lim::min())
+                                : static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Lim::max());
+        if (fits) return static_cast<Int>(i);
+    }
+    throw std::runtime_error("not a whole number in range: " + v.dump().substr(0, 40));
+}
+
 json ghost_to_json(const GhostTrack& g) {
     json frames = json::array();
     for (const GhostFrame& f : g.frames) {
@@ -61,12 +80,12 @@ GhostTrack ghost_from_json(const json& j) {
     g.frames.reserve(fr.size() / kGhostFields);
     for (std::size_t i = 0; i < fr.size(); i += kGhostFields) {
         GhostFrame f;
-        f.room = fr[i].get<std::uint16_t>();
-        f.sprite = fr[i + 1].get<std::uint16_t>();
-        f.x4 = fr[i + 2].get<std::int32_t>();
-        f.y4 = fr[i + 3].get<std::int32_t>();
-        f.frame = fr[i + 4].get<std::int16_t>();
-        f.xscale = fr[i + 5].get<std::int8_t>();
+        f.room = whole<std::uint16_t>(fr[i]);
+        f.sprite = whole<std::uint16_t>(fr[i + 1]);
+        f.x4 = whole<std::int32_t>(fr[i + 2]);
+        f.y4 = whole<std::int32_t>(fr[i + 3]);
+        f.frame = whole<std::int16_t>(fr[i + 4]);
+        f.xscale = whole<std::int8_t>(fr[i + 5]);
         if (f.room >= g.rooms.size() || f.sprite >= g.sprites.size())
             throw std::runtime_error("ghost frame out of range");
         g.frames.push_back(f);
@@ -99,16 +118,16 @@ RunRecord record_from_json(const json& j, Route route) {
     const json& o = j.at("origin");
     r.origin.room = o.at("room").get<std::string>();
     r.origin.door = o.at("door").get<std::string>();
-    r.origin.seed = o.at("seed").get<std::uint64_t>();
-    for (const json& b : o.at("bindings")) r.origin.bindings.emplace_back(b.at(0).get<std::string>(), b.at(1).get<int>());
-    for (const json& s : j.at("splits")) r.splits.push_back({s.at(0).get<std::string>(), s.at(1).get<std::int64_t>()});
-    r.journal_steps = j.at("journal_steps").get<std::int64_t>();
+    r.origin.seed = whole<std::uint64_t>(o.at("seed"));
+    for (const json& b : o.at("bindings")) r.origin.bindings.emplace_back(b.at(0).get<std::string>(), whole<int>(b.at(1)));
+    for (const json& s : j.at("splits")) r.splits.push_back({s.at(0).get<std::string>(), whole<std::int64_t>(s.at(1))});
+    r.journal_steps = whole<std::int64_t>(j.at("journal_steps"));
     r.journal = j.at("journal").get<std::string>();
     r.ghost = ghost_from_json(j.at("ghost"));
     if (r.splits.empty() || r.journal_steps < 0) throw std::runtime_error("no splits");
     // The time stands in the file twice: once as the reader sees it, once in
     // the splits. A file where they differ has been tampered with or broken.
-    if (j.at("time").get<std::int64_t>() != r.time()) throw std::runtime_error("time differs from the splits");
+    if (whole<std::int64_t>(j.at("time")) != r.time()) throw std::runtime_error("time differs from the splits");
     return r;
 }
 
@@ -165,7 +184,7 @@ bool bests_from_json(const std::string& text, Route& r, RouteBests& b, std::stri
         return false;
     }
     try {
-        if (j.at("format").get<int>() != kFormat) {
+        if (whole<int>(j.at("format")) != kFormat) {
             error = "format " + j.at("format").dump() + " is not one this build reads";
             return false;
         }
@@ -175,8 +194,10 @@ bool bests_from_json(const std::string& text, Route& r, RouteBests& b, std::stri
             return false;
         }
         RouteBests out;
-        out.attempts = j.at("attempts").get<std::int64_t>();
-        out.best_segments = j.at("best_segments").get<std::map<std::string, std::int64_t>>();
+        out.attempts = whole<std::int64_t>(j.at("attempts"));
+        const json& seg = j.at("best_segments");
+        if (!seg.is_object()) throw std::runtime_error("best segments are no object");
+        for (auto it = seg.begin(); it != seg.end(); ++it) out.best_segments[it.key()] = whole<std::int64_t>(it.value());
         const json& best = j.at("best");
         if (!best.is_null()) out.best = record_from_json(best, *route);
         r = *route;

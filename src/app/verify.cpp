@@ -4,6 +4,7 @@
 #include <random>
 #include <system_error>
 
+#include "app/journal.h"
 #include "app/lss.h"
 #include "app/speedrun.h"
 #include "frontend/settings.h"
@@ -19,6 +20,9 @@ namespace {
 
 // A run file holds at most an hour of ghost and its journal.
 constexpr std::size_t kMaxRunFileBytes = std::size_t(64) << 20;
+// A replay is outside input run to its end: a day of steps at most, so a
+// file cannot keep the checker busy for longer than minutes.
+constexpr std::int64_t kMaxReplaySteps = std::int64_t(24) * 60 * 60 * 60;
 
 std::string splits_text(const std::vector<Split>& s) {
     std::string out;
@@ -49,6 +53,16 @@ bool VerifyJob::prepare(const std::string& path, std::string& error) {
     }
     if (!bests_.best) {
         error = "'" + path + "' holds no finished run";
+        return false;
+    }
+    Journal journal;
+    if (!journal.parse(bests_.best->journal, why)) {
+        error = "'" + path + "' is not a run file: its journal: " + why;
+        return false;
+    }
+    if (bests_.best->journal_steps > kMaxReplaySteps) {
+        error = "'" + path + "' is not a run file: it would replay " + std::to_string(bests_.best->journal_steps) +
+                " steps, more than a day";
         return false;
     }
     std::error_code ec;

@@ -23,6 +23,8 @@ namespace {
 // is seen within a quarter of a second, whatever the number of files.
 constexpr std::size_t kPassesPerRound = 15;
 constexpr int kYellow = 0x00FFFF;
+// The folders are listed again every two seconds or so, for new files.
+constexpr std::uint32_t kRoundsPerListing = 8;
 
 // The message cut at spaces into the few lines the top of the screen holds.
 std::vector<std::string> message_lines(const std::string& text) {
@@ -72,6 +74,11 @@ void Watcher::add(const std::string& path, What what, const std::string& map) {
 void Watcher::list_files() {
     std::vector<File> old;
     old.swap(files_);
+    std::error_code ec;
+    // A room saved for the first time joins the game too.
+    for (const std::string& folder : folders_)
+        for (const std::string& m : room_files_of(folder))
+            if (std::find(maps_.begin(), maps_.end(), m) == maps_.end()) maps_.push_back(m);
     for (const std::string& m : maps_) {
         add(m, What::map);
         // A tile set kept in a file of its own belongs to its map.
@@ -85,7 +92,6 @@ void Watcher::list_files() {
             }
         }
     }
-    std::error_code ec;
     for (const std::string& folder : folders_)
         for (auto& ent : fs::directory_iterator(platform::utf8_path(folder) / "manifest", ec))
             if (ent.path().extension() == ".json") add(platform::path_utf8(ent.path().generic_u8string()), What::manifest);
@@ -132,6 +138,7 @@ void Watcher::poll() {
     if (next_ < files_.size()) return;
     next_ = 0;
     if (!changed_maps_.empty() || !changed_pictures_.empty() || manifest_changed_) reload();
+    else if (++rounds_ % kRoundsPerListing == 0) list_files();
 }
 
 void Watcher::show(const std::string& fault) {

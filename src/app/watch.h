@@ -53,6 +53,7 @@ private:
     std::vector<std::string> maps_, folders_;
     std::vector<File> files_;
     std::size_t next_ = 0;
+    std::uint32_t rounds_ = 0;
     std::set<std::string> changed_maps_, changed_pictures_;
     bool manifest_changed_ = false;
     std::string message_;

@@ -15,7 +15,11 @@
 
 namespace vt {
 
-static KindDef<Camera> camera_kind{kCamera, {.persistent = true}};
+const char* const kGameFontChars =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?,.:[]";
+
+static KindDef<Camera> camera_kind{
+    kCamera, {.persistent = true, .draws = {"spr_weaponHUD_0", "spr_healthHUD", "spr_plate", "spr_pointcollect"}}};
 
 namespace {
 
@@ -30,8 +34,6 @@ constexpr int kDeathFadeOut = 40;
 constexpr int kDeathBlack = 6;
 constexpr int kDeathFadeIn = 30;
 
-const char* const kGameFontChars =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?,.:[]";
 
 // A random whole number from -a to a (a taken to its whole part).
 int jitter(Real a) {
@@ -47,8 +49,8 @@ Real fit_axis(Real want, Real room, Real view) {
     return clamp(want, 0, room - view);
 }
 
-void build_font(Font& out, const char* sprite, const std::string& chars) {
-    if (const Sprite* s = world().assets().sprite(sprite)) out = make_sprite_font(*s, chars, true, 0);
+void build_font(Font& out, const char* sprite, const std::string& chars, int sep = 0) {
+    if (const Sprite* s = world().assets().sprite(sprite)) out = make_sprite_font(*s, chars, true, sep);
 }
 
 }  // namespace
@@ -72,7 +74,9 @@ void Camera::on_create() {
 
     build_font(rs.pointfont, "spr_pointcollect", "0123456789");
     build_font(rs.font, "spr_font", kGameFontChars);
-    build_font(rs.smallfont, "spr_smallfont", "0123456789:");
+    // The small numerals share their outlines: set one art pixel closer, the
+    // clock's sixtieths stay inside the canvas at their place.
+    build_font(rs.smallfont, "spr_smallfont", "0123456789:", -2);
 }
 
 // The camera has no sprite of its own, so the runtime does not animate it;

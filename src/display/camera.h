@@ -9,6 +9,9 @@
 
 namespace vt {
 
+// The characters of the game font's strip, frame by frame.
+extern const char* const kGameFontChars;
+
 class Camera : public Entity {
 public:
     Real lockinplace = 0;  // 1: the view is driven by `state` (title scroll)

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "display/panel.h"
 #include "engine/world.h"
 #include "platform/platform.h"
 #include "world/flow.h"
@@ -16,18 +17,13 @@ KindDef<Minimap> minimap_kind{kMinimap};
 
 constexpr int kTerrainColor = 4210752;
 
-// The frame, after the score plate's: a dark outline, the cream rim and a
-// cheese-gold inner line (colours blue in the high byte).
-constexpr int kFrameOutline = 0x20101A;
-constexpr int kFrameRim = 0xEEF5F7;
-constexpr int kFrameInner = 0x168AC9;
-constexpr double kFrameLine = 2;
+// The frame is the score plate's (display/panel.h).
 
 // Where the map may lie without touching the heads-up display: beside the
 // score plate (canvas x 12 to 236, y 0 to 56), or lower down beside the
 // weapon plate (x 60 to 188, y 60 to 188); left of the health gauge (from
 // x 790) either way. The frame's width is kept clear as well.
-constexpr double kFrame = 3 * kFrameLine;
+constexpr double kFrame = kPanelRings;
 constexpr double kBesidePlateLeft = 236 + kFrame + 2;
 constexpr double kBesideWeaponLeft = 188 + kFrame + 2;
 constexpr double kGaugeLeft = 790 - kFrame;
@@ -71,22 +67,12 @@ void Minimap::on_room_start() { setup(); }
 namespace {
 
 constexpr double kDrawnW = 296, kDrawnH = 76;
-constexpr int kArtPixel = 2;
 constexpr int kTerrainInk = 0x948F9B;  // a dusty grey of the plum, light on its ground
 constexpr int kPlayerInk = 0x4A56E8;   // tomato
-constexpr int kMapFill = 0x2E1A2A;     // the panels' plum
 constexpr double kShown = 0.8, kUnder = 0.25, kFadeStep = 0.08;
 constexpr double kFillAlpha = 0.6;
 // The player's mark is never smaller than this, however small the map.
 constexpr int kMarkMin = 6;
-
-int grid_down(double v) { return static_cast<int>(std::floor(v / kArtPixel)) * kArtPixel; }
-int grid_up(double v) { return static_cast<int>(std::ceil(v / kArtPixel)) * kArtPixel; }
-
-// Fills x1 <= x < x2, y1 <= y < y2 (the renderer's edges are inclusive).
-void fill(int x1, int y1, int x2, int y2, int color, double alpha) {
-    world().draw().rectangle_color(x1, y1, x2 - 1, y2 - 1, color, alpha);
-}
 
 }  // namespace
 
@@ -119,20 +105,9 @@ void Minimap::draw_panel() {
     shown_ = shown_ < want ? std::min(want, shown_ + kFadeStep) : std::max(want, shown_ - kFadeStep);
     const double a = shown_;
 
-    // The score plate's rings, one art pixel each, round a see-through plum.
-    const int rings[] = {kFrameOutline, kFrameRim, kFrameInner};
-    int x1 = mx - frame, y1 = my - frame, x2 = mx + mw + frame, y2 = my + mh + frame;
-    for (int color : rings) {
-        fill(x1, y1, x2, y1 + kArtPixel, color, a);
-        fill(x1, y2 - kArtPixel, x2, y2, color, a);
-        fill(x1, y1 + kArtPixel, x1 + kArtPixel, y2 - kArtPixel, color, a);
-        fill(x2 - kArtPixel, y1 + kArtPixel, x2, y2 - kArtPixel, color, a);
-        x1 += kArtPixel;
-        y1 += kArtPixel;
-        x2 -= kArtPixel;
-        y2 -= kArtPixel;
-    }
-    fill(mx, my, mx + mw, my + mh, kMapFill, kFillAlpha * a);
+    // The score plate's rings round a see-through plum.
+    panel_rings(mx - frame, my - frame, mx + mw + frame, my + mh + frame, a);
+    panel_fill(mx, my, mx + mw, my + mh, kPanelPlum, kFillAlpha * a);
 
     // A room's terrain is thousands of walls that never move: they are looked
     // up again only when the population changes, not at every frame.
@@ -150,7 +125,7 @@ void Minimap::draw_panel() {
                 r = std::max(r, l + kMarkMin);
                 bo = std::max(bo, t + kMarkMin);
             }
-            fill(std::max(l, mx), std::max(t, my), std::min(r, mx + mw), std::min(bo, my + mh), ink,
+            panel_fill(std::max(l, mx), std::max(t, my), std::min(r, mx + mw), std::min(bo, my + mh), ink,
                  // Overlapping boxes must not show through one another: the
                  // terrain is solid unless the whole map is fading.
                  player ? a : std::min(1.0, a / kShown));

@@ -65,6 +65,9 @@ BaddieKind::BaddieKind(KindRef kind, const char* sprite, const BaddieTraits& tra
     KindOptions opts{.sprite = sprite, .depth = kDepth};
     // By name: a kind's index is known only once every kind is in.
     if (std::string_view(kind.name()) != kBaddie.name()) opts.parent = kBaddie;
+    // What a kill brings on screen: its effects, and the corpse.
+    else opts.spawns = {kStar, kBangEffect, kEnemyGibs, kBaddieDead};
+    if (traits.corpse) opts.draws = {traits.corpse};
     KindRegistry::get().add(
         kind.name(),
         [t] {

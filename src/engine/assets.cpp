@@ -40,6 +40,8 @@ using json = nlohmann::json;
 
 namespace {
 
+void measure_sprite(Sprite& s, bool auto_bbox);  // below, with the measuring
+
 // Where an entry came from, for messages.
 struct Origin {
     std::string kind;      // "sprite", "tileset", "sound"
@@ -248,8 +250,12 @@ void read_manifest_dir(const std::string& data_dir, bool named, Manifest& m, Dia
             // As for maps: nothing of a manifest nests deeper, and the
             // values of one are copied by recursion.
             constexpr int kMaxDepth = 256;
-            if (json_depth(text) > kMaxDepth)
+            constexpr std::size_t kMaxValues = std::size_t(1) << 20;
+            const JsonShape shape = json_shape(text);
+            if (shape.depth > kMaxDepth)
                 throw AssetError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            if (shape.values > kMaxValues)
+                throw AssetError(path + ": holds more than " + std::to_string(kMaxValues) + " values");
             try {
                 doc = json::parse(text);
             } catch (const json::exception& ex) {
@@ -528,12 +534,19 @@ std::vector<const Sprite*> Assets::room_sprites(const RoomData& rd) const {
     for (const auto& b : rd.backgrounds) add(b.sprite);
     for (const auto& l : rd.asset_layers)
         for (const auto& e : l.elements) add(e.sprite);
-    std::set<std::string> kinds;
+    std::set<std::string> kinds(resident_kinds_.begin(), resident_kinds_.end());
     for (const auto& p : rd.placements) kinds.insert(p.kind);
-    for (const std::string& k : kinds) {
+    // What a kind spawns is worked through like a placed kind, once each.
+    std::vector<std::string> todo(kinds.begin(), kinds.end());
+    while (!todo.empty()) {
+        const std::string k = std::move(todo.back());
+        todo.pop_back();
         for (const KindInfo* info = KindRegistry::get().find(k); info; info = info->parent) {
             add_family(info->sprite);
             add(info->mask);
+            for (const std::string& d : info->draws) add_family(d);
+            for (const KindRef& sp : info->spawns)
+                if (kinds.insert(sp.name()).second) todo.push_back(sp.name());
         }
     }
     auto drew = drew_in_.find(rd.name);
@@ -645,7 +658,15 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     // the game starts, and a sprite looked up before then waits for its own.
     std::vector<Sprite*> jobs;
     std::vector<bool> auto_bbox;
+    late_sprites_.clear();
+    late_sounds_.clear();
     for (auto& [name, s] : m.sprites) entry(name, [&, &name = name, &s = s] {
+        const std::string path = join(m.dir["sprite:" + name], s.file);
+        if (late_files_ && !platform::file_exists(path)) {
+            s.path = path;
+            late_sprites_.push_back({name, m.sprite_auto_bbox[name], path});
+            return;
+        }
         read_sprite_file(s, m);
         s.measure_slot = static_cast<int>(jobs.size());
         jobs.push_back(&s);
@@ -664,7 +685,8 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     for (auto& [name, s] : m.sounds) entry(name, [&, &name = name, &s = s] {
         Origin o{"sound", name, m.origin["sound:" + name], s.file};
         const std::string path = join(m.dir["sound:" + name], s.file);
-        if (!platform::file_exists(path)) fail(o, "file not found");
+        if (late_files_ && !platform::file_exists(path)) late_sounds_.push_back(name);
+        else if (!platform::file_exists(path)) fail(o, "file not found");
         s.path = path;
         if (audio) {
             platform::SoundDesc d;
@@ -684,6 +706,56 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     // The map nodes moved with the map: find the sprites again by name.
     for (Sprite*& j : jobs) j = &sprites_.at(j->name);
     start_measuring(std::move(jobs), std::move(auto_bbox));
+}
+
+bool Assets::load_arrived(double budget_ms, platform::Audio* audio) {
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(clock::now() - start).count() >= budget_ms; };
+    bool any = false;
+    for (auto it = late_sprites_.begin(); it != late_sprites_.end();) {
+        Sprite& s = sprites_.at(it->name);
+        const std::string& path = it->path;
+        if (!platform::file_exists(path)) {
+            ++it;
+            continue;
+        }
+        if (any && spent()) return true;
+        any = true;
+        std::string bytes;
+        std::int64_t w = 0, h = 0;
+        if (!platform::read_file(path, bytes) || bytes.size() > static_cast<size_t>(INT_MAX) ||
+            !picture_size(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), w, h) ||
+            !picture_size_fault(w, h).empty()) {
+            std::fprintf(stderr, "vantorra: sprite '%s' (%s): unreadable image\n", s.name.c_str(), s.file.c_str());
+        } else {
+            s.encoded = std::move(bytes);
+            measure_sprite(s, it->auto_bbox);
+        }
+        it = late_sprites_.erase(it);
+    }
+    for (auto it = late_sounds_.begin(); it != late_sounds_.end();) {
+        SoundAsset& s = sounds_.at(*it);
+        const std::string& path = s.path;
+        if (!platform::file_exists(path)) {
+            ++it;
+            continue;
+        }
+        if (any && spent()) return true;
+        any = true;
+        if (audio) {
+            // Loaded again under its name: the id the game holds stays, and
+            // its silent stand-in voices stop, so music starts anew with sound.
+            platform::SoundDesc d;
+            d.name = s.name;
+            d.file = path;
+            d.group = s.group;
+            d.gain = s.gain;
+            s.id = audio->load(d);
+        }
+        it = late_sounds_.erase(it);
+    }
+    return false;
 }
 
 const Sprite* Assets::sprite(const std::string& name) const {

@@ -122,6 +122,19 @@ public:
     // Loads only the manifest entries (no files): for tools and quick tests.
     void load_manifest(const std::string& data_dir);
 
+    // ---- data that arrives after start ----
+    // Before load(): a picture or sound whose file is not there yet is
+    // taken as on its way (the browser fetches the data in parts) instead
+    // of an error. It is known by name at once, draws nothing and plays in
+    // silence until load_arrived() finds its file.
+    void set_late_files(bool on) { late_files_ = on; }
+    // Reads the files of such entries that have come since, until
+    // `budget_ms` have gone (at least one file); a bad one is reported and
+    // stays empty. True while some that have come are still to be read.
+    bool load_arrived(double budget_ms, platform::Audio* audio);
+    // Entries whose files have not come yet.
+    std::size_t files_to_come() const { return late_sprites_.size() + late_sounds_.size(); }
+
     const Sprite* sprite(const std::string& name) const;     // nullptr if unknown
     const Sprite& sprite_or_throw(const std::string& name) const;
     const Tileset* tileset(const std::string& name) const;
@@ -142,8 +155,9 @@ public:
     void set_prefetch(bool on);
     bool prefetching() const { return prefetch_ != nullptr; }
     // The pictures a room is known to use: its backgrounds and asset
-    // elements, the sprites of the kinds placed in it and their families
-    // (spr_x_idle brings spr_x_*), and what it drew when last visited.
+    // elements, the sprites of the kinds placed in it and of the resident
+    // kinds, with their families (spr_x_idle brings spr_x_*) and what those
+    // kinds spawn and draw, and what it drew when last visited.
     std::vector<const Sprite*> room_sprites(const RoomData& rd) const;
     // A room was entered at draw frame `frame`: remembers what the room left
     // drew, queues the new room's pictures and then those of the rooms its
@@ -153,6 +167,9 @@ public:
                       const std::function<const RoomData*(const std::string&)>& rooms);
     // A room was asked for (a door or hallway fade has begun): queue it.
     void room_requested(const RoomData& rd);
+    // The kinds of the entities that go from room to room (the player, the
+    // camera, the menus): every room's pictures include theirs.
+    void set_resident_kinds(std::vector<std::string> kinds) { resident_kinds_ = std::move(kinds); }
     // Uploads decoded pictures until `budget_ms` have gone (at least one);
     // called between frames.
     void upload_ready(double budget_ms);
@@ -189,6 +206,15 @@ private:
     mutable std::int64_t texture_bytes_ = 0;
     mutable platform::TextureId standin_ = 0;
     std::map<std::string, std::vector<const Sprite*>> drew_in_;  // room -> pictures drawn there
+    std::vector<std::string> resident_kinds_;
+    bool late_files_ = false;
+    struct LateSprite {
+        std::string name;
+        bool auto_bbox;    // its box is measured from the pixels
+        std::string path;  // where its file lands
+    };
+    std::vector<LateSprite> late_sprites_;
+    std::vector<std::string> late_sounds_;
     std::string room_;           // the room entered last
     uint64_t room_frame_ = 0;    // the draw frame it was entered at
     platform::Renderer* renderer_ = nullptr;

@@ -30,6 +30,8 @@ void KindRegistry::add(const std::string& name, std::function<std::unique_ptr<En
     k->indexed = opts.indexed;
     k->collides = opts.collides;
     k->scenery = opts.scenery;
+    k->spawns = opts.spawns;
+    for (const char* d : opts.draws) k->draws.emplace_back(d);
     for (auto& existing : kinds_) {
         if (existing->name == name) throw std::logic_error("kind registered twice: " + name);
     }

@@ -205,6 +205,8 @@ struct KindInfo {
     bool indexed = false;
     std::vector<KindRef> collides;  // kinds whose overlap runs on_collision
     bool scenery = false;
+    std::vector<KindRef> spawns;      // see KindOptions
+    std::vector<std::string> draws;
     // Filled by the registry:
     std::vector<int> self_and_descendants;
     std::vector<int> collides_idx;
@@ -228,6 +230,12 @@ struct KindOptions {
     // step's cost independent of how much scenery a room holds. Code that
     // does move such an entity calls World::moved(e). Not inherited.
     bool scenery = false;
+    // What an entity of this kind may bring on screen besides its own
+    // sheet family: the kinds it spawns and the pictures it draws by name
+    // (each with its family). They are decoded ahead with every room the
+    // kind is in, so their first frame on screen is not a late one.
+    std::vector<KindRef> spawns = {};
+    std::vector<const char*> draws = {};
 };
 
 class KindRegistry {

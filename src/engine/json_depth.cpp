@@ -2,7 +2,8 @@
 
 namespace vt {
 
-int json_depth(std::string_view text) {
+JsonShape json_shape(std::string_view text) {
+    JsonShape shape;
     int depth = 0, deepest = 0;
     bool in_string = false, escaped = false;
     for (const char ch : text) {
@@ -16,8 +17,10 @@ int json_depth(std::string_view text) {
             case '"': in_string = true; break;
             case '[':
             case '{':
+                ++shape.values;
                 if (++depth > deepest) deepest = depth;
                 break;
+            case ',': ++shape.values; break;
             case ']':
             case '}':
                 if (depth > 0) --depth;
@@ -25,7 +28,8 @@ int json_depth(std::string_view text) {
             default: break;
         }
     }
-    return deepest;
+    shape.depth = deepest;
+    return shape;
 }
 
 }  // namespace vt

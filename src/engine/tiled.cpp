@@ -345,9 +345,16 @@ constexpr int kMaxJsonDepth = 256;
 
 // Throws json::exception on malformed text, MapError (naming `what`) on
 // nesting beyond kMaxJsonDepth.
+// The largest room of the game holds some 40,000 values; a parsed value
+// costs tens of bytes, so this bounds a map's document to about a hundred MB.
+constexpr std::size_t kMaxJsonValues = std::size_t(1) << 20;
+
 json parse_json(const Ctx& c, const std::string& text, const std::string& what) {
-    if (json_depth(text) > kMaxJsonDepth)
+    const JsonShape shape = json_shape(text);
+    if (shape.depth > kMaxJsonDepth)
         fail(c, what + "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    if (shape.values > kMaxJsonValues)
+        fail(c, what + "holds more than " + std::to_string(kMaxJsonValues) + " values");
     return json::parse(text);
 }
 

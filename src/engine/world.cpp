@@ -76,7 +76,18 @@ std::vector<std::string> World::room_names() const {
 }
 void World::set_room_code(const std::string& room, RoomCode code) { room_code_[room] = std::move(code); }
 
+// The kinds of the entities that outlive a room, for the pictures every
+// room needs; looked at only when a room is asked for or entered.
+static std::vector<std::string> resident_kinds(const std::vector<std::unique_ptr<Entity>>& entities) {
+    std::vector<std::string> out;
+    for (const auto& e : entities)
+        if (e->persistent && e->kind && std::find(out.begin(), out.end(), e->kind->name) == out.end())
+            out.push_back(e->kind->name);
+    return out;
+}
+
 void World::goto_room(const std::string& name) {
+    assets_.set_resident_kinds(resident_kinds(entities_));
     if (const RoomData* r = room_data(name)) assets_.room_requested(*r);
     pending_room_ = name;
     pending_outside_ = !in_step_;
@@ -133,6 +144,7 @@ void World::enter_room(std::string name_arg) {
     pending_outside_ = false;
     room_retired_ = false;
     const RoomData& rd = it->second;
+    assets_.set_resident_kinds(resident_kinds(entities_));
     assets_.room_entered(rd, draw_.frame(), [this](const std::string& n) { return room_data(n); });
     room_name_ = name;
     ++room_entries_;

@@ -128,6 +128,10 @@ public:
     void goto_room(const std::string& name);
     const std::string& room() const { return room_name_; }
     const std::string& pending_room() const { return pending_room_; }
+    // A room the gate says may not be entered yet (its data is still on
+    // its way) stays asked for when the step ends; the caller steps again
+    // once it may, and that step enters it first.
+    void set_room_gate(std::function<bool(const std::string&)> gate) { room_gate_ = std::move(gate); }
     bool room_change_pending() const { return !pending_room_.empty(); }
     // The room being left takes no further part in the current step: its own
     // entities (the persistent ones go on) skip their alarms, steps,
@@ -304,6 +308,7 @@ private:
     std::string room_name_;
     std::function<void()> on_game_end_;
     std::string pending_room_;
+    std::function<bool(const std::string&)> room_gate_;
     std::function<void()> overlay_;
     bool pending_outside_ = false;
     bool room_retired_ = false;

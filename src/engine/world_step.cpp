@@ -29,7 +29,9 @@ void World::rebuild_room(const std::function<void()>& after) {
 
 void World::run_logic() {
     make_current();
-    if (!pending_room_.empty() && pending_outside_) enter_room(pending_room_);  // asked for between steps
+    // Asked for between steps, or held by the gate until now.
+    if (!pending_room_.empty() && pending_outside_ && (!room_gate_ || room_gate_(pending_room_)))
+        enter_room(pending_room_);
     in_step_ = true;
     refresh_index();
 
@@ -164,7 +166,9 @@ void World::step() {
     run_logic();
     render();
     sweep();
-    if (!pending_room_.empty()) enter_room(pending_room_);
+    if (pending_room_.empty()) return;
+    if (room_gate_ && !room_gate_(pending_room_)) pending_outside_ = true;
+    else enter_room(pending_room_);
 }
 
 void World::dispatch_mouse_click() {

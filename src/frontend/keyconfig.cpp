@@ -98,7 +98,6 @@ void KeyConfig::on_step() {
         in.pad_pressed(platform::pad::kFace2) || in.pad_pressed(run().key_startC);
     if (pad_out && selecting != -1) {
         cancel_wait();
-        soundeffect("sfx_footstep");
         menu_sound_back();
         return;
     }

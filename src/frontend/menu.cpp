@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "display/panel.h"
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "audio/sound.h"
@@ -41,47 +42,23 @@ std::string key_hint(int code) { return "[" + keyname(code) + "]"; }
 
 namespace {
 
-// The interface colours of the art (blue in the high byte): the dark outline,
-// the cream rim, the cheese inner line, the panel's plum and the heading's
-// bright cheese.
-constexpr int kOutline = 0x20101a;
-constexpr int kRim = 0xeef5f7;
-constexpr int kInnerLine = 0x168ac9;
-constexpr int kPanelFill = 0x2e1a2a;
+// The heading's bright cheese (blue in the high byte).
 constexpr int kHeading = 0x7ae2ff;
 constexpr double kPanelAlpha = 0.92;
 // How much of the pattern shows through the black of a screen's cover.
 constexpr double kPatternAlpha = 0.45;
-// One art pixel on the canvas: the width of each ring of a frame.
-constexpr int kArtPixel = 2;
 constexpr int kPlateHalfHeight = 18;
 constexpr int kPlatePadding = 20;
 // The cursor's gap from its text, and its height from the text's top.
 constexpr int kCursorGap = 22;
 constexpr int kCursorDrop = 14;
 
-// Fills x1 <= x < x2, y1 <= y < y2 (the renderer's edges are inclusive).
-void fill(int x1, int y1, int x2, int y2, int color, double alpha) {
-    world().draw().rectangle_color(x1, y1, x2 - 1, y2 - 1, color, alpha);
-}
-
-// Outline, rim and inner line, one art pixel each, around a plum fill.
+// The rings round a plum fill.
 void frame(int x1, int y1, int x2, int y2, double alpha) {
-    const int rings[] = {kOutline, kRim, kInnerLine};
-    for (int color : rings) {
-        fill(x1, y1, x2, y1 + kArtPixel, color, alpha);
-        fill(x1, y2 - kArtPixel, x2, y2, color, alpha);
-        fill(x1, y1 + kArtPixel, x1 + kArtPixel, y2 - kArtPixel, color, alpha);
-        fill(x2 - kArtPixel, y1 + kArtPixel, x2, y2 - kArtPixel, color, alpha);
-        x1 += kArtPixel;
-        y1 += kArtPixel;
-        x2 -= kArtPixel;
-        y2 -= kArtPixel;
-    }
-    fill(x1, y1, x2, y2, kPanelFill, alpha * kPanelAlpha);
+    panel_rings(x1, y1, x2, y2, alpha);
+    panel_fill(x1 + kPanelRings, y1 + kPanelRings, x2 - kPanelRings, y2 - kPanelRings, kPanelPlum,
+               alpha * kPanelAlpha);
 }
-
-int even(double v) { return static_cast<int>(std::floor(v / kArtPixel)) * kArtPixel; }
 
 }  // namespace
 
@@ -93,6 +70,8 @@ constexpr double kTapSide = 20;
 }  // namespace
 
 bool text_tapped(Real x, Real y, const std::string& s, HAlign h) {
+    // Most steps no finger lands: nothing to measure then.
+    if (!world().input().any_tap()) return false;
     Draw& d = world().draw();
     const Font* before = d.font();
     d.set_font(&run().font);
@@ -124,8 +103,8 @@ void menu_panel(const MenuPanel& p, Real alpha) {
     Draw& d = world().draw();
     const Font* keep = d.font();
     d.set_font(&run().font);
-    const int half = even(d.string_width(p.heading) / 2.0) + kPlatePadding;
-    const int cx = even((p.x1 + p.x2) / 2.0);
+    const int half = grid_down(d.string_width(p.heading) / 2.0) + kPlatePadding;
+    const int cx = grid_down((p.x1 + p.x2) / 2.0);
     frame(cx - half, p.y1 - kPlateHalfHeight, cx + half, p.y1 + kPlateHalfHeight, alpha.v);
     d.set_halign(HAlign::Center);
     d.set_valign(VAlign::Top);

@@ -14,7 +14,7 @@
 
 namespace vt {
 
-static KindDef<PressStart> pressstart_kind{kPressStart};
+static KindDef<PressStart> pressstart_kind{kPressStart, {.spawns = {kFade, kOptions}, .draws = {"spr_titleopt"}}};
 
 namespace {
 

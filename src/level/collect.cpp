@@ -9,7 +9,9 @@
 namespace vt {
 namespace {
 
-KindDef<Collect> collect_kind{kCollect, {.sprite = "spr_collect1", .collides = {kPlayer}}};
+KindDef<Collect> collect_kind{kCollect, {.sprite = "spr_collect1",
+                                        .collides = {kPlayer},
+                                        .draws = {"spr_collect2", "spr_collect3", "spr_collect4", "spr_collect5"}}};
 
 }  // namespace
 

@@ -10,7 +10,11 @@
 namespace vt {
 namespace {
 
-KindDef<Destroyables> destroyables_kind{kDestroyables, {.parent = kWall, .indexed = true}};
+KindDef<Destroyables> destroyables_kind{
+    kDestroyables, {.parent = kWall,
+                    .indexed = true,
+                    .spawns = {kDebris},
+                    .draws = {"spr_destroyabledebris", "spr_destroyable_bigdebris"}}};
 KindDef<Destroyable> destroyable_kind{kDestroyable,
                                       {.parent = kDestroyables, .sprite = "spr_destroyable"}};
 KindDef<DestroyableBig> destroyablebig_kind{

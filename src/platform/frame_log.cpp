@@ -61,6 +61,10 @@ void FrameLog::idle() {
     if (steps_.size() >= kStepsHeld) write();
 }
 
+void FrameLog::presented() {
+    if (open_) steps_.back().present_ms = now_ms();
+}
+
 bool FrameLog::write() {
     if (failed_) return false;
     if (!file_) {
@@ -70,14 +74,14 @@ bool FrameLog::write() {
             return false;
         }
         std::fprintf(file_, "# opened_unix_ms %" PRId64 "\n", unix_t0_ms_);
-        std::fprintf(file_, "# step start_ms work_ms cpu_ms rss_kib\n");
+        std::fprintf(file_, "# step start_ms work_ms cpu_ms rss_kib present_ms\n");
     }
     // The step still open stays until its work is measured.
     const std::size_t done = open_ ? steps_.size() - 1 : steps_.size();
     for (std::size_t i = 0; i < done; ++i) {
         const Step& s = steps_[i];
-        std::fprintf(file_, "%zu %.3f %.3f %.3f %" PRId64 "\n", written_ + i, s.start_ms, s.work_ms, s.cpu_ms,
-                     s.rss / 1024);
+        std::fprintf(file_, "%zu %.3f %.3f %.3f %" PRId64 " %.3f\n", written_ + i, s.start_ms, s.work_ms, s.cpu_ms,
+                     s.rss / 1024, s.present_ms);
     }
     written_ += done;
     steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(done));

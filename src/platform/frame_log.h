@@ -2,7 +2,9 @@
 //
 // With VANTORRA_FRAME_LOG=FILE in the environment, every step the window runs
 // is recorded: when it began, how long its work took until the loop went
-// idle or the next step began, the resident size and the process's CPU time.
+// idle or the next step began, the resident size, the process's CPU time
+// and when its picture reached the window: the gaps between those are what
+// a player sees, however short each step's work.
 // The lines are kept in memory and written a minute's worth at a time, in
 // the idle moment after a step, so the log costs a frame next to nothing and
 // an hour of it does not grow the resident size it measures.
@@ -23,6 +25,7 @@ public:
         double work_ms = 0;   // until idle or the next step
         double cpu_ms = 0;    // process CPU time at the end of the step
         std::int64_t rss = 0;
+        double present_ms = -1;  // when its frame was presented; -1: none
     };
 
     // Opens the log the environment asks for, or returns null.
@@ -32,6 +35,7 @@ public:
 
     void step_begins();  // a new step starts now (ends any open one)
     void idle();         // the open step, if any, has finished its work
+    void presented();    // the open step's frame has just been presented
     // The steps not yet written out.
     const std::vector<Step>& steps() const { return steps_; }
     // Writes the lines gathered so far; false when the file cannot be written.

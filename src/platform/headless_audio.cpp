@@ -33,12 +33,14 @@ int HeadlessAudio::load(const SoundDesc& d) {
     const double len = sound_file_length(d.file);
     Sound s{d, len >= 0 ? len : kUnknownLength, {}, 1};
     // Loading a name again refreshes it in place, so ids held by the game
-    // stay valid.
+    // stay valid; its voices stop, as a device's do when their data goes.
     for (size_t i = 0; i < sounds_.size(); ++i) {
         if (sounds_[i].desc.name == d.name) {
             sounds_[i].desc = d;
             sounds_[i].length = s.length;
-            return static_cast<int>(i) + 1;
+            const int id = static_cast<int>(i) + 1;
+            std::erase_if(instances_, [id](const Instance& v) { return v.sound == id; });
+            return id;
         }
     }
     sounds_.push_back(s);

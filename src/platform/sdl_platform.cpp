@@ -87,6 +87,7 @@ public:
         : sdl_window_(w), window_(w), renderer_(std::move(r)) {
         slots_.fill(kNoFinger);
         input_.set_touch_device(has_touch_screen());
+        if (frame_log_) renderer_->on_present = [this] { frame_log_->presented(); };
     }
     ~SdlPlatform() override {
         if (frame_log_) frame_log_->idle();
@@ -346,6 +347,17 @@ void SdlPlatform::mouse_pointer(double x, double y, bool down) {
     input_.set_pointer(0, down, x, y);
 }
 
+#ifdef _WIN32
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+// Null where the system has no high-resolution timers (older Windows, some
+// Wine versions): the caller then sleeps in whole milliseconds.
+HANDLE make_wait_timer() {
+    return CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+}
+#endif
+
 void SdlPlatform::wait_ms(double ms) {
     if (frame_log_) frame_log_->idle();
     if (!(ms > 0)) return;
@@ -355,6 +367,19 @@ void SdlPlatform::wait_ms(double ms) {
     // last fifth of a millisecond, rather than yielding a whole millisecond
     // away on the processor every frame.
     if (ms > 0.3) std::this_thread::sleep_for(std::chrono::microseconds(std::int64_t((ms - 0.2) * 1000)));
+#elif defined(_WIN32)
+    // Windows sleeps as closely with a high-resolution waitable timer
+    // (Windows 10 1803 on); where there is none, SDL's 1 ms timer period
+    // makes a plain sleep overshoot by up to a millisecond, so that one
+    // stops a millisecond short. Either way the rest is only a sliver.
+    static const HANDLE timer = make_wait_timer();
+    if (timer && ms > 0.3) {
+        LARGE_INTEGER due;
+        due.QuadPart = -static_cast<LONGLONG>((ms - 0.2) * 10000.0);  // 100 ns units, relative
+        if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) WaitForSingleObject(timer, INFINITE);
+    } else if (ms > 1.5) {
+        SDL_Delay(Uint32(ms - 1));
+    }
 #else
     // Sleep most of it; the last millisecond is yielded away in small bits
     // because a sleep may overshoot by about that much.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #ifdef __linux__
 #include <unistd.h>
 #endif
@@ -439,7 +440,7 @@ struct Cut {
 bool cut_to_view(double x0, double y0, double w, double h, double px, double py, double angle_deg,
                  const SDL_Rect& view, Cut& out) {
     // The view's corners brought back into the unturned frame.
-    const double a = angle_deg * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
+    const double a = angle_deg * std::numbers::pi / 180.0, ca = std::cos(a), sa = std::sin(a);
     double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
     for (int i = 0; i < 4; ++i) {
         const double vx = view.x + ((i & 1) ? view.w : 0) - px, vy = view.y + ((i & 2) ? view.h : 0) - py;
@@ -590,6 +591,7 @@ void SdlRenderer::end_frame() {
     if (!drawing_) return;
     if (window_) {
         present_to_window();
+        if (on_present) on_present();
         return;
     }
     if (!canvas_) {
@@ -604,6 +606,7 @@ void SdlRenderer::end_frame() {
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
     SDL_RenderPresent(r_);
+    if (on_present) on_present();
 }
 
 bool SdlRenderer::read_canvas(Image& out) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     void set_drawing(bool on) override { drawing_ = on; }
 
     SDL_Renderer* sdl() const { return r_; }
+    // Called right after each frame reaches the window.
+    std::function<void()> on_present;
     // Turns a mouse position in the window into canvas units.
     void window_to_canvas(double& x, double& y) const;
     // Where a canvas-shaped picture goes in a w x h window: as large as

@@ -29,7 +29,11 @@ double ogg_length(const std::string& path) {
     int err = 0;
     stb_vorbis* v = stb_vorbis_open_filename(path.c_str(), &err, nullptr);
     if (!v) return -1;
-    const double len = stb_vorbis_stream_length_in_seconds(v);
+    // In samples, divided here: stb_vorbis's own seconds are single
+    // precision, so the same sound as PCM and as Vorbis would differ.
+    const unsigned samples = stb_vorbis_stream_length_in_samples(v);
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const double len = info.sample_rate > 0 ? double(samples) / double(info.sample_rate) : 0;
     stb_vorbis_close(v);
     // stb_vorbis answers 0 when it cannot find the stream's end.
     return len > 0 ? len : -1;

@@ -20,7 +20,9 @@ namespace {
 KindDef<Player> player_kind{kPlayer, {.sprite = "spr_player_idle",
                                        .mask = "spr_player_mask",
                                        .depth = kPlayerDepth,
-                                       .persistent = true}};
+                                       .persistent = true,
+                                       .spawns = {kWalkCloud, kDashCloud, kTrail},
+                                       .draws = {"spr_jumpsmoke", "spr_uparrow"}}};
 KindDef<Player1> player1_kind{kPlayer1, {.parent = kPlayer,
                                           .sprite = "spr_player_idle",
                                           .mask = "spr_player_mask",

@@ -19,12 +19,7 @@ const check = (ok, what, detail = '') => {
 const foreign = [];  // requests anywhere but the page's own server
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const args = ['--headless=new', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--autoplay-policy=no-user-gesture-required', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
-  '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-  '--disable-backgrounding-occluded-windows', '--no-default-browser-check'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const {args, finish} = require('./chromium');
 
 const state = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._vt_state())));
 
@@ -392,7 +387,5 @@ async function tap(page, x, y, hold = 120) {
   } finally {
     await browser.close();
   }
-  fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2));
-  console.log('figures: ' + JSON.stringify(figures));
-  process.exit(failed ? 1 : 0);
+  finish(out, 'figures.json', figures, failed);
 })();

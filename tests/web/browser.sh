@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Serves the browser build on 127.0.0.1 and plays it in headless Chromium
-# (tests/web/browser.js). Screenshots and figures go to OUT_DIR.
+# (tests/web/browser.js), then loads it over throttled connections
+# (tests/web/load.js). Screenshots and figures go to OUT_DIR.
 #   tests/web/browser.sh WEB_BUILD_DIR [OUT_DIR]
 # Exits 77 (skipped) when Chromium or puppeteer-core cannot be had.
 set -euo pipefail
@@ -31,4 +32,8 @@ for _ in $(seq 50); do [ -s "$out/server" ] && [ -s "$out/service" ] && break; s
 url=$(head -1 "$out/server")
 service_url=$(head -1 "$out/service")
 echo "serving $web at $url"
-NODE_PATH="$mods/node_modules" CHROMIUM="$chromium" timeout 400 node "$here/browser.js" "$url" "$out" "$service_url" test-private-key
+rc=0
+NODE_PATH="$mods/node_modules" CHROMIUM="$chromium" timeout 400 node "$here/browser.js" "$url" "$out" "$service_url" test-private-key || rc=1
+# The same page over a phone's connection, from the same plain server.
+NODE_PATH="$mods/node_modules" CHROMIUM="$chromium" timeout 400 node "$here/load.js" "$url" "$out" || rc=1
+exit $rc

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build, run headless under node, plays every input script in
 # tests/runs/ and must write the same trace, byte for byte, as the desktop
-# build: the same steps on every build.
+# build: the same steps on every build, from the data as the browser build
+# ships it (the staged folder the page's parts are cut from).
 #   tests/web/node_runs.sh NATIVE_BINARY WEB_BUILD_DIR SOURCE_DIR
 set -euo pipefail
 game=$1
@@ -22,7 +23,8 @@ for script in "$src"/tests/runs/*.txt; do
         echo "FAIL: $name: the desktop build stopped:"; tail -5 "$work/log"; fail=1; continue; }
     t0=$(date +%s.%N)
     node --no-experimental-fetch "$src/tests/web/node_run.js" "$web" "${args[@]}" \
-        --inputs "/host$script" --trace "/host$work/web.jsonl" --data-dir /save >"$work/log" 2>&1 || {
+        --inputs "/host$script" --trace "/host$work/web.jsonl" --data-dir /save \
+        --game-data "/host$web/data-web" >"$work/log" 2>&1 || {
         echo "FAIL: $name: the browser build stopped:"; tail -5 "$work/log"; fail=1; continue; }
     t1=$(date +%s.%N)
     if cmp -s "$work/native.jsonl" "$work/web.jsonl"; then

@@ -232,15 +232,20 @@ _S = {
 }
 
 
-@art("spr_smallfont")
-def smallfont(name):
+def small_frames(order, designs):
+    """One 8x10 frame per character of `order`, its 3x5 design from `designs`."""
     frames = []
-    for ch in "0123456789:":
+    for ch in order:
         c = Canvas(8, 10)
-        for r, row in enumerate(_S[ch].split()):
+        for r, row in enumerate(designs[ch].split()):
             for q, p in enumerate(row):
                 if p == "#":
                     c.set(1 + q, 1 + r, TEXT if r < 3 else CREAM)
         finish_layer(c)
         frames.append(c)
     return frames
+
+
+@art("spr_smallfont")
+def smallfont(name):
+    return small_frames("0123456789:", _S)
