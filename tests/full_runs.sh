@@ -42,7 +42,8 @@ play() {
     elif [ "$rc" -ne 0 ]; then
         echo "FAIL: $name: the game stopped:"; tail -5 "$work/$name.log"; return 1
     fi
-    sed -n 's/^{"step":[0-9]*,"room":"\([^"]*\)".*/\1/p' "$work/$name.jsonl" | uniq > "$work/$name.got"
+    # Only the head of each line: a line can be long, and the room comes first.
+    cut -c1-200 "$work/$name.jsonl" | sed -n 's/^{"step":[0-9]*,"room":"\([^"]*\)".*/\1/p' | uniq > "$work/$name.got"
     if ! cmp -s "$work/$name.want" "$work/$name.got"; then
         echo "FAIL: $name: rooms visited differ (want | got):"
         diff -y "$work/$name.want" "$work/$name.got" || true
