@@ -11,6 +11,11 @@ src=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A run takes seconds (a minute sanitized); one that crawls because a rule is
+# broken fails at this limit instead of holding the suite.
+limit=120
+[ "${VT_SANITIZED:-0}" = 1 ] && limit=600
+
 shopt -s nullglob
 scripts=("$src"/tests/runs/*.txt)
 if [ ${#scripts[@]} -eq 0 ]; then echo "FAIL: no scripts in tests/runs"; exit 1; fi
@@ -28,9 +33,15 @@ play() {
     steps=$(grep -v '^#' "$script" | awk 'NF { n += $1 } END { print n + 1 }')
     # The rooms the script passes, then its end, each change of room once.
     { sed -n 's/^# --- \([A-Za-z0-9_]*\).*/\1/p' "$script"; echo "$expect"; } | uniq > "$work/$name.want"
-    "$game" --headless --room "$start" --steps "$steps" --inputs "$script" --trace "$work/$name.jsonl" \
-        --data-dir "$work/save-$name" --game-data "$src/data" >"$work/$name.log" 2>&1 || {
-        echo "FAIL: $name: the game stopped:"; tail -5 "$work/$name.log"; return 1; }
+    local rc=0
+    timeout "$limit" "$game" --headless --room "$start" --steps "$steps" --inputs "$script" \
+        --trace "$work/$name.jsonl" --data-dir "$work/save-$name" --game-data "$src/data" \
+        >"$work/$name.log" 2>&1 || rc=$?
+    if [ "$rc" -eq 124 ]; then
+        echo "FAIL: $name: not done after $limit s ($(wc -l < "$work/$name.jsonl") of $steps steps)"; return 1
+    elif [ "$rc" -ne 0 ]; then
+        echo "FAIL: $name: the game stopped:"; tail -5 "$work/$name.log"; return 1
+    fi
     sed -n 's/^{"step":[0-9]*,"room":"\([^"]*\)".*/\1/p' "$work/$name.jsonl" | uniq > "$work/$name.got"
     if ! cmp -s "$work/$name.want" "$work/$name.got"; then
         echo "FAIL: $name: rooms visited differ (want | got):"

@@ -674,7 +674,7 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
     });
     for (const std::string& name : dropped) m.sprites.erase(name);
     dropped.clear();
-    for (auto& [name, t] : m.tilesets) entry(name, [&, &name = name, &t = t] {
+    for (auto& [name, t] : m.tilesets) entry(name, [&, &t = t] {
         read_tileset_file(t, m);
         // Tile sets keep their pixels: rooms bake their tile layers from them.
         upload(t, renderer, tiles_even(t), true);
