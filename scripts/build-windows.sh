@@ -13,7 +13,9 @@ jobs=${1:-2}
 bash scripts/install-windows-deps.sh
 bash scripts/build-windows-deps.sh "$jobs" >/dev/null
 vt_wine_boot
-trap vt_wine_stop EXIT
+wine_copy=$(mktemp -d)
+vt_wine_private "$wine_copy/wine" || { rm -rf "$wine_copy"; exit 1; }
+trap 'vt_wine_stop; rm -rf "$wine_copy"' EXIT
 
 cmake -S . -B "$vt_build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVT_WINDOWS_PREFIX="$VT_WINDOWS_PREFIX" >/dev/null

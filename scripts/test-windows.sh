@@ -19,6 +19,7 @@ done
 
 work=$(mktemp -d)
 vt_wine_boot
+vt_wine_private "$work/wine" || { rm -rf "$work"; exit 1; }
 trap 'vt_wine_stop; rm -rf "$work"' EXIT
 failed=0
 
@@ -30,13 +31,17 @@ echo "== GoogleTest suite and script tests under Wine"
 # that fails twice fails the run.
 (cd "$vt_build_dir" && env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   ctest --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
-  -E '^(script\.smoke_window|audio\.check)$') || failed=1
-# Wine picks its window driver when the prefix's server starts: the
-# windowed test gets a server of its own, started on the virtual display.
+  -E '^(script\.(smoke|watch)_window|audio\.check)$') || failed=1
+# Wine picks its window driver when the prefix's server starts: each
+# windowed test gets a server of its own, started on the virtual display
+# (on one started without a display the window never has the focus, and the
+# game pauses as for a player who turned away).
 vt_wine_stop
 
-echo "== windowed smoke test under Wine and Xvfb"
+echo "== windowed tests under Wine and Xvfb"
 (cd "$vt_build_dir" && ctest --output-on-failure --timeout 600 -R '^script\.smoke_window$') || failed=1
+vt_wine_stop
+(cd "$vt_build_dir" && ctest --output-on-failure --timeout 600 -R '^script\.watch_window$') || failed=1
 vt_wine_stop
 
 # trace_pair NAME ARGS...: the same run on both builds, traces compared.

@@ -27,3 +27,13 @@ vt_wine_boot() {
 vt_wine_stop() {
   wineserver -k >/dev/null 2>&1 || true
 }
+
+# Moves this script's Wine work into a copy of the booted prefix at DIR. A
+# prefix has one server, and stopping it ends every program in it: two
+# checkouts building or testing at once on one machine would otherwise end
+# each other's runs, and a game ended that way exits 0 with its trace cut
+# short.
+vt_wine_private() {
+  cp -a "$WINEPREFIX" "$1"
+  export WINEPREFIX=$1
+}

@@ -357,6 +357,11 @@ TEST_F(AssetsTest, RefreshChangesAPictureInPlaceOrKeepsTheOldOne) {
 
     EXPECT_EQ(a.refresh({}, faults).sprites, 0);  // nothing changed: nothing read again
 
+    // A watcher may spell the same file otherwise than the manifest's join.
+    png("a.png", 4, 4, {{1, 1}, {3, 3}});
+    EXPECT_EQ(a.refresh({(dir_ / "." / "a.png").string()}, faults).sprites, 1);
+    EXPECT_EQ(s->bbox.bottom, 3);
+
     png("a.png", 2, 2);
     EXPECT_EQ(a.refresh({path}, faults).sprites, 0);
     ASSERT_EQ(faults.faults().size(), 1u);

@@ -125,11 +125,14 @@ kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit $rc
 SH
+# The window first: under Wine the first program started picks the window
+# driver for all that follow, and only one started on the display shows a
+# window that has the focus.
+xvfb-run -a -s "-screen 0 1280x720x24" bash "$work/run.sh" "$game" "$src" "$work" || exit $?
+
 # Headless, --watch changes nothing: the trace is the same step for step.
 for w in "" --watch; do
     "$game" --headless $w --room PP_1 --steps 120 --inputs "$work/walk.txt" --trace "$work/headless$w.jsonl" \
         --data-dir "$work/save" --game-data "$src/data" >/dev/null 2>&1 || { echo "FAIL: headless run $w"; exit 1; }
 done
 cmp -s "$work/headless.jsonl" "$work/headless--watch.jsonl" || { echo "FAIL: --watch changed a headless trace"; exit 1; }
-
-xvfb-run -a -s "-screen 0 1280x720x24" bash "$work/run.sh" "$game" "$src" "$work"

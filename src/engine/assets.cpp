@@ -988,11 +988,20 @@ bool same_entry(const Sprite& a, const Sprite& b, bool auto_bbox) {
     return a.file == b.file && a.path == b.path && a.width == b.width && a.height == b.height &&
            a.frames == b.frames && a.xorigin == b.xorigin && a.yorigin == b.yorigin && a.columns == b.columns && box;
 }
+// A changed file may be named with other separators or dot segments than the
+// manifest's joined path (Windows' backslashes, a watcher's own spelling):
+// both are compared in their lexically normal generic form.
+std::string file_key(const std::string& path) {
+    const std::u8string key = platform::utf8_path(path).lexically_normal().generic_u8string();
+    return std::string(key.begin(), key.end());
+}
 }  // namespace
 
 Assets::Refreshed Assets::refresh(const std::set<std::string>& changed, Diagnostics& faults) {
     Refreshed out;
     finish_measuring();
+    std::set<std::string> changed_keys;
+    for (const std::string& c : changed) changed_keys.insert(file_key(c));
     const std::size_t before = faults.faults().size();
     Manifest m = read_manifest(data_dir_, mod_dirs_, &faults);
     // A manifest that no longer reads whole leaves every picture as it was.
@@ -1001,7 +1010,7 @@ Assets::Refreshed Assets::refresh(const std::set<std::string>& changed, Diagnost
         fresh.path = join(m.dir["sprite:" + name], fresh.file);
         auto it = sprites_.find(name);
         const bool auto_bbox = m.sprite_auto_bbox[name];
-        if (it != sprites_.end() && !changed.count(fresh.path) && same_entry(it->second, fresh, auto_bbox)) continue;
+        if (it != sprites_.end() && !changed_keys.count(file_key(fresh.path)) && same_entry(it->second, fresh, auto_bbox)) continue;
         try {
             read_sprite_file(fresh, m);
         } catch (const AssetError& e) {
@@ -1023,7 +1032,7 @@ Assets::Refreshed Assets::refresh(const std::set<std::string>& changed, Diagnost
     for (auto& [name, fresh] : m.tilesets) {
         fresh.path = join(m.dir["tileset:" + name], fresh.file);
         auto it = tilesets_.find(name);
-        if (it != tilesets_.end() && !changed.count(fresh.path) && it->second.file == fresh.file &&
+        if (it != tilesets_.end() && !changed_keys.count(file_key(fresh.path)) && it->second.file == fresh.file &&
             it->second.path == fresh.path && it->second.tilewidth == fresh.tilewidth &&
             it->second.tileheight == fresh.tileheight)
             continue;

@@ -371,6 +371,16 @@ bool IniFile::close() {
             impl_->dirty = false;
             return true;
         }
+        // The file was read without the lock, so the other copy may have
+        // written since: writing what was read would undo that. Read it
+        // again under the lock, and this access's changes go on top.
+        IniFile fresh = IniFile::open(impl_->path);
+        for (const Change& c : impl_->writes) fresh.write_string(c.section, c.key, c.value);
+        impl_->writes.clear();
+        impl_->dirty = false;
+        const bool written = fresh.close();
+        fresh.impl_->dirty = false;  // a failed write is reported once, not retried on the way out
+        return written;
     }
     if (!impl_->damaged.empty()) {
         // The player's file as it stood goes aside first, never over an
