@@ -21,6 +21,7 @@
 #include <emscripten.h>
 #endif
 
+#include "app/args.h"
 #include "app/check.h"
 #include "app/journal.h"
 #include "app/late_rooms.h"
@@ -57,127 +58,7 @@ using namespace vt;
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    bool software = false;
-    std::string room;
-    std::string door;
-    std::vector<std::string> maps;
-    std::int64_t steps = -1;
-    std::string inputs, record, replay;
-    uint64_t seed = 1;
-    bool seed_given = false;
-    std::string data_dir;
-    std::string trace, dump, screenshot;
-    std::string audio_out;
-    bool audio_stems = false;
-    std::string game_data;
-    int scale = 1;
-    bool touch_controls = false;
-    std::string verify, lss;
-    bool check = false;
-    std::vector<std::string> check_targets;
-    bool list_kinds = false;
-    std::vector<std::string> mods;
-    bool watch = false;
-};
-
-const char* kUsage =
-    "usage: vantorra [options]\n"
-    "  --headless          run without window or sound device, as fast as possible\n"
-    "  --room NAME         enter room NAME instead of Init (or the room of a map file)\n"
-    "  --door L            arrival door letter in that room (default A)\n"
-    "  --map FILE          load a Tiled map as an extra room (repeatable)\n"
-    "  --steps N           run N steps, then exit\n"
-    "  --inputs FILE       play the input script FILE (headless, or replayed in a window)\n"
-    "  --record FILE       record what the devices held to FILE (also headless, with --inputs)\n"
-    "  --replay FILE       play the input script FILE in the window\n"
-    "  --seed N            seed of the random numbers (default 1)\n"
-    "  --data-dir DIR      folder of the settings files\n"
-    "  --game-data DIR     folder of the game's rooms, pictures and sounds\n"
-    "  --trace FILE        write one JSON object per step (JSON Lines)\n"
-    "  --dump FILE         write the same object once, at the end\n"
-    "  --screenshot FILE   save the canvas as PNG after the last step\n"
-    "  --audio-out FILE    write what the game plays as a WAV file (headless)\n"
-    "  --audio-stems       beside it, the music and the effects alone (.music.wav, .sfx.wav)\n"
-    "  --software          use the software renderer\n"
-    "  --scale N           window size as a multiple of 960x540\n"
-    "  --touch-controls    show the on-screen joystick and buttons on any system\n"
-    "  --mod DIR           lay a mod's folder (manifest/, rooms/, pictures) over the game's data\n"
-    "  --check [DIR|FILE...]  check a data or mod folder, or maps, and name every fault\n"
-    "  --watch             reload rooms and pictures when their files change (window)\n"
-    "  --list-kinds        print what maps may place and set, as JSON\n"
-    "  --verify FILE       replay a speedrun file headless; exit 0 only if its time matches\n"
-    "  --lss FILE          with --verify, also write the run's splits as a LiveSplit file\n";
-
-// A whole number in [lo, hi], all of the text; anything else ends the run
-// with a message naming the option and the value.
-template <typename Int>
-Int whole_arg(const std::string& option, const char* text, Int lo, Int hi) {
-    Int v{};
-    const char* end = text + std::strlen(text);
-    const auto r = std::from_chars(text, end, v);
-    if (r.ec != std::errc() || r.ptr != end || v < lo || v > hi) {
-        std::fprintf(stderr, "vantorra: %s takes a whole number from %s to %s, not '%s'\n", option.c_str(),
-                     std::to_string(lo).c_str(), std::to_string(hi).c_str(), text);
-        std::exit(2);
-    }
-    return v;
-}
-
-// Steps a run may ask for: as many as an input script may hold.
-constexpr std::int64_t kMaxSteps = 1'000'000'000'000;
-constexpr int kMaxScale = 16;
-
-bool parse_args(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto need = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "vantorra: %s needs %s\n", a.c_str(), what);
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--software") o.software = true;
-        else if (a == "--room") o.room = need("a room name");
-        else if (a == "--door") o.door = need("a door letter");
-        else if (a == "--map") o.maps.push_back(need("a file"));
-        else if (a == "--steps") o.steps = whole_arg<std::int64_t>(a, need("a number"), 0, kMaxSteps);
-        else if (a == "--inputs") o.inputs = need("a file");
-        else if (a == "--record") o.record = need("a file");
-        else if (a == "--replay") o.replay = need("a file");
-        else if (a == "--seed") {
-            o.seed = whole_arg<std::uint64_t>(a, need("a number"), 0, UINT64_MAX);
-            o.seed_given = true;
-        }
-        else if (a == "--data-dir") o.data_dir = need("a folder");
-        else if (a == "--game-data") o.game_data = need("a folder");
-        else if (a == "--trace") o.trace = need("a file");
-        else if (a == "--dump") o.dump = need("a file");
-        else if (a == "--screenshot") o.screenshot = need("a file");
-        else if (a == "--audio-out") o.audio_out = need("a file");
-        else if (a == "--audio-stems") o.audio_stems = true;
-        else if (a == "--scale") o.scale = whole_arg<int>(a, need("a number"), 1, kMaxScale);
-        else if (a == "--touch-controls") o.touch_controls = true;
-        else if (a == "--verify") o.verify = need("a run file");
-        else if (a == "--lss") o.lss = need("a file");
-        else if (a == "--mod") o.mods.push_back(need("a folder"));
-        else if (a == "--watch") o.watch = true;
-        else if (a == "--list-kinds") o.list_kinds = true;
-        else if (a == "--check") {
-            o.check = true;
-            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.check_targets.push_back(argv[++i]);
-        }
-        else if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); std::exit(0); }
-        else {
-            std::fprintf(stderr, "vantorra: unknown option '%s'\n%s", a.c_str(), kUsage);
-            return false;
-        }
-    }
-    return true;
-}
+using Options = LaunchOptions;
 
 // The running program's own file: the Windows loader and Linux's proc file
 // system know it; argv[0] is only a guess.
@@ -295,7 +176,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vt_state() {
 int main(int argc, char** argv) {
     platform::keep_heap_small();
     Options opt;
-    if (!parse_args(argc, argv, opt)) return 2;
+    const ParsedArgs parsed = parse_args(argc, argv, opt);
+    if (!parsed.run()) {
+        std::fputs(parsed.out.c_str(), stdout);
+        std::fputs(parsed.err.c_str(), stderr);
+        return parsed.exit_status;
+    }
     if (!opt.inputs.empty() && opt.replay.empty() && !opt.headless) opt.replay = opt.inputs;
     // A run to verify starts as the recorded one did, headless, in a data
     // folder of its own.
