@@ -203,18 +203,21 @@ TEST(MinimapSize, ABigRoomIsDrawnSmallAndFadesOverThePlayer) {
     EXPECT_LT(shown, 1);
 
     // The player walks in under the map (top left of the view is the room's):
-    // within a few frames it has faded well down, and comes back once clear.
+    // within a few steps it has faded well down, and comes back once clear.
+    // It fades by the steps it is shown, not by how often it is drawn.
     Player* p = the_player();
     ASSERT_NE(p, nullptr);
     const View& v = h.world().view();
     for (int i = 0; i < 20; ++i) {
         p->x = v.x + (x1 + x2) / 2;
         p->y = v.y + (y1 + y2) / 2;
-        rects = draw();
+        map->fade();
     }
+    rects = draw();
     EXPECT_LT(rects[0].alpha, shown / 2);
     p->y = v.y + 400;
-    for (int i = 0; i < 20; ++i) rects = draw();
+    for (int i = 0; i < 20; ++i) map->fade();
+    rects = draw();
     EXPECT_DOUBLE_EQ(rects[0].alpha, shown);
 }
 
