@@ -14,6 +14,7 @@
 #include "engine/draw.h"
 #include "engine/world.h"
 #include "harness.h"
+#include "minimap_rects.h"
 #include "player/player.h"
 #include "recording_renderer.h"
 #include "world/runstate.h"
@@ -66,15 +67,10 @@ const std::vector<std::string> kSignRoom = {
 void map_middle(Harness& h, double& x, double& y) {
     auto* map = h.world().find_as<Minimap>(kMinimap);
     ASSERT_NE(map, nullptr);
-    RecordingRenderer rec;
-    Draw& d = h.world().draw();
-    d.set_renderer(&rec);
-    d.begin_gui();
-    map->draw_panel();
-    d.set_renderer(&h.platform().renderer());
-    ASSERT_FALSE(rec.rects.empty());
+    const auto rects = minimap_rects(h, *map);
+    ASSERT_FALSE(rects.empty());
     double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
-    for (const auto& r : rec.rects) {
+    for (const auto& r : rects) {
         x1 = std::min(x1, r.x1), y1 = std::min(y1, r.y1);
         x2 = std::max(x2, r.x2), y2 = std::max(y2, r.y2);
     }
@@ -98,13 +94,7 @@ TEST(DrawOnce, AStepDrawsTheSameHoweverFewOfTheStepsBeforeItWereDrawn) {
          47},
         {"the minimap fades while the player is under it",
          [&](Harness& h) {
-             std::vector<std::string> rows(40, std::string(200, '.'));
-             rows[37][12] = 'A';
-             rows[39] = std::string(200, '#');
-             h.add_ascii_room("butcher_3", rows);
-             h.add_object("butcher_3", "minimap", 0, 0);
-             h.start("butcher_3");
-             h.step(3);
+             start_wide_minimap_room(h);
              map_middle(h, map_x, map_y);
          },
          [&](Harness& h, int i) {

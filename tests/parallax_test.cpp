@@ -13,6 +13,7 @@
 #include "engine/room.h"
 #include "engine/world.h"
 #include "harness.h"
+#include "minimap_rects.h"
 #include "player/player.h"
 #include "world/runstate.h"
 
@@ -110,16 +111,7 @@ TEST(ParallaxRooms, ShippedBackgroundLayersCarryTheScrollersNames) {
 // 1000 x 600 (cells of 25): a floor, a slope and a platform, a breakable
 // block, a wall from (100, 200) to (131, 231), and two walls side by side
 // from (300, 100) to (363, 131).
-// What the map draws in one overlay pass: its rectangles, in order.
-std::vector<RectRecorder::Rect> panel_rects(test::Harness& h, Minimap* map) {
-    RectRecorder rec;
-    Draw& d = h.world().draw();
-    d.set_renderer(&rec);
-    d.begin_gui();
-    map->draw_panel();
-    d.set_renderer(&h.platform().renderer());
-    return rec.rects;
-}
+std::vector<RectRecorder::Rect> panel_rects(test::Harness& h, Minimap* map) { return test::minimap_rects(h, *map); }
 
 class MinimapTest : public ::testing::Test {
 protected:
@@ -178,13 +170,7 @@ TEST_F(MinimapTest, MapOfAThousandBySixHundredRoomIsAHundredBySixty) {
 // (frame included), keeps to the art's grid and never lies on the player.
 TEST(MinimapSize, ABigRoomIsDrawnSmallAndFadesOverThePlayer) {
     test::Harness h;
-    std::vector<std::string> rows(40, std::string(200, '.'));  // 6400 x 1280
-    rows[37][12] = 'A';
-    rows[39] = std::string(200, '#');
-    h.add_ascii_room("butcher_3", rows);
-    h.add_object("butcher_3", "minimap", 0, 0);
-    h.start("butcher_3");
-    h.step(3);
+    test::start_wide_minimap_room(h);
     auto* map = h.world().find_as<Minimap>(kMinimap);
     ASSERT_NE(map, nullptr);
     auto draw = [&] { return panel_rects(h, map); };
