@@ -9,9 +9,12 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "chaser/alarm.h"
+#include "chaser/frankeye.h"
 #include "chaser/frankposchange.h"
 #include "chaser/frankwurst.h"
 #include "chaser/hidecrate.h"
+#include "enemies/hitboxes.h"
 #include "enemies/killeffects.h"
 #include "fixtures/enemies/fixture.h"
 #include "world/flow.h"

@@ -11,6 +11,8 @@
 
 namespace vt {
 
+VT_KIND(kOptions, "options");
+
 class OptionsScreen : public Entity {
 public:
     Real optionselect = 0;      // highlighted entry, 0 to 3

@@ -6,10 +6,14 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "display/camera.h"
 #include "display/tutorialtimer.h"
 #include "engine/world.h"
+#include "frontend/pause.h"
+#include "level/followerparent.h"
 #include "online/trophies.h"
 #include "player/player.h"
+#include "touch/touch_overlay.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
 
