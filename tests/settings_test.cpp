@@ -234,7 +234,7 @@ TEST_F(SettingsTest, DisclaimerAndOptionsReadTheFileNotTheRunState) {
     JumpCodes none = settings_read_jump_codes();
     EXPECT_EQ(none.key, 90);
     EXPECT_EQ(none.pad, 32769);
-    EXPECT_EQ(settings_read_speedrun_timer(), 0);
+    EXPECT_EQ(settings_read_option("Speedrun Timer", 0), 0);
     EXPECT_FALSE(fs::exists(file()));  // reads never create the file
 
     put("[KeyPress]\nJump=75\n[ControllerPress]\nJump=32770\n");
@@ -243,10 +243,10 @@ TEST_F(SettingsTest, DisclaimerAndOptionsReadTheFileNotTheRunState) {
     EXPECT_EQ(j.key, 75);
     EXPECT_EQ(j.pad, 32770);
 
-    settings_write_speedrun_timer(1);
-    EXPECT_EQ(settings_read_speedrun_timer(), 1);
-    settings_write_speedrun_timer(0);
-    EXPECT_EQ(settings_read_speedrun_timer(), 0);
+    settings_write_option("Speedrun Timer", 1);
+    EXPECT_EQ(settings_read_option("Speedrun Timer", 0), 1);
+    settings_write_option("Speedrun Timer", 0);
+    EXPECT_EQ(settings_read_option("Speedrun Timer", 0), 0);
 }
 
 TEST_F(SettingsTest, ATrophyIsRecordedOnce) {
