@@ -1,5 +1,6 @@
 #include "frontend/options.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/sound.h"
@@ -30,7 +31,16 @@ constexpr double kCreditsTop = 4;
 
 constexpr int kRowCount = option_row_count();
 static_assert(option_entry_of(kSpeedrunTimerKey) >= 0, "the screen keeps the timer's switch as option_st");
-constexpr MenuPanel kPanel{200, 72, 760, 344, "OPTIONS"};
+// The panel closes this far under the lowest line of the rows, a switch's
+// value included, so a row added to the table stays inside it.
+constexpr int kPanelBelowRows = 44;
+constexpr int panel_bottom() {
+    double lowest = 0;
+    for (const OptionEntry& e : kOptionTable)
+        if (e.place == OptionPlace::Row) lowest = std::max({lowest, e.y, e.value_y});
+    return static_cast<int>(lowest) + kPanelBelowRows;
+}
+constexpr MenuPanel kPanel{200, 72, 760, panel_bottom(), "OPTIONS"};
 
 bool sub_screen_open() {
     return world().exists(kKeyConfig) || world().exists(kAudioConfig) || world().exists(kSpeedrunConfig);
