@@ -59,5 +59,7 @@ public:
 
 // The director, or nullptr.
 Music* the_music();
+// Its part of the run reset: normal pitch, no slowdown.
+void reset_music();
 
 }  // namespace vt

@@ -31,6 +31,8 @@ public:
 
 // The timer, or nullptr.
 TutorialTimer* the_tutorialtimer();
+// Its part of the run reset: idle, shown, its tick off.
+void reset_tutorialtimer();
 
 // The clock as the overlay shows it: minutes without a leading zero, then
 // two-digit seconds ("1:07"); and the half-size step counter (":09").

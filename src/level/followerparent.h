@@ -34,4 +34,7 @@ public:
     void on_cleanup() override;
 };
 
+// The run reset's end of the chain: every follower goes at once.
+void remove_followers();
+
 }  // namespace vt
