@@ -361,6 +361,35 @@ TEST(ModPictures, HugePicturesAndEntriesAreRefusedFromTheirHeaders) {
     }
 }
 
+// The game's own data has no one to hand its faults to: a picture there
+// claiming more than a picture may be is named on standard error, and its
+// sprite is kept, drawn as the stand-in, so lookups by name still find it.
+TEST(ModPictures, AnOversizedPictureInTheGameDataIsKeptAsTheStandIn) {
+    struct Case {
+        const char* what;
+        std::string picture, says;
+    } cases[] = {
+        {"a PNG of 20000 x 20", png_header(20000, 20), "20000x20"},
+        {"a PNG of 8192 x 4096", png_header(8192, 4096), "8192x4096"},
+        {"a BMP of 30000 x 30000", bmp_header(30000, 30000), "30000x30000"},
+    };
+    for (const Case& c : cases) {
+        ModFolder data(c.picture, R"({"file": "pic.png", "width": 16, "height": 16, "frames": 2})");
+        QuietReports quiet;
+        take_reports();
+        Assets assets;
+        ASSERT_NO_THROW(assets.load(data.dir, nullptr, nullptr)) << c.what;
+        const auto said = take_reports();
+        EXPECT_TRUE(any_mentions(said, {"spr_mod", "pic.png", c.says, "stand-in"})) << c.what;
+        const Sprite* s = assets.sprite("spr_mod");
+        ASSERT_NE(s, nullptr) << c.what;
+        EXPECT_TRUE(s->undecodable) << c.what;
+        EXPECT_TRUE(s->encoded.empty()) << c.what << ": the file is let go";
+        EXPECT_EQ(s->opaque_last, std::vector<short>(2, 15)) << c.what;
+        EXPECT_NO_THROW(assets.sprite_or_throw("spr_mod")) << c.what;
+    }
+}
+
 // A picture whose file is damaged past its header decodes once, fails,
 // says so once, and is drawn as the stand-in from then on.
 TEST(ModPictures, APictureThatWillNotDecodeIsTriedOnceAndDrawnAsTheStandIn) {
