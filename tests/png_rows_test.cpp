@@ -148,7 +148,15 @@ TEST(PngRows, EveryKindOfPngReadsAsTheWholeImageDecoderReadsIt) {
         Bytes png;
     };
     const Bytes grey_row = {0, 10, 20};
+    // Every checksum wrong, the transparency's among them.
+    Bytes bad_sums = handmade(2, 1, 8, 2, 0, {}, {0, 1, 0, 2, 0, 3}, {0, 1, 2, 3, 4, 5, 6});
+    for (std::size_t at = 8; at + 12 <= bad_sums.size();) {
+        const std::size_t len = std::size_t(bad_sums[at + 2]) << 8 | bad_sums[at + 3];
+        bad_sums[at + 8 + len] ^= 0x5A;
+        at += 12 + len;
+    }
     const Case cases[] = {
+        {"checksums that do not match", bad_sums},
         {"interlaced grey", handmade(2, 1, 8, 0, 1, {}, {}, {0, 10, 0, 20})},
         {"interlaced 9x9 RGB",
          handmade(9, 9, 8, 2, 1, {}, {},
@@ -191,11 +199,8 @@ TEST(PngRows, WhatItCannotReadIsSaidSo) {
     const Bytes good = encode(16, 16, 4, pattern(16, 16, 4));
     Bytes cut = good;
     cut.resize(good.size() - 40);  // inside the pixel data
-    Bytes bad_crc = good;
-    bad_crc[8 + 8 + 13] ^= 1;  // the header's checksum
     const Case cases[] = {
         {"cut short", cut, PngRows::Broken, "cut short"},
-        {"a damaged header", bad_crc, PngRows::Broken, "checksum"},
         {"unknown filter", handmade(2, 1, 8, 0, 0, {}, {}, {9, 10, 20}), PngRows::Broken, "filter"},
         {"palette without colours", handmade(2, 1, 8, 3, 0, {}, {}, {0, 0, 0}), PngRows::Broken, ""},
         {"no pixels after the header", Bytes(good.begin(), good.begin() + 33), PngRows::Broken, "cut short"},

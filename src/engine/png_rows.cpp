@@ -70,6 +70,10 @@ PngRows read_png_rows(const std::uint8_t* data, std::size_t size,
     spng_ctx* c = ctx.get();
     spng_set_image_limits(c, kMaxPictureSide, kMaxPictureSide);
     spng_set_chunk_limits(c, kMaxChunkBytes, kMaxChunkCacheBytes);
+    // Checksums go unchecked, as the whole-image decoder leaves them: a file
+    // reads the same whichever of the two reads it, and a picture a mod's
+    // tools saved slightly wrong still shows.
+    spng_set_crc_action(c, SPNG_CRC_USE, SPNG_CRC_USE);
     spng_set_png_buffer(c, data, size);
     spng_ihdr ihdr{};
     if (const int rc = spng_get_ihdr(c, &ihdr)) return failed(why, data, size, rc);
