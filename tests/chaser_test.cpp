@@ -9,12 +9,18 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "chaser/alarm.h"
+#include "chaser/frankeye.h"
 #include "chaser/frankposchange.h"
 #include "chaser/frankwurst.h"
 #include "chaser/hidecrate.h"
+#include "display/tutorialtimer.h"
+#include "enemies/hitboxes.h"
 #include "enemies/killeffects.h"
 #include "fixtures/enemies/fixture.h"
+#include "level/followerparent.h"
 #include "world/flow.h"
+#include "world/runstate.h"
 
 namespace vt::test {
 namespace {
@@ -414,6 +420,66 @@ TEST_F(ChaserTest, InButcher12HeIsHiddenUntilAnyTouchAndThenRunsFaster) {
     const Real before = f->x;
     h.step();
     EXPECT_EQ(f->x - before, -9) << "moves are whole pixels";
+}
+
+// The run reset gathers parts from the music, the player, the clock, the
+// followers and the sounds; restarted in the middle of a chase, every one of
+// them must have had its say, and the chase's room none.
+TEST_F(ChaserTest, ARestartMidChaseLeavesNothingOfTheOldRun) {
+    room("butcher_3", 70);
+    room("butcher_1");
+    butcher("butcher_3", 700, 2);
+    begin("butcher_3", false);
+    h.world().spawn(kFollowerParent, 60, kOnFloor);
+    RunState& rs = run();
+    rs.collect = 1300;
+    rs.p1_hp = 3;
+    rs.saveroom = {11};
+    rs.vuder_attacked = rs.hide_notif = 1;
+    rs.tutorial_seconds = 40;
+    Music* m = the_music();
+    m->musPitch = 0.5;
+    m->musSlowdown = 1;
+    TutorialTimer* t = the_tutorialtimer();
+    t->started = t->stop = 1;
+    p->enter(PlayerState::hurt);
+    p->alarm[player_alarm::kRestart] = 500;
+    bool heard = false;
+    for (int i = 0; i < 30 && !heard; ++i) {
+        h.step();
+        heard = has(sounds(), "sfx_frankfootsteps");
+    }
+    ASSERT_TRUE(heard) << "the chase is on";
+    ASSERT_TRUE(in(ChaserState::chase)) << f->state.v;
+    const std::string track = music();
+    ASSERT_TRUE(sound_playing(track)) << track;
+
+    // As the pause menu's restart does it.
+    h.world().goto_room("butcher_1");
+    reset();
+
+    EXPECT_EQ(rs.collect, 0);
+    EXPECT_EQ(rs.p1_hp, 8);
+    EXPECT_TRUE(rs.saveroom.empty());
+    EXPECT_EQ(rs.vuder_attacked, 0);
+    EXPECT_EQ(rs.hide_notif, 0);
+    EXPECT_EQ(rs.tutorial_seconds, 0);
+    EXPECT_EQ(m->musPitch, 1);
+    EXPECT_EQ(m->musSlowdown, 0);
+    EXPECT_EQ(t->started, 0);
+    EXPECT_EQ(t->stop, 0);
+    EXPECT_TRUE(p->in_state(PlayerState::normal));
+    EXPECT_EQ(p->alarm[player_alarm::kRestart], -1);
+    EXPECT_FALSE(h.world().exists(kFollowerParent));
+    EXPECT_TRUE(rs.following_list.empty());
+    EXPECT_FALSE(sound_playing("sfx_frankfootsteps"));
+    EXPECT_FALSE(sound_playing(track));
+    EXPECT_TRUE(h.world().room_retired()) << "the chase sits out the rest of the step";
+
+    h.step();
+    EXPECT_EQ(h.world().room(), "butcher_1");
+    EXPECT_FALSE(h.world().exists(kFrankwurst));
+    EXPECT_EQ(rs.p1_hp, 8);
 }
 
 TEST_F(ChaserTest, TheCrateAlertSoundsOncePerRun) {

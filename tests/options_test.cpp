@@ -3,21 +3,31 @@
 // rebinding, and what each leaves in the settings file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/speedrun.h"
+#include "audio/music.h"
+#include "display/camera.h"
 #include "engine/world.h"
 #include "frontend/audioconfig.h"
 #include "frontend/keyconfig.h"
 #include "frontend/options.h"
 #include "frontend/pause.h"
+#include "frontend/peptitle.h"
+#include "frontend/pressstart.h"
 #include "frontend/settings.h"
+#include "frontend/speedrunconfig.h"
 #include "harness.h"
+#include "platform/ini.h"
 #include "platform/input.h"
+#include "player/player.h"
+#include "touch/touch_overlay.h"
 #include "world/runstate.h"
 
 namespace vt {
@@ -150,38 +160,6 @@ TEST_F(OptionsTest, HintLinesNameTheBoundKeysOnBothScreens) {
     EXPECT_EQ(text_at(480), "[P] save and go back");
 }
 
-TEST_F(OptionsTest, TimerSwitchWritesTheFileOnEveryPress) {
-    open_options();
-    tap(kDown);
-    struct Step {
-        int key;
-        const char* shown;
-        double stored;
-    };
-    // Left while already off still writes; the arrows work with rebound keys too.
-    run().key_left = 65;
-    run().key_right = 68;
-    const Step steps[] = {{kLeft, "Disabled", 0}, {68, "Enabled", 1}, {kRight, "Enabled", 1},
-                          {65, "Disabled", 0}};
-    size_t saves = 0;
-    for (const Step& s : steps) {
-        tap(s.key);
-        ++saves;
-        EXPECT_EQ(log.size(), saves) << s.key;
-        EXPECT_EQ(log.back(), "option saved!");
-        EXPECT_EQ(number(file(), "Options", "Speedrun Timer"), s.stored) << s.key;
-        EXPECT_EQ(run().speedruntimer, s.stored);
-        EXPECT_EQ(text_at(200), s.shown);
-    }
-    // A later options screen reads the switch back from the file.
-    tap(kRight);
-    h.world().remove(opt);
-    run().speedruntimer = 0;
-    open_options();
-    EXPECT_EQ(opt->option_st, 1);
-    EXPECT_EQ(text_at(200), "Enabled");
-}
-
 TEST_F(OptionsTest, CreditsRunForEightyStepsAndIgnoreJumpsMeanwhile) {
     open_options();
     h.hold({kZ});
@@ -258,6 +236,113 @@ TEST_F(OptionsTest, EscapeClosesAndHandsBackThePausedWorldAsleep) {
     EXPECT_EQ(h.world().find(kPlayer), nullptr);
     EXPECT_EQ(h.world().find(kCamera), nullptr);
     EXPECT_NE(h.world().find(kMusic), nullptr);
+}
+
+// ---------------------------------------------------------------- the table
+
+// Every switch of the option table, whatever the start-up load finds in the
+// file: its value when the key holds a number in any form a hand may type,
+// its default when the key is missing or holds no number. A section that is
+// there is never completed, and a first start writes each switch with its
+// default, in table order.
+TEST_F(OptionsTest, EverySwitchOfTheTableLoadsItsValueOrItsDefault) {
+    auto put = [](const std::string& text) { std::ofstream(settings_path(), std::ios::binary) << text; };
+    std::vector<std::pair<std::string, std::string>> first_start;
+    for (const OptionEntry& e : kOptionTable) {
+        if (!e.key) continue;
+        SCOPED_TRACE(e.key);
+        ASSERT_NE(e.field, nullptr);
+        const double other = e.def == 1 ? 0 : 1;
+        const std::string k = e.key, v = other == 1 ? "1" : "0";
+        struct Case {
+            std::string options;
+            double want;
+        };
+        const Case cases[] = {
+            {k + "=" + v + "\n", other},
+            {k + " = \"" + v + ".0\"\n", other},
+            {"", e.def},
+            {k + "=on\n", e.def},
+            {k + "=\n", e.def},
+        };
+        for (const Case& c : cases) {
+            put("[Options]\n" + c.options);
+            run().*e.field = -5;
+            settings_load();
+            EXPECT_EQ(run().*e.field, c.want) << c.options;
+            EXPECT_EQ(file().at("Options").size(), c.options.empty() ? 0u : 1u) << c.options;
+        }
+        first_start.emplace_back(k, platform::format_real(e.def));
+    }
+    std::remove(settings_path().c_str());
+    settings_load();
+    std::vector<std::pair<std::string, std::string>> written;
+    std::ifstream f(settings_path());
+    bool in_options = false;
+    for (std::string line; std::getline(f, line);) {
+        if (!line.empty() && line[0] == '[') in_options = line == "[Options]";
+        else if (in_options && line.find('=') != std::string::npos)
+            written.emplace_back(line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
+    }
+    EXPECT_EQ(written, first_start);
+}
+
+// Every switch row: left and right save it at once (also when it does not
+// change), by the bound keys and by the arrows, a tap on its line or its
+// value turns it over, and the line under it says which. No other key of
+// "Options" moves meanwhile.
+TEST_F(OptionsTest, EverySwitchRowOfTheTableSwitchesAndSavesAtOnce) {
+    open_options();
+    run().key_left = 65;
+    run().key_right = 68;
+    auto tap_at = [&](double y) {
+        h.touch(0, true, 480, y + 12);
+        h.step();
+        h.touch(0, false, 480, y + 12);
+        h.step();
+    };
+    int switches = 0;
+    for (int row = 0; row < option_row_count(); ++row) {
+        const int i = option_row_entry(row);
+        const OptionEntry& e = kOptionTable[i];
+        if (!e.key) continue;
+        SCOPED_TRACE(e.key);
+        ++switches;
+        ASSERT_GT(e.value_y, e.y) << "a switch row shows its state under it";
+        for (int taps = 0; opt->optionselect != row; ++taps) {
+            ASSERT_LT(taps, option_row_count()) << "the highlight never reached the row";
+            tap(opt->optionselect < row ? kDown : kUp);
+        }
+        IniText others = file();
+        others["Options"].erase(e.key);
+        struct Press {
+            std::function<void()> press;
+            double want;
+        };
+        const Press presses[] = {
+            {[&] { tap(68); }, 1}, {[&] { tap(kRight); }, 1}, {[&] { tap(65); }, 0},
+            {[&] { tap(kLeft); }, 0}, {[&] { tap_at(e.value_y); }, 1}, {[&] { tap_at(e.y); }, 0},
+        };
+        for (const Press& p : presses) {
+            log.clear();
+            p.press();
+            EXPECT_EQ(log, std::vector<std::string>{"option saved!"});
+            EXPECT_EQ(number(file(), "Options", e.key), p.want);
+            EXPECT_EQ(run().*e.field, p.want);
+            EXPECT_EQ(opt->optionselect, row);
+            EXPECT_EQ(text_at(e.value_y), p.want == 1 ? "Enabled" : "Disabled");
+            IniText now = file();
+            now["Options"].erase(e.key);
+            EXPECT_EQ(now, others);
+        }
+        // A later screen shows what the file holds, not the run state.
+        settings_write_option(e.key, 1);
+        h.world().remove(opt);
+        open_options();
+        EXPECT_EQ(opt->shown[i], 1);
+        EXPECT_EQ(run().*e.field, 0);
+    }
+    EXPECT_GT(switches, 0);
 }
 
 // ---------------------------------------------------------------- audio

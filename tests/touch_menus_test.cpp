@@ -28,6 +28,14 @@ namespace {
 
 constexpr double kPhoneW = 844, kPhoneH = 390;
 
+// Where the options screen puts the line under its rows that does `a`.
+double foot_line_y(OptionAction a) {
+    for (const OptionEntry& e : kOptionTable)
+        if (e.place == OptionPlace::Foot && e.action == a) return e.y;
+    ADD_FAILURE() << "no such line on the options screen";
+    return -1;
+}
+
 class TouchMenus : public ::testing::Test {
 protected:
     // A new game each time, so that no case starts where another ended.
@@ -115,13 +123,13 @@ TEST_F(TouchMenus, TapsTakeEveryChoiceOfTheTitleAndItsOptions) {
     tap_text(480);  // "Tap here to save and go back"
     EXPECT_FALSE(g().world().exists(kAudioConfig));
 
-    tap_text(480);  // "Tap to change the keys"
+    tap_text(foot_line_y(OptionAction::Keys));  // "Tap to change the keys"
     ASSERT_TRUE(g().world().exists(kKeyConfig));
     g().step(5);
     tap(300, 62);  // "BACK"
     EXPECT_FALSE(g().world().exists(kKeyConfig));
 
-    tap_text(430);  // "Tap here to go back"
+    tap_text(foot_line_y(OptionAction::Back));  // "Tap here to go back"
     EXPECT_EQ(the_options(), nullptr);
     g().step();
     tap_title_choice(2);

@@ -4,9 +4,8 @@
 
 #include "audio/sound.h"
 #include "engine/world.h"
-#include "frontend/pause.h"
-#include "frontend/settings.h"
 #include "world/flow.h"
+#include "world/hooks.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
 
@@ -47,7 +46,7 @@ void Music::on_create() {
     music_array.clear();
     for (const RoomRules& r : room_table())
         if (!r.music.empty()) music_array.push_back({r.name, r.music});
-    settings_read_volumes();
+    load_volumes();
     run().backgroundmusic = 0;
 }
 
@@ -124,8 +123,7 @@ void Music::on_step() {
         if (track > 0) audio.set_gain(track, level, 5);
     }
 
-    const Pause* menu = the_pause();
-    const bool paused = menu != nullptr && static_cast<bool>(menu->pause);
+    const bool paused = game_paused();
     const int pause_track = sound_id(kPauseTrack);
     if (!paused) {
         if (track > 0 && !audio.is_playing(track)) {
@@ -150,5 +148,14 @@ void Music::on_step() {
 }
 
 Music* the_music() { return world().find_as<Music>(kMusic); }
+
+void reset_music() {
+    world().for_each(kMusic, [](Entity& e) {
+        if (auto* m = dynamic_cast<Music*>(&e)) {
+            m->musPitch = 1;
+            m->musSlowdown = 0;
+        }
+    });
+}
 
 }  // namespace vt

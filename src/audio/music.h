@@ -12,6 +12,8 @@
 
 namespace vt {
 
+VT_KIND(kMusic, "music");
+
 // The audio groups, as the sound assets name them.
 inline constexpr int kSfxGroup = 0;
 inline constexpr int kMusicGroup = 1;
@@ -59,5 +61,7 @@ public:
 
 // The director, or nullptr.
 Music* the_music();
+// Its part of the run reset: normal pitch, no slowdown.
+void reset_music();
 
 }  // namespace vt

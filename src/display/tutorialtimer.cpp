@@ -149,4 +149,15 @@ void TutorialTimer::on_draw_gui() {
 
 TutorialTimer* the_tutorialtimer() { return world().find_as<TutorialTimer>(kTutorialTimer); }
 
+void reset_tutorialtimer() {
+    world().for_each(kTutorialTimer, [](Entity& e) {
+        if (auto* t = dynamic_cast<TutorialTimer*>(&e)) {
+            t->stop = 0;
+            t->off = 0;
+            t->alarm[kTickAlarm] = -1;
+            t->started = 0;
+        }
+    });
+}
+
 }  // namespace vt

@@ -11,6 +11,8 @@
 
 namespace vt {
 
+VT_KIND(kTutorialTimer, "tutorialtimer");
+
 class TutorialTimer : public Entity {
 public:
     Real started = 0;  // 1 once the clock runs
@@ -31,6 +33,8 @@ public:
 
 // The timer, or nullptr.
 TutorialTimer* the_tutorialtimer();
+// Its part of the run reset: idle, shown, its tick off.
+void reset_tutorialtimer();
 
 // The clock as the overlay shows it: minutes without a leading zero, then
 // two-digit seconds ("1:07"); and the half-size step counter (":09").

@@ -1,15 +1,21 @@
 #include "frontend/options.h"
 
+#include <algorithm>
 #include <string>
 
+#include "audio/music.h"
 #include "audio/sound.h"
+#include "display/camera.h"
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "frontend/audioconfig.h"
+#include "frontend/keyconfig.h"
 #include "frontend/keyname.h"
 #include "frontend/menu.h"
 #include "frontend/pause.h"
 #include "frontend/prompt.h"
 #include "frontend/settings.h"
+#include "frontend/speedrunconfig.h"
 #include "touch/touch_overlay.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
@@ -20,20 +26,7 @@ static KindDef<OptionsScreen> options_kind{kOptions, {.depth = -6}};
 
 namespace {
 
-constexpr int kCredits = 0;
-constexpr int kTimer = 1;
-constexpr int kTouchEditor = 2;
-constexpr int kAudio = 3;
-constexpr int kLastEntry = kAudio;
-// The speedrun screen (splits, ghost, export) is the timer entry's own
-// sub-choice: jump on it opens the screen, and a small line under the
-// entries says so (on a touch screen, always, and a tap on it opens it).
-constexpr double kSpeedrunHintY = 352;
 constexpr double kHintScale = 0.5;
-// The hint lines that a finger may tap as well.
-constexpr int kTapBack = 10;
-constexpr int kTapKeys = 11;
-constexpr int kTapSpeedrun = 12;
 
 // Depth of the screens opened from here: in front of the options screen.
 constexpr double kSubScreenDepth = -7;
@@ -41,18 +34,18 @@ constexpr double kSubScreenDepth = -7;
 constexpr double kCreditsStep = 0.1;
 constexpr double kCreditsTop = 4;
 
-// The key configuration has no row of its own; the attack key opens it, and
-// this line at the foot of the screen says so. Above it, the keys that move,
-// choose, change and leave.
-constexpr double kKeyHintY = 480;
-constexpr double kMoveHintY = 390;
-constexpr double kLeaveHintY = 430;
-
-constexpr const char* kEntryText[kLastEntry + 1] = {"PORT CREDTIS", "SPEEDRUN TIMER",
-                                                    "REBIND BUTTONS", "AUDIO CONFIG"};
-constexpr double kEntryY[kLastEntry + 1] = {100, 150, 250, 300};
-constexpr double kTimerStateY = 200;  // "Enabled" or "Disabled", under its entry
-constexpr MenuPanel kPanel{200, 72, 760, 344, "OPTIONS"};
+constexpr int kRowCount = option_row_count();
+static_assert(option_entry_of(kSpeedrunTimerKey) >= 0, "the screen keeps the timer's switch as option_st");
+// The panel closes this far under the lowest line of the rows, a switch's
+// value included, so a row added to the table stays inside it.
+constexpr int kPanelBelowRows = 44;
+constexpr int panel_bottom() {
+    double lowest = 0;
+    for (const OptionEntry& e : kOptionTable)
+        if (e.place == OptionPlace::Row) lowest = std::max({lowest, e.y, e.value_y});
+    return static_cast<int>(lowest) + kPanelBelowRows;
+}
+constexpr MenuPanel kPanel{200, 72, 760, panel_bottom(), "OPTIONS"};
 
 bool sub_screen_open() {
     return world().exists(kKeyConfig) || world().exists(kAudioConfig) || world().exists(kSpeedrunConfig);
@@ -64,7 +57,10 @@ OptionsScreen* the_options() { return world().find_as<OptionsScreen>(kOptions); 
 
 void OptionsScreen::on_create() {
     getinput(input);
-    option_st = settings_read_speedrun_timer();
+    for (int i = 0; i < kOptionCount; ++i) {
+        const OptionEntry& e = kOptionTable[i];
+        if (e.place == OptionPlace::Row && e.key) shown[i] = settings_read_option(e.key, e.def);
+    }
 }
 
 // On the title screen nothing behind the options may run, the title's own
@@ -74,29 +70,53 @@ void OptionsScreen::keep_title_asleep() {
     for (KindRef k : {kMusic, kCamera, kPause, kKeyConfig, kAudioConfig, kSpeedrunConfig}) reactivate(k);
 }
 
-void OptionsScreen::switch_timer(double on) {
-    option_st = on;
-    settings_write_speedrun_timer(on);
+void OptionsScreen::set_switch(int entry, double on) {
+    const OptionEntry& e = kOptionTable[entry];
+    shown[entry] = on;
+    settings_write_option(e.key, on);
     World::log("option saved!");
-    run().speedruntimer = on;
+    run().*e.field = on;
 }
 
-// The entry or hint line under a finger that just landed, or -1. In the
-// layout editor fingers drag the controls and choose nothing here.
+bool OptionsScreen::line_shown(const OptionEntry& e) const {
+    switch (e.place) {
+        case OptionPlace::Saved: return false;
+        case OptionPlace::Hint: {
+            const int lit = option_row_entry(to_int(optionselect));
+            return (lit >= 0 && kOptionTable[lit].action == e.action) || input_in_use() == InputKind::Touch;
+        }
+        default: return true;
+    }
+}
+
+// The line or switch value under a finger that just landed, as its table
+// index, or -1. In the layout editor fingers drag the controls and choose
+// nothing here.
 int OptionsScreen::tapped_entry() const {
     if (touch_edit_mode > 0) return -1;
     const Real cx = menu_center_x();
-    if (text_tapped(cx, kTimerStateY, timer_text())) return kTimer;
-    for (int i = 0; i <= kLastEntry; ++i)
-        if (text_tapped(cx, kEntryY[i], kEntryText[i])) return i;
-    if (text_tapped(cx, kLeaveHintY, leave_hint())) return kTapBack;
-    if (text_tapped(cx, kKeyHintY, keys_hint())) return kTapKeys;
-    const bool hint_shown = to_int(optionselect) == kTimer || input_in_use() == InputKind::Touch;
-    if (hint_shown && text_tapped(cx, kSpeedrunHintY, speedrun_hint())) return kTapSpeedrun;
+    for (int i = 0; i < kOptionCount; ++i) {
+        const OptionEntry& e = kOptionTable[i];
+        if (!line_shown(e) || (e.place == OptionPlace::Foot && e.action == OptionAction::None)) continue;
+        if (text_tapped(cx, e.y, line_text(i))) return i;
+        if (e.place == OptionPlace::Row && e.key && text_tapped(cx, e.value_y, value_text(i))) return i;
+    }
     return -1;
 }
 
-std::string OptionsScreen::timer_text() const { return option_st == 1 ? "Enabled" : "Disabled"; }
+std::string OptionsScreen::line_text(int entry) const {
+    const OptionEntry& e = kOptionTable[entry];
+    if (e.label) return e.label;
+    switch (e.action) {
+        case OptionAction::None: return move_hint();
+        case OptionAction::Back: return leave_hint();
+        case OptionAction::Keys: return keys_hint();
+        case OptionAction::Speedrun: return speedrun_hint();
+        default: return "";
+    }
+}
+
+std::string OptionsScreen::value_text(int entry) const { return shown[entry] == 1 ? "Enabled" : "Disabled"; }
 
 std::string OptionsScreen::move_hint() const {
     if (input_in_use() == InputKind::Touch) return "Tap a choice";
@@ -115,13 +135,53 @@ std::string OptionsScreen::speedrun_hint() const {
     return action_hint(Action::Jump) + " for splits and ghost";
 }
 
-void OptionsScreen::open_speedrun_screen() {
-    world().spawn(kSpeedrunConfig, x, y, kSubScreenDepth);
-    soundeffect("sfx_footstep");
-}
-
 std::string OptionsScreen::keys_hint() const {
     return press_prompt(Action::Attack, "to change the keys");
+}
+
+void OptionsScreen::open_screen(KindRef kind) {
+    world().spawn(kind, x, y, kSubScreenDepth);
+    soundeffect("sfx_footstep");
+    menu_sound_choose();
+}
+
+bool OptionsScreen::act(OptionAction a, int entry) {
+    switch (a) {
+        case OptionAction::Flip:
+            set_switch(entry, shown[entry] == 1 ? 0 : 1);
+            break;
+        case OptionAction::Credits:
+            if (credits == 0) credits = 1;
+            break;
+        case OptionAction::Speedrun:
+            world().spawn(kSpeedrunConfig, x, y, kSubScreenDepth);
+            soundeffect("sfx_footstep");
+            break;
+        case OptionAction::TouchEditor:
+            // Without on-screen controls there is no layout to edit: the
+            // entry rebinds the keys and the pad's buttons instead.
+            if (!world().exists(kTouchOverlay)) {
+                open_screen(kKeyConfig);
+                break;
+            }
+            isinoptions = 1;
+            touch_edit_mode = 1;
+            soundeffect("sfx_footstep");
+            menu_sound_choose();
+            break;
+        case OptionAction::Audio:
+            open_screen(kAudioConfig);
+            break;
+        case OptionAction::Keys:
+            open_screen(kKeyConfig);
+            break;
+        case OptionAction::Back:
+            close();
+            return false;
+        case OptionAction::None:
+            break;
+    }
+    return true;
 }
 
 void OptionsScreen::close() {
@@ -141,7 +201,6 @@ void OptionsScreen::close() {
 }
 
 bool OptionsScreen::browse() {
-    World& w = world();
     getinput(input);
     if (input.key_up2 || key_pressed_now(kArrowUp)) {
         menu_sound_move();
@@ -149,60 +208,37 @@ bool OptionsScreen::browse() {
     }
     if (input.key_down2 || key_pressed_now(kArrowDown)) {
         menu_sound_move();
-        if (optionselect < kLastEntry) optionselect += 1;
+        if (optionselect < kRowCount - 1) optionselect += 1;
     }
-    // A tap on an entry highlights it and chooses it at once.
+    // A tap on a row highlights it and chooses it at once; a tap on a line
+    // below the rows does what the line says.
     const int tapped = tapped_entry();
-    const bool tapped_entry_row = tapped >= 0 && tapped <= kLastEntry;
-    if (tapped_entry_row) optionselect = tapped;
-    const bool choose = input.key_jump || tapped_entry_row;
-    if (input.start_pressed || input.pad_back || tapped == kTapBack) {
+    const bool tapped_row = option_entry_row(tapped) >= 0;
+    const OptionAction tapped_line =
+        tapped >= 0 && !tapped_row ? kOptionTable[tapped].action : OptionAction::None;
+    if (tapped_row) optionselect = option_entry_row(tapped);
+    const bool choose = input.key_jump || tapped_row;
+    if (input.start_pressed || input.pad_back) {
         close();
         return false;
     }
-    if (tapped == kTapSpeedrun) {
-        open_speedrun_screen();
-        return true;
+    // The key configuration's line waits for the end, where the attack key
+    // opens it too.
+    if (tapped_line != OptionAction::None && tapped_line != OptionAction::Keys) return act(tapped_line, tapped);
+    const int entry = option_row_entry(to_int(optionselect));
+    if (entry >= 0) {
+        const OptionEntry& row = kOptionTable[entry];
+        if (row.key) {
+            if (input.key_left2 == -1 || key_pressed_now(kArrowLeft)) set_switch(entry, 0);
+            if (input.key_right2 || key_pressed_now(kArrowRight)) set_switch(entry, 1);
+            if (tapped == entry) set_switch(entry, shown[entry] == 1 ? 0 : 1);
+            if (input.key_jump && !act(row.action, entry)) return false;
+        } else if (choose && !act(row.action, entry)) {
+            return false;
+        }
     }
-    switch (to_int(optionselect)) {
-        case kCredits:
-            if (choose && credits == 0) credits = 1;
-            break;
-        case kTimer:
-            if (input.key_left2 == -1 || key_pressed_now(kArrowLeft)) switch_timer(0);
-            if (input.key_right2 || key_pressed_now(kArrowRight)) switch_timer(1);
-            if (tapped == kTimer) switch_timer(option_st == 1 ? 0 : 1);
-            if (input.key_jump) open_speedrun_screen();
-            break;
-        case kTouchEditor:
-            if (choose) {
-                // Without on-screen controls there is no layout to edit: the
-                // entry rebinds the keys and the pad's buttons instead.
-                if (w.exists(kTouchOverlay)) {
-                    isinoptions = 1;
-                    touch_edit_mode = 1;
-                } else {
-                    w.spawn(kKeyConfig, x, y, kSubScreenDepth);
-                }
-                soundeffect("sfx_footstep");
-                menu_sound_choose();
-            }
-            break;
-        case kAudio:
-            if (choose) {
-                w.spawn(kAudioConfig, x, y, kSubScreenDepth);
-                soundeffect("sfx_footstep");
-                menu_sound_choose();
-            }
-            break;
-        default:
-            break;
-    }
-    if ((input.key_attack || tapped == kTapKeys) && !sub_screen_open()) {
-        w.spawn(kKeyConfig, x, y, kSubScreenDepth);
-        soundeffect("sfx_footstep");
-        menu_sound_choose();
-    }
+    if ((input.key_attack || tapped_line == OptionAction::Keys) && !sub_screen_open())
+        return act(OptionAction::Keys, -1);
     return true;
 }
 
@@ -226,18 +262,25 @@ void OptionsScreen::on_draw_gui() {
     menu_panel(kPanel);
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
-    const int sel = to_int(optionselect);
-    for (int i = 0; i <= kLastEntry; ++i) {
-        menu_text(cx, kEntryY[i], kEntryText[i], sel == i);
-        if (sel == i) menu_cursor(cx, kEntryY[i], kEntryText[i], HAlign::Center);
-        if (i == kTimer) menu_text(cx, kTimerStateY, timer_text(), sel == i);
+    const int lit = option_row_entry(to_int(optionselect));
+    for (int i = 0; i < kOptionCount; ++i) {
+        const OptionEntry& e = kOptionTable[i];
+        if (!line_shown(e)) continue;
+        const std::string text = line_text(i);
+        switch (e.place) {
+            case OptionPlace::Row:
+                menu_text(cx, e.y, text, i == lit);
+                if (i == lit) menu_cursor(cx, e.y, text, HAlign::Center);
+                if (e.key) menu_text(cx, e.value_y, value_text(i), i == lit);
+                break;
+            case OptionPlace::Hint:
+                world().draw().text_ext(cx, e.y, text, kHintScale, kHintScale, 0, c_white, kDimmed);
+                break;
+            default:
+                menu_text(cx, e.y, text, false);
+                break;
+        }
     }
-    if (sel == kTimer || input_in_use() == InputKind::Touch)
-        world().draw().text_ext(cx, kSpeedrunHintY, speedrun_hint(), kHintScale, kHintScale, 0, c_white,
-                                kDimmed);
-    menu_text(cx, kMoveHintY, move_hint(), false);
-    menu_text(cx, kLeaveHintY, leave_hint(), false);
-    menu_text(cx, kKeyHintY, keys_hint(), false);
     menu_font_done();
     // The credits show on every machine, touch screen or not; the on-screen
     // controls, where there are any, stay drawn above them.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/world.h"
+#include "frontend/option_table.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "world/runstate.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr const char* kKeyPress = "KeyPress";
 constexpr const char* kControllerPress = "ControllerPress";
 constexpr const char* kOptionsSection = "Options";
-constexpr const char* kFullscreen = "Fullscreen";
-constexpr const char* kSpeedrunTimer = "Speedrun Timer";
 constexpr const char* kTrophiesSection = "Trophies";
 constexpr const char* kVolume = "Volume";
 
@@ -108,12 +107,11 @@ void settings_load() {
     r.key_jumpC = pad("Jump");
     r.key_shootC = pad("Shoot");
 
-    if (!ini.section_exists(kOptionsSection)) {
-        ini.write_real(kOptionsSection, kFullscreen, 0);
-        ini.write_real(kOptionsSection, kSpeedrunTimer, 0);
-    }
-    r.fullscreen = ini.read_real(kOptionsSection, kFullscreen, 0);
-    r.speedruntimer = ini.read_real(kOptionsSection, kSpeedrunTimer, 0);
+    if (!ini.section_exists(kOptionsSection))
+        for (const OptionEntry& o : kOptionTable)
+            if (o.key) ini.write_real(kOptionsSection, o.key, o.def);
+    for (const OptionEntry& o : kOptionTable)
+        if (o.key) r.*o.field = ini.read_real(kOptionsSection, o.key, o.def);
 
     r.trophies_tut1 = ini.read_real(kTrophiesSection, "tutorial1", 0);
     r.trophies_tut2 = ini.read_real(kTrophiesSection, "tutorial2", 0);
@@ -156,19 +154,6 @@ JumpCodes settings_read_jump_codes() {
     c.pad = read_code(ini, kControllerPress, "Jump", default_of(kPadDefaults, "Jump"));
     close_settings(ini);
     return c;
-}
-
-double settings_read_speedrun_timer() {
-    IniFile ini = open_settings();
-    double v = ini.read_real(kOptionsSection, kSpeedrunTimer, 0);
-    close_settings(ini);
-    return v;
-}
-
-void settings_write_speedrun_timer(double on) {
-    IniFile ini = open_settings();
-    ini.write_real(kOptionsSection, kSpeedrunTimer, on);
-    close_settings(ini);
 }
 
 double settings_read_option(const std::string& key, double def) {

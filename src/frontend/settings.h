@@ -19,9 +19,9 @@ std::string settings_path();
 
 // The start-up load, run once by the camera's creation: writes the default
 // "KeyPress", "ControllerPress" and "Options" sections when they are absent,
-// reads the bindings, both options and the trophy records into run(), fixes
-// the pause bindings (Escape, gamepad Start) and switches the window to
-// full screen or windowed to match "Fullscreen".
+// reads the bindings, the option table's switches and the trophy records
+// into run(), fixes the pause bindings (Escape, gamepad Start) and switches
+// the window to full screen or windowed to match "Fullscreen".
 void settings_load();
 
 // The music director's creation: musicvolume, sfxvolume and menuvolume.
@@ -36,11 +36,9 @@ struct JumpCodes {
 };
 JumpCodes settings_read_jump_codes();
 
-// The options screen's speedrun timer switch.
-double settings_read_speedrun_timer();
-void settings_write_speedrun_timer(double on);
-
-// Any other key of "Options" (the speedrun splits and ghost switches).
+// One key of "Options": the switches of the option table, read by the
+// options screen at its creation and written at every switch, and the
+// speedrun screen's splits and ghost switches.
 double settings_read_option(const std::string& key, double def);
 void settings_write_option(const std::string& key, double value);
 

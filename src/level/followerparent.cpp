@@ -83,4 +83,9 @@ void FollowerParent::on_destroy() {
 
 void FollowerParent::on_cleanup() { followQueue.clear(); }
 
+void remove_followers() {
+    World& w = world();
+    if (w.exists(kFollowerParent)) w.remove_all(kFollowerParent);
+}
+
 }  // namespace vt

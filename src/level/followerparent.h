@@ -7,8 +7,11 @@
 
 #include "engine/entity.h"
 #include "engine/real.h"
+#include "player/player.h"
 
 namespace vt {
+
+VT_KIND(kFollowerParent, "followerparent");
 
 struct Sprite;
 
@@ -33,5 +36,8 @@ public:
     void on_destroy() override;
     void on_cleanup() override;
 };
+
+// The run reset's end of the chain: every follower goes at once.
+void remove_followers();
 
 }  // namespace vt

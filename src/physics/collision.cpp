@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "world/runstate.h"
+#include "physics/solids.h"
 
 namespace vt {
 
 namespace {
+
+std::vector<Entity*> own_scratch;
+std::vector<Entity*>* scratch = &own_scratch;
 
 // The solid kinds one solidity test looks at.
 struct SolidKinds {
@@ -59,9 +62,9 @@ Entity* slope_hit(const Body& b, Real px, Real py, const KindRef& kind) {
 
 // Step 2 of the solidity test: some platform overlapped at the probe that the
 // body does not already overlap at its own height. The overlaps are gathered
-// in the run's scratch list; whatever a caller had in it is left untouched.
+// in the scratch list; whatever a caller had in it is left untouched.
 bool platform_below(const Body& b, Real px, Real py, const KindRef& platform) {
-    std::vector<Entity*>& list = run().instancelist;
+    std::vector<Entity*>& list = *scratch;
     const size_t mark = list.size();
     bool blocked = false;
     if (world().instance_place_list(b, px, py, resolved(platform), list) > 0) {
@@ -204,6 +207,8 @@ void resolve(Body& b, const Variant& v) {
 }
 
 }  // namespace
+
+void use_solidity_scratch(std::vector<Entity*>& list) { scratch = &list; }
 
 bool solid(Body& b, Real px, Real py) { return solid_over(b, px, py, kGeneralKinds); }
 bool solid_monster(Body& b, Real px, Real py) { return solid_over(b, px, py, kMonsterKinds); }

@@ -5,6 +5,8 @@
 // monster one over the monster-only solid kinds.
 #pragma once
 
+#include <vector>
+
 #include "engine/entity.h"
 #include "engine/real.h"
 
@@ -32,6 +34,11 @@ bool check_slope_at(Body& b, Real px, Real py, KindRef kind);
 bool slope(Body& b);
 // Meeting the upright side of a slope at (px, py).
 bool solid_slope(Body& b, Real px, Real py);
+
+// The list the platform rule gathers its overlaps in, kept from test to test
+// so that no list is made per test. The run state lends its own (see
+// app/wiring.cpp); until then the tests keep one of their own.
+void use_solidity_scratch(std::vector<Entity*>& list);
 
 void collide_player(Body& b);
 void collide(Body& b);

@@ -6,11 +6,15 @@
 
 #include "audio/sound.h"
 #include "display/camera.h"
+#include "display/tutorialsign.h"
 #include "engine/assets.h"
 #include "engine/world.h"
-#include "frontend/pause.h"
-#include "online/trophies.h"
+#include "level/door.h"
+#include "level/followerparent.h"
+#include "player/doormarkers.h"
+#include "player/effects.h"
 #include "world/flow.h"
+#include "world/hooks.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
 
@@ -92,6 +96,23 @@ Player* the_player() {
     return world().find_as<Player>(kPlayer);
 }
 
+void reset_player() {
+    world().for_each(kPlayer, [](Entity& e) {
+        if (auto* p = dynamic_cast<Player*>(&e)) {
+            p->enter(PlayerState::normal);
+            // As one letter, not a literal: GCC 12 takes the inlined copy of
+            // a literal here for an overlapping one and warns.
+            p->targetDoor.assign(1, 'A');
+            p->inv_frames = 0;
+            p->alarm[player_alarm::kInvulnerable] = -1;
+            // A death's restart still counting belongs to the run being
+            // replaced: left running it would pull the fresh run out of the
+            // tutorial or off the title screen into the butcher shop.
+            p->alarm[player_alarm::kRestart] = -1;
+        }
+    });
+}
+
 void stateswitch(Player& p) {
     const int s = to_int(p.state);
     if (s < 0 || s >= kPlayerStateCount) return;
@@ -140,9 +161,7 @@ void playerspr(Player& p) {
 }
 
 void playersounds(Player& p) {
-    const Pause* menu = the_pause();
-    const bool paused = menu != nullptr && static_cast<bool>(menu->pause);
-    if (p.in_state(PlayerState::dash) && p.sprite_index != p.spr_sprintstart && !paused &&
+    if (p.in_state(PlayerState::dash) && p.sprite_index != p.spr_sprintstart && !game_paused() &&
         !room_rules().quiet_dash) {
         if (p.onground) {
             if (!sound_playing("sfx_dash")) play_sound("sfx_dash", 1, false);
@@ -218,7 +237,7 @@ void Player::on_step() {
         climby = 540;
         x = roomstartx;
         y = roomstarty;
-        for (const auto& [number, key] : rules.fallout_trophies) trophy_push(number, key);
+        for (const auto& [number, key] : rules.fallout_trophies) award_trophy(number, key);
     }
 
     if (run().p1_hp <= 0 && !in_state(PlayerState::dead)) {

@@ -13,6 +13,9 @@
 
 namespace vt {
 
+VT_KIND(kPlayer, "player");
+VT_KIND(kPlayer1, "player1");
+
 // The player's states. The trace and the state table (stateswitch) use the
 // numbers, so they are fixed.
 enum class PlayerState : std::int32_t {
@@ -117,6 +120,9 @@ public:
 
 // The one player, or nullptr.
 Player* the_player();
+// The players' part of the run reset: back to normal, bound for door "A",
+// vulnerable, no death's restart pending.
+void reset_player();
 // The kind of the marker a player arriving through door `letter` stands at;
 // empty for a letter no arrival knows.
 std::string arrival_marker(const std::string& letter);

@@ -4,22 +4,37 @@
 #include <cmath>
 #include <numbers>
 
-#include "audio/music.h"
-#include "audio/sound.h"
-#include "display/tutorialtimer.h"
+#include <vector>
+
 #include "engine/world.h"
-#include "online/trophies.h"
-#include "player/player.h"
+#include "world/hooks.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
 
 namespace vt {
 
+namespace {
+// Filled while the program starts up, before the first room; read-only after.
+std::vector<KindRef>& controllers() {
+    static std::vector<KindRef> kinds;
+    return kinds;
+}
+std::vector<void (*)()>& reset_steps(ResetStage stage) {
+    static std::vector<void (*)()> steps[2];
+    return steps[stage == ResetStage::controllers ? 0 : 1];
+}
+void run_reset_steps(ResetStage stage) {
+    for (void (*step)() : reset_steps(stage)) step();
+}
+}  // namespace
+
+void add_controller(KindRef kind) { controllers().push_back(kind); }
+
+void add_reset_step(ResetStage stage, void (*step)()) { reset_steps(stage).push_back(step); }
+
 void create_controllers() {
     World& w = world();
-    // The camera loads the settings and sets the bindings and flags that the
-    // player's creation reads at once, so it must come first.
-    for (KindRef kind : {kCamera, kPlayer1, kMusic, kPause, kTutorialTimer, kTrophies, kTouchOverlay}) {
+    for (KindRef kind : controllers()) {
         if (!w.exists(kind)) w.spawn(kind, 0, 0);
     }
 }
@@ -32,7 +47,7 @@ void install_room_code(World& w) {
         w.set_room_code(name, [] {
             const RoomRules& r = room_rules();
             if (!r.caption.empty()) world().set_caption(r.caption);
-            for (const auto& [number, key] : r.trophies) trophy_push(number, key);
+            for (const auto& [number, key] : r.trophies) award_trophy(number, key);
             if (!r.moves_on_to.empty()) world().goto_room(r.moves_on_to);
         });
     }
@@ -45,36 +60,7 @@ void reset() {
     rs.saveroom.clear();
     rs.enemyroom.clear();
 
-    w.for_each(kMusic, [](Entity& e) {
-        if (auto* m = dynamic_cast<Music*>(&e)) {
-            m->musPitch = 1;
-            m->musSlowdown = 0;
-        }
-    });
-
-    w.for_each(kPlayer, [](Entity& e) {
-        if (auto* p = dynamic_cast<Player*>(&e)) {
-            p->enter(PlayerState::normal);
-            // As one letter, not a literal: GCC 12 takes the inlined copy of
-            // a literal here for an overlapping one and warns.
-            p->targetDoor.assign(1, 'A');
-            p->inv_frames = 0;
-            p->alarm[player_alarm::kInvulnerable] = -1;
-            // A death's restart still counting belongs to the run being
-            // replaced: left running it would pull the fresh run out of the
-            // tutorial or off the title screen into the butcher shop.
-            p->alarm[player_alarm::kRestart] = -1;
-        }
-    });
-
-    w.for_each(kTutorialTimer, [](Entity& e) {
-        if (auto* t = dynamic_cast<TutorialTimer*>(&e)) {
-            t->stop = 0;
-            t->off = 0;
-            t->alarm[0] = -1;
-            t->started = 0;
-        }
-    });
+    run_reset_steps(ResetStage::controllers);
 
     rs.tutorial_minutes = 0;
     rs.tutorial_seconds = 0;
@@ -87,9 +73,7 @@ void reset() {
     rs.collect = 0;
     rs.p1_hp = kFullHealth;
 
-    if (w.exists(kFollowerParent)) w.remove_all(kFollowerParent);
-
-    stop_all_sounds();
+    run_reset_steps(ResetStage::leftovers);
 
     // The room is left at the end of this step, but its own entities would
     // still run for the rest of it and reach into the fresh run: a butcher's

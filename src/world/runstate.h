@@ -7,7 +7,7 @@
 #include "engine/draw.h"
 #include "engine/entity.h"
 #include "engine/real.h"
-#include "player/tuning.h"
+#include "world/defaults.h"
 
 namespace vt {
 
