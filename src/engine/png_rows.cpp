@@ -38,8 +38,7 @@ PngRows broken(std::string* why, const std::string& what) {
 }
 
 // Whether the chunks run past the end of the file, or it stops before their
-// last: a file cut short reads as a bad checksum or a stream that ends too
-// soon, which tells a modder less.
+// last: libspng calls that an early end of stream, which tells a modder less.
 bool cut_short(const std::uint8_t* data, std::size_t size) {
     for (std::size_t at = 8; at + 12 <= size;) {
         const std::uint32_t len = be32(data + at);
@@ -95,7 +94,8 @@ PngRows read_png_rows(const std::uint8_t* data, std::size_t size,
         }
         return PngRows::Done;
     }
-    // Interlaced: its passes fill every row several times over.
+    // Interlaced: each of its passes fills part of every row, so the picture
+    // is decoded whole first.
     std::vector<std::uint8_t> px(stride * std::size_t(h));
     if (const int rc = spng_decode_image(c, px.data(), px.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
         return failed(why, data, size, rc);
