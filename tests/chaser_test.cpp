@@ -9,12 +9,16 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "chaser/alarm.h"
+#include "chaser/frankeye.h"
 #include "chaser/frankposchange.h"
 #include "chaser/frankwurst.h"
 #include "chaser/hidecrate.h"
 #include "display/tutorialtimer.h"
+#include "enemies/hitboxes.h"
 #include "enemies/killeffects.h"
 #include "fixtures/enemies/fixture.h"
+#include "level/followerparent.h"
 #include "world/flow.h"
 #include "world/runstate.h"
 

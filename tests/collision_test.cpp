@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "harness.h"
 #include "physics/collision.h"
+#include "physics/solids.h"
 #include "world/runstate.h"
 
 namespace vt {

@@ -9,6 +9,8 @@
 #include "display/camera.h"
 #include "enemies/baddie.h"
 #include "enemies/damage.h"
+#include "enemies/killeffects.h"
+#include "enemies/spike.h"
 #include "fixtures/enemies/fixture.h"
 
 namespace vt::test {

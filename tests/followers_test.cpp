@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "enemies/killeffects.h"
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "fixtures/player/fixture.h"
 #include "harness.h"
 #include "level/followerparent.h"
+#include "level/toppinfollowercollect.h"
 #include "player/player.h"
 #include "world/flow.h"
 #include "world/runstate.h"

@@ -16,7 +16,7 @@
 
 namespace vt {
 // A kind that a test defines for itself: "probe"_kind. The game's own kinds
-// are the constants of engine/kinds.h.
+// are the constants their own modules declare with VT_KIND.
 inline KindRef operator""_kind(const char* s, std::size_t n) { return KindRef::named({s, n}); }
 }  // namespace vt
 

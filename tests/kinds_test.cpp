@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/entity.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "physics/solids.h"
 
 namespace vt {
 namespace {
@@ -17,11 +20,16 @@ namespace {
 TEST(KindConstants, EachResolvesToTheKindOfItsName) {
     auto& reg = KindRegistry::get();
     ASSERT_NO_THROW(reg.finalize());
-    for (const KindSlot& slot : kind_slots::table) {
-        SCOPED_TRACE(slot.name);
-        ASSERT_GE(slot.index, 0);
-        EXPECT_EQ(reg.at(slot.index).name, slot.name);
+    std::set<std::string> names;
+    for (const KindSlot* slot = kind_slots::declared; slot; slot = slot->next_declared) {
+        SCOPED_TRACE(slot->name);
+        ASSERT_GE(slot->index, 0);
+        EXPECT_EQ(reg.at(slot->index).name, slot->name);
+        // Two constants of one name would split one kind's queries in two.
+        EXPECT_TRUE(names.insert(slot->name).second) << "declared twice";
     }
+    // Constants declared by the modules at either end of the dependencies.
+    for (const char* n : {"wall", "player", "door", "baddie", "touch_overlay"}) EXPECT_EQ(names.count(n), 1u) << n;
     // A name looked up at run time shares the constant's slot.
     EXPECT_EQ(KindRef::named("wall").index(), kWall.index());
     EXPECT_TRUE(KindRef::named("wall") == kWall);
@@ -29,17 +37,33 @@ TEST(KindConstants, EachResolvesToTheKindOfItsName) {
 }
 
 // What start-up does with the declared names, on a registry of two kinds.
-TEST(KindConstants, ResolvingNamesTheDeclaredKindsNobodyRegistered) {
-    KindRegistry reg;
+TEST(KindConstants, ADeclaredKindNobodyRegistersStopsFinalisingByName) {
+    KindSlot* declared = nullptr;
+    KindSlot slope{"slope", -1}, wal{"wal", -1}, wall{"wall", -1}, upper{"Wall", -1};
+    // A list of the game's own form, on a head of its own.
+    for (KindSlot* s : {&slope, &wal, &wall, &upper}) {
+        s->next_declared = declared;
+        declared = s;
+    }
+    KindRegistry reg{&declared};
     reg.add("wall", nullptr, {});
     reg.add("slope", nullptr, {});
-    KindSlot slots[] = {{"slope", -1}, {"wal", -1}, {"wall", -1}, {"Wall", -1}};
-    const auto missing = reg.resolve(slots, 4);
-    EXPECT_EQ(missing, (std::vector<std::string>{"wal", "Wall"}));
-    EXPECT_EQ(slots[0].index, 1);
-    EXPECT_EQ(slots[1].index, -2);
-    EXPECT_EQ(slots[2].index, 0);
-    EXPECT_EQ(slots[3].index, -2);
+    try {
+        reg.finalize();
+        FAIL() << "finalised with two kinds nobody registers";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "kinds declared but registered by no file: Wall, wal");
+    }
+    EXPECT_EQ(slope.index, 1);
+    EXPECT_EQ(wal.index, -2);
+    EXPECT_EQ(wall.index, 0);
+    EXPECT_EQ(upper.index, -2);
+    // Registered after all, they resolve.
+    KindRegistry full{&declared};
+    for (const char* n : {"wall", "slope", "wal", "Wall"}) full.add(n, nullptr, {});
+    EXPECT_NO_THROW(full.finalize());
+    EXPECT_EQ(wal.index, 2);
+    EXPECT_EQ(upper.index, 3);
 }
 
 TEST(KindConstants, UnknownParentOrCollisionKindStopsTheRegistry) {

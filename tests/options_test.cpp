@@ -12,15 +12,22 @@
 #include <vector>
 
 #include "app/speedrun.h"
+#include "audio/music.h"
+#include "display/camera.h"
 #include "engine/world.h"
 #include "frontend/audioconfig.h"
 #include "frontend/keyconfig.h"
 #include "frontend/options.h"
 #include "frontend/pause.h"
+#include "frontend/peptitle.h"
+#include "frontend/pressstart.h"
 #include "frontend/settings.h"
+#include "frontend/speedrunconfig.h"
 #include "harness.h"
 #include "platform/ini.h"
 #include "platform/input.h"
+#include "player/player.h"
+#include "touch/touch_overlay.h"
 #include "world/runstate.h"
 
 namespace vt {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "level/destroyables.h"
+#include "physics/solids.h"
 #include "recording_renderer.h"
 #include "display/minimap.h"
 #include "engine/room.h"

@@ -8,10 +8,13 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "display/camera.h"
 #include "display/tutorialtimer.h"
 #include "engine/world.h"
+#include "frontend/options.h"
 #include "frontend/pause.h"
 #include "harness.h"
+#include "level/fadeout.h"
 #include "platform/input.h"
 #include "player/player.h"
 #include "world/runstate.h"

@@ -8,6 +8,7 @@
 
 #include "enemies/damage.h"
 #include "fixtures/player/fixture.h"
+#include "player/effects.h"
 
 namespace vt::test {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixtures/player/fixture.h"
+#include "level/destroyables.h"
 #include "player/effects.h"
 
 namespace vt::test {

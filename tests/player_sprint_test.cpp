@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixtures/player/fixture.h"
+#include "level/destroyables.h"
 
 namespace vt::test {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "audio/sound.h"
 #include "fixtures/player/fixture.h"
+#include "player/effects.h"
 
 namespace vt::test {
 namespace {

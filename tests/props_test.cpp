@@ -9,6 +9,8 @@
 #include "engine/world.h"
 #include "harness.h"
 #include "level/pepchair.h"
+#include "level/pizzaboxcreature.h"
+#include "level/titlecreature.h"
 #include "level/tutorialskip.h"
 #include "world/runstate.h"
 

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/options.h"
+#include "frontend/pause.h"
+#include "frontend/peptitle.h"
+#include "level/fade.h"
+#include "online/gamejolt_login.h"
 #include "recording_renderer.h"
 #include "audio/music.h"
 #include "display/camera.h"

@@ -15,6 +15,7 @@
 #include "fixtures/gamejolt/fake_service.h"
 #include "frontend/settings.h"
 #include "harness.h"
+#include "online/dialogs.h"
 #include "online/gamejolt.h"
 #include "online/trophies.h"
 #include "platform/files.h"

@@ -11,6 +11,7 @@
 // are the game's and the recorded runs depend on them.
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "display/camera.h"
 #include "display/tutorialtimer.h"
 #include "engine/world.h"
 #include "frontend/pause.h"
@@ -19,6 +20,7 @@
 #include "online/trophies.h"
 #include "physics/collision.h"
 #include "player/player.h"
+#include "touch/touch_overlay.h"
 #include "world/flow.h"
 #include "world/hooks.h"
 #include "world/runstate.h"

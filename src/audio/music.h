@@ -12,6 +12,8 @@
 
 namespace vt {
 
+VT_KIND(kMusic, "music");
+
 // The audio groups, as the sound assets name them.
 inline constexpr int kSfxGroup = 0;
 inline constexpr int kMusicGroup = 1;

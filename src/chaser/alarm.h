@@ -7,6 +7,8 @@
 
 namespace vt {
 
+VT_KIND(kAlarm, "alarm");
+
 class ChaseTrigger : public Entity {
 public:
     void on_collision(Entity& other) override;

@@ -5,6 +5,8 @@
 
 namespace vt {
 
+VT_KIND(kFrankEye, "frankeye");
+
 class FrankEye : public Entity {
 public:
     void on_step() override;

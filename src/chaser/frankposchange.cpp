@@ -2,6 +2,7 @@
 
 #include "chaser/frankwurst.h"
 #include "engine/world.h"
+#include "player/player.h"
 #include "world/runstate.h"
 
 namespace vt {

@@ -7,6 +7,8 @@
 
 namespace vt {
 
+VT_KIND(kFrankPosChange, "frankposchange");
+
 class FrankPosChange : public Entity {
 public:
     bool activated = false;

@@ -5,9 +5,11 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "chaser/hidecrate.h"
 #include "enemies/hitboxes.h"
 #include "enemies/killeffects.h"
 #include "engine/world.h"
+#include "physics/solids.h"
 #include "player/player.h"
 #include "world/rooms.h"
 #include "world/runstate.h"

@@ -10,6 +10,8 @@
 
 namespace vt {
 
+VT_KIND(kFrankwurst, "frankwurst");
+
 struct Sprite;
 
 enum class ChaserState : int { dormant = 0, walkout = 1, chase = 2, approach = 3, attack = 4 };

@@ -7,6 +7,8 @@
 
 namespace vt {
 
+VT_KIND(kHideCrate, "hidecrate");
+
 class HideCrate : public Entity {
 public:
     Real hide = 0;  // the alert arrow shows

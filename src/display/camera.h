@@ -6,8 +6,11 @@
 
 #include "engine/entity.h"
 #include "engine/real.h"
+#include "player/player.h"
 
 namespace vt {
+
+VT_KIND(kCamera, "camera");
 
 // The characters of the game font's strip, frame by frame.
 extern const char* const kGameFontChars;

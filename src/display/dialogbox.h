@@ -11,6 +11,8 @@
 
 namespace vt {
 
+VT_KIND(kDialogBox, "dialogbox");
+
 class DialogBox : public Entity {
 public:
     std::vector<std::string> text{"Welcome to the Tutorial!"};

@@ -5,9 +5,12 @@
 #include <tuple>
 #include <vector>
 
+#include "chaser/frankwurst.h"
 #include "display/panel.h"
 #include "engine/world.h"
+#include "physics/solids.h"
 #include "platform/platform.h"
+#include "player/player.h"
 #include "world/flow.h"
 
 namespace vt {

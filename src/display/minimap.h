@@ -13,6 +13,8 @@
 
 namespace vt {
 
+VT_KIND(kMinimap, "minimap");
+
 class Minimap : public Entity {
 public:
     Real scale = 0.1;  // map units per room pixel

@@ -7,6 +7,8 @@
 
 namespace vt {
 
+VT_KIND(kParallax, "parallax");
+
 class Parallax : public Entity {
 public:
     void on_step() override;

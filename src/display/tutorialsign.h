@@ -9,6 +9,8 @@
 
 namespace vt {
 
+VT_KIND(kTutorialSign, "tutorialsign");
+
 class TutorialSign : public Entity {
 public:
     std::vector<std::string> text{"Welcome to the tutorial!"};

@@ -11,6 +11,8 @@
 
 namespace vt {
 
+VT_KIND(kTutorialTimer, "tutorialtimer");
+
 class TutorialTimer : public Entity {
 public:
     Real started = 0;  // 1 once the clock runs

@@ -8,6 +8,8 @@
 #include "enemies/hitflash.h"
 #include "enemies/killeffects.h"
 #include "engine/world.h"
+#include "level/hallway.h"
+#include "physics/solids.h"
 #include "player/player.h"
 #include "world/flow.h"
 #include "world/runstate.h"

@@ -10,6 +10,13 @@
 
 namespace vt {
 
+VT_KIND(kBaddie, "baddie");
+VT_KIND(kForkKnight, "forknight");
+VT_KIND(kCheeseSlime, "cheeseslime");
+VT_KIND(kOliveFly, "olivefly");
+VT_KIND(kTutorialKnight, "tutorialknight");
+VT_KIND(kTutorialSlime, "tutorialslime");
+
 struct Sprite;
 
 // What sets one enemy kind apart: the shared walker, the hitboxes, the kill

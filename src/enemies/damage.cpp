@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "display/camera.h"
 #include "enemies/hitboxes.h"
+#include "enemies/killeffects.h"
 #include "engine/world.h"
 #include "player/player.h"
 #include "world/flow.h"

@@ -8,6 +8,9 @@
 
 namespace vt {
 
+VT_KIND(kBaddieHitbox, "baddiehitbox");
+VT_KIND(kForkHitbox, "forkhitbox");
+
 class BaddieHitbox : public Entity {
 public:
     Id baddieID = kNone;

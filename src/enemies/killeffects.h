@@ -7,6 +7,11 @@
 
 namespace vt {
 
+VT_KIND(kEnemyGibs, "enemygibs");
+VT_KIND(kStar, "star");
+VT_KIND(kBangEffect, "bangeffect");
+VT_KIND(kBaddieDead, "baddiedead");
+
 // Bits that fly without collision: they fall under their own gravity and
 // pass through everything.
 class FlyingEffect : public Entity {

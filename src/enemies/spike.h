@@ -6,6 +6,8 @@
 
 namespace vt {
 
+VT_KIND(kSpike, "spike");
+
 class Spike : public Entity {
 public:
     void on_create() override;

@@ -12,7 +12,7 @@ namespace vt {
 // ---------------------------------------------------------------- kinds
 
 KindRegistry& KindRegistry::get() {
-    static KindRegistry r;
+    static KindRegistry r{&kind_slots::declared};
     return r;
 }
 
@@ -43,19 +43,19 @@ void KindRegistry::add(const std::string& name, std::function<std::unique_ptr<En
         if (name == slot->name) slot->index = -1;
 }
 
-std::vector<std::string> KindRegistry::resolve(KindSlot* slots, std::size_t n) const {
+std::vector<std::string> KindRegistry::resolve(KindSlot* first) const {
     std::vector<std::string> missing;
-    for (std::size_t i = 0; i < n; ++i) {
-        const KindInfo* k = find(slots[i].name);
-        slots[i].index = k ? k->index : -2;
-        if (!k) missing.emplace_back(slots[i].name);
+    for (KindSlot* slot = first; slot; slot = slot->next_declared) {
+        const KindInfo* k = find(slot->name);
+        slot->index = k ? k->index : -2;
+        if (!k) missing.emplace_back(slot->name);
     }
     return missing;
 }
 
 KindSlot* KindRegistry::named_slot(std::string_view name) {
-    for (auto& slot : kind_slots::table)
-        if (name == slot.name) return &slot;
+    for (KindSlot* slot = kind_slots::declared; slot; slot = slot->next_declared)
+        if (name == slot->name) return slot;
     for (auto& slot : named_)
         if (name == slot->name) return slot.get();
     named_text_.push_back(std::make_unique<std::string>(name));
@@ -95,9 +95,12 @@ void KindRegistry::finalize() {
         }
     }
     finalized_ = true;
-    if (this != &get()) return;
+    if (declared_ == nullptr) return;
     // Every kind constant must name a kind some file registers.
-    const auto missing = resolve(kind_slots::table, kind_slots::kCount);
+    auto missing = resolve(*declared_);
+    // The list's order follows static initialisation, which differs between
+    // builds; the message does not.
+    std::sort(missing.begin(), missing.end());
     if (!missing.empty()) {
         std::string names;
         for (auto& m : missing) names += (names.empty() ? "" : ", ") + m;

@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/kinds.h"
 #include "engine/real.h"
 #include "engine/room.h"
 
@@ -44,19 +43,11 @@ struct BBox {
 struct KindSlot {
     const char* name;
     std::int32_t index;  // -1 not resolved yet, -2 registered by nobody
+    KindSlot* next_declared = nullptr;
 };
 
-namespace kind_slots {
-// The slots of the kinds declared in engine/kinds.h, resolved when the
-// registry is finalised.
-inline KindSlot table[kCount] = {
-#define VT_KIND_SLOT_INIT(c, n) {n, -1},
-    VT_GAME_KINDS(VT_KIND_SLOT_INIT)
-#undef VT_KIND_SLOT_INIT
-};
-}  // namespace kind_slots
-
-// A kind, as code names it: one of the constants below (kWall, kPlayer, ...).
+// A kind, as code names it: a constant that the kind's own header declares
+// with VT_KIND (kWall, kPlayer, ...).
 class KindRef {
 public:
     constexpr KindRef() = default;  // no kind: matches nothing
@@ -80,9 +71,31 @@ private:
     KindSlot* slot_ = nullptr;
 };
 
-#define VT_KIND_CONSTANT(c, n) inline constexpr KindRef c{&kind_slots::table[kind_slots::c]};
-VT_GAME_KINDS(VT_KIND_CONSTANT)
-#undef VT_KIND_CONSTANT
+namespace kind_slots {
+// Every slot a VT_KIND declared, newest first. Constant-initialised, so it is
+// empty, never garbage, whenever a declaration's initialiser runs.
+inline KindSlot* declared = nullptr;
+// Puts a declared slot on the list before main runs, so start-up can check
+// that every declared name has a registered kind behind it.
+struct Declare {
+    explicit Declare(KindSlot* slot) {
+        slot->next_declared = declared;
+        declared = slot;
+    }
+};
+}  // namespace kind_slots
+
+// Declares a kind constant; at namespace scope in vt, in the header of the
+// module that registers the kind:  VT_KIND(kDoor, "door");
+// The slot is constant-initialised, so the constant can be copied and named
+// during static initialisation; its index resolves when the registry is
+// finalised.
+#define VT_KIND(constant, registered_name)                                          \
+    namespace kind_slots {                                                          \
+    inline KindSlot constant##_slot{registered_name, -1};                           \
+    inline const Declare constant##_declared{&constant##_slot};                     \
+    }                                                                               \
+    inline constexpr KindRef constant { &kind_slots::constant##_slot }
 
 // An asynchronous dialog's answer (login dialog, message box).
 struct DialogAnswer {
@@ -240,15 +253,20 @@ struct KindOptions {
 
 class KindRegistry {
 public:
+    // The game's registry, which checks the constants of every VT_KIND.
     static KindRegistry& get();
+    KindRegistry() = default;
+    // A registry whose finalize resolves, and checks, the slots on *declared.
+    explicit KindRegistry(KindSlot** declared) : declared_(declared) {}
     void add(const std::string& name, std::function<std::unique_ptr<Entity>()> factory,
              const KindOptions& opts);
-    // Links parents and descendant lists and resolves every kind constant;
-    // called once after static init. Throws std::logic_error naming each
-    // constant that no file registers.
+    // Links parents and descendant lists and resolves every declared kind
+    // constant; called once after static init. Throws std::logic_error naming
+    // each declared kind that no file registers.
     void finalize();
-    // Looks each slot's name up here; returns the names nobody registered.
-    std::vector<std::string> resolve(KindSlot* slots, std::size_t n) const;
+    // Looks up the name of each slot on a declared list (first, then its
+    // next_declared ...) here; returns the names nobody registered.
+    std::vector<std::string> resolve(KindSlot* first) const;
     const KindInfo* find(std::string_view name) const;
     // The slot shared by every KindRef::named of one name.
     KindSlot* named_slot(std::string_view name);
@@ -260,6 +278,7 @@ private:
     std::vector<std::unique_ptr<KindSlot>> named_;  // slots of KindRef::named
     std::vector<std::unique_ptr<std::string>> named_text_;
     bool finalized_ = false;
+    KindSlot** declared_ = nullptr;
 };
 
 template <typename T>

@@ -10,6 +10,8 @@
 
 namespace vt {
 
+VT_KIND(kAudioConfig, "audioconfig");
+
 class AudioConfig : public Entity {
 public:
     Real optionselect = 0;  // 0 music, 1 effects

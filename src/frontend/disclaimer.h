@@ -6,6 +6,8 @@
 
 namespace vt {
 
+VT_KIND(kDisclaimer, "disclaimer");
+
 class Disclaimer : public Entity {
 public:
     // Taken from the settings file at creation, not from the bindings: the

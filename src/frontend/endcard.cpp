@@ -6,6 +6,7 @@
 #include "engine/room.h"
 #include "engine/world.h"
 #include "frontend/menu.h"
+#include "level/fadeout.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "world/flow.h"

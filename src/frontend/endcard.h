@@ -11,6 +11,8 @@
 
 namespace vt {
 
+VT_KIND(kEndCard, "endcard");
+
 class World;
 
 class EndCard : public Entity {

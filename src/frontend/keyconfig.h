@@ -12,6 +12,8 @@
 
 namespace vt {
 
+VT_KIND(kKeyConfig, "keyconfig");
+
 class KeyConfig : public Entity {
 public:
     Real keyselect = 0;   // highlighted row: -1 "BACK", 0 to 7 the actions

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/music.h"
 #include "audio/sound.h"
+#include "display/camera.h"
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "frontend/audioconfig.h"
+#include "frontend/keyconfig.h"
 #include "frontend/keyname.h"
 #include "frontend/menu.h"
 #include "frontend/pause.h"
 #include "frontend/prompt.h"
 #include "frontend/settings.h"
+#include "frontend/speedrunconfig.h"
 #include "touch/touch_overlay.h"
 #include "world/rooms.h"
 #include "world/runstate.h"

@@ -13,6 +13,8 @@
 
 namespace vt {
 
+VT_KIND(kOptions, "options");
+
 class OptionsScreen : public Entity {
 public:
     Real optionselect = 0;      // highlighted row, 0 to 3

@@ -6,9 +6,12 @@
 #include "engine/assets.h"
 #include "engine/world.h"
 #include "frontend/menu.h"
+#include "frontend/options.h"
 #include "frontend/prompt.h"
+#include "level/fadeout.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "touch/touch_overlay.h"
 #include "world/flow.h"
 #include "world/rooms.h"
 

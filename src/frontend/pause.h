@@ -11,6 +11,8 @@
 
 namespace vt {
 
+VT_KIND(kPause, "pause");
+
 class Pause : public Entity {
 public:
     Real pause = 0;  // 1 while paused

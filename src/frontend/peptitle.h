@@ -6,6 +6,8 @@
 
 namespace vt {
 
+VT_KIND(kPepTitle, "peptitle");
+
 class PepTitle : public Entity {
 public:
     void on_create() override;

@@ -11,6 +11,8 @@
 
 namespace vt {
 
+VT_KIND(kPressStart, "pressstart");
+
 struct AssetElement;
 
 class PressStart : public Entity {

@@ -3,6 +3,7 @@
 #include "engine/world.h"
 #include "frontend/keyname.h"
 #include "platform/input.h"
+#include "touch/touch_overlay.h"
 #include "world/runstate.h"
 
 namespace vt {

@@ -11,6 +11,8 @@
 
 namespace vt {
 
+VT_KIND(kSpeedrunConfig, "speedrunconfig");
+
 class SpeedrunConfig : public Entity {
 public:
     Real optionselect = 0;  // 0 splits, 1 ghost, 2 export

@@ -6,6 +6,8 @@
 
 namespace vt {
 
+VT_KIND(kAfterDemo, "afterdemo");
+
 class AfterDemo : public Entity {
 public:
     void on_create() override;

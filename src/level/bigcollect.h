@@ -5,6 +5,8 @@
 
 namespace vt {
 
+VT_KIND(kBigCollect, "bigcollect");
+
 class BigCollect : public Collectible {
 public:
     void on_create() override;

@@ -6,6 +6,8 @@
 
 namespace vt {
 
+VT_KIND(kCollect, "collect");
+
 // What the small and the big collectible share; they differ in value and
 // pictures.
 class Collectible : public Entity {

@@ -7,6 +7,8 @@
 
 namespace vt {
 
+VT_KIND(kCollectHud, "collecthud");
+
 class CollectHud : public Entity {
 public:
     Real collectval = 10;

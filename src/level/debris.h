@@ -6,6 +6,8 @@
 
 namespace vt {
 
+VT_KIND(kDebris, "debris");
+
 class Debris : public Entity {
 public:
     Real hsp = 0, vsp = 0;

@@ -4,6 +4,7 @@
 #include "display/camera.h"
 #include "engine/world.h"
 #include "level/debris.h"
+#include "physics/solids.h"
 #include "player/player.h"
 #include "world/runstate.h"
 

@@ -7,6 +7,12 @@
 
 namespace vt {
 
+VT_KIND(kDestroyables, "destroyables");
+VT_KIND(kDestroyable, "destroyable");
+VT_KIND(kDestroyableBig, "destroyablebig");
+VT_KIND(kSecretDestroyable, "secretdestroyable");
+VT_KIND(kSecretDestroyableBig, "secretdestroyablebig");
+
 struct Sprite;
 
 class Destroyables : public Entity {

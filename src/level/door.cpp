@@ -2,6 +2,7 @@
 
 #include "audio/sound.h"
 #include "engine/world.h"
+#include "level/fadeout.h"
 #include "player/player.h"
 #include "world/rooms.h"
 

@@ -8,6 +8,8 @@
 
 namespace vt {
 
+VT_KIND(kDoor, "door");
+
 // The player walks to the middle of the door picture, this far from its left.
 inline constexpr double kDoorCentre = 42;
 

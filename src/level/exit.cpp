@@ -5,6 +5,7 @@
 
 #include "engine/room.h"
 #include "engine/world.h"
+#include "level/fadeout.h"
 
 namespace vt {
 

@@ -6,6 +6,8 @@
 
 namespace vt {
 
+VT_KIND(kFade, "fade");
+
 class Fade : public Entity {
 public:
     Real stop = 0;  // while 0 it moves up

@@ -7,6 +7,8 @@
 
 namespace vt {
 
+VT_KIND(kFadeOut, "fadeout");
+
 class Fadeout : public Entity {
 public:
     Real fdalpha = 0;  // unbounded: 1 or more is fully black, 0 or less clear

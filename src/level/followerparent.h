@@ -7,8 +7,11 @@
 
 #include "engine/entity.h"
 #include "engine/real.h"
+#include "player/player.h"
 
 namespace vt {
+
+VT_KIND(kFollowerParent, "followerparent");
 
 struct Sprite;
 

@@ -2,6 +2,7 @@
 
 #include "display/camera.h"
 #include "engine/world.h"
+#include "level/fadeout.h"
 #include "player/player.h"
 
 namespace vt {

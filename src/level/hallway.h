@@ -8,6 +8,8 @@
 
 namespace vt {
 
+VT_KIND(kHallway, "hallway");
+
 class Hallway : public Exit {
 public:
     bool savedpos = false;

@@ -1,6 +1,7 @@
 #include "level/hppickup.h"
 
 #include "engine/world.h"
+#include "level/plusnumber.h"
 #include "player/player.h"
 #include "world/runstate.h"
 

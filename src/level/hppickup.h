@@ -5,6 +5,8 @@
 
 namespace vt {
 
+VT_KIND(kHpPickup, "hppickup");
+
 class HpPickup : public Entity {
 public:
     void on_collision(Entity& other) override;

@@ -6,6 +6,8 @@
 
 namespace vt {
 
+VT_KIND(kPepChair, "pepchair");
+
 class PepChair : public Body {
 public:
     Real hsp_carry = 0, vsp_carry = 0;

@@ -5,6 +5,8 @@
 
 namespace vt {
 
+VT_KIND(kPizzaBoxCreature, "pizzaboxcreature");
+
 class PizzaBoxCreature : public Entity {};
 
 }  // namespace vt

@@ -5,6 +5,8 @@
 
 namespace vt {
 
+VT_KIND(kPlusNumber, "plusnumber");
+
 class PlusNumber : public Entity {
 public:
     void on_create() override;

@@ -5,6 +5,8 @@
 
 namespace vt {
 
+VT_KIND(kTitleCreature, "titlecreature");
+
 class TitleCreature : public Entity {
 public:
     void on_create() override { image_speed = 0.25; }

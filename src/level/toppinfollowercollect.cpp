@@ -1,6 +1,7 @@
 #include "level/toppinfollowercollect.h"
 
 #include "audio/sound.h"
+#include "enemies/killeffects.h"
 #include "engine/world.h"
 #include "level/followerparent.h"
 #include "player/player.h"

@@ -6,6 +6,8 @@
 
 namespace vt {
 
+VT_KIND(kToppinFollowerCollect, "toppinfollowercollect");
+
 struct Sprite;
 
 class ToppinFollowerCollect : public Entity {

@@ -1,6 +1,7 @@
 #include "level/tutorialskip.h"
 
 #include "engine/world.h"
+#include "level/pizzaboxcreature.h"
 
 namespace vt {
 namespace {

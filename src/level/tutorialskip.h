@@ -8,6 +8,8 @@
 
 namespace vt {
 
+VT_KIND(kTutorialSkip, "tutorialskip");
+
 class TutorialSkip : public Entity {
 public:
     // Ten seconds of creatures, more than a visit to the secret room lasts.

@@ -20,6 +20,8 @@
 
 namespace vt {
 
+VT_KIND(kAsyncDialog, "async_dialog");
+
 struct Font;
 
 int show_login_dialog(const std::string& username, const std::string& password);

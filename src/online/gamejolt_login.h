@@ -10,6 +10,10 @@
 
 namespace vt {
 
+VT_KIND(kClickableButton, "clickable_button");
+VT_KIND(kGameJoltLogIn, "gamejoltLogIn");
+VT_KIND(kGameJoltUser, "GameJolt_User");
+
 // A sprite that can be clicked: it brightens and grows a little under the
 // mouse, shrinks while held, and clicks when the button is let go over it.
 // Its frame is left to the kinds built on it.

@@ -5,9 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/entity.h"
 #include "engine/real.h"
 
 namespace vt {
+
+VT_KIND(kTrophies, "trophies");
 
 struct Sprite;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/world.h"
+#include "physics/solids.h"
 
 namespace vt {
 

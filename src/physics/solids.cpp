@@ -3,6 +3,7 @@
 // level editor. A rectangle drawn in a map is scaled to fill itself, so one
 // entity can cover a whole floor or a long slope.
 #include "engine/entity.h"
+#include "physics/solids.h"
 
 namespace vt {
 namespace {

@@ -2,6 +2,7 @@
 // bounce out of it.
 #include "audio/sound.h"
 #include "engine/world.h"
+#include "level/destroyables.h"
 #include "player/effects.h"
 #include "player/player.h"
 #include "player/tuning.h"

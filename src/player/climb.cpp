@@ -1,5 +1,7 @@
 // Ladders and stairs, and the climb back into the room after a fall out of it.
 #include "engine/world.h"
+#include "physics/solids.h"
+#include "player/ladder.h"
 #include "player/player.h"
 #include "player/tuning.h"
 

@@ -2,6 +2,9 @@
 #include "audio/sound.h"
 #include "engine/draw.h"
 #include "engine/world.h"
+#include "level/destroyables.h"
+#include "physics/solids.h"
+#include "player/ladder.h"
 #include "player/player.h"
 #include "player/tuning.h"
 

@@ -1,6 +1,8 @@
 // Death: the body is thrown up, bounces off walls, slides to a stop, and the
 // run restarts 150 steps after it first lands (alarm 1).
 #include "engine/world.h"
+#include "level/hallway.h"
+#include "physics/solids.h"
 #include "player/player.h"
 #include "player/tuning.h"
 

@@ -1,6 +1,7 @@
 // Arrival markers: where a player coming through a door with the same letter
 // appears. Seen only in the level editor.
 #include "engine/entity.h"
+#include "player/doormarkers.h"
 
 namespace vt {
 namespace {

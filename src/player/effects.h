@@ -5,6 +5,11 @@
 
 namespace vt {
 
+VT_KIND(kWalkCloud, "walkcloud");
+VT_KIND(kDashCloud, "dashcloud");
+VT_KIND(kTrail, "trail");
+VT_KIND(kBodySlamEffect, "bodyslameffect");
+
 // A puff of dust under the feet; also the jump smoke with another sprite.
 class WalkCloud : public Entity {
 public:

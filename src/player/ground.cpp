@@ -2,6 +2,8 @@
 // knock-back.
 #include "audio/sound.h"
 #include "engine/world.h"
+#include "level/destroyables.h"
+#include "physics/solids.h"
 #include "player/player.h"
 #include "player/tuning.h"
 

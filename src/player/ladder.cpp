@@ -1,6 +1,8 @@
 // Ladders and stairs. A player standing on the platform at a ladder's top
 // enters it by pressing down; stairs are only ever entered from the side.
 #include "engine/world.h"
+#include "physics/solids.h"
+#include "player/ladder.h"
 #include "player/player.h"
 
 namespace vt {

@@ -1,6 +1,8 @@
 // Movement rules that several player states share.
 #include "audio/sound.h"
 #include "engine/world.h"
+#include "physics/solids.h"
+#include "player/effects.h"
 #include "player/player.h"
 #include "player/tuning.h"
 

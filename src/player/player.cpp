@@ -6,8 +6,13 @@
 
 #include "audio/sound.h"
 #include "display/camera.h"
+#include "display/tutorialsign.h"
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "level/door.h"
+#include "level/followerparent.h"
+#include "player/doormarkers.h"
+#include "player/effects.h"
 #include "world/flow.h"
 #include "world/hooks.h"
 #include "world/rooms.h"

@@ -13,6 +13,9 @@
 
 namespace vt {
 
+VT_KIND(kPlayer, "player");
+VT_KIND(kPlayer1, "player1");
+
 // The player's states. The trace and the state table (stateswitch) use the
 // numbers, so they are fixed.
 enum class PlayerState : std::int32_t {

@@ -1,5 +1,6 @@
 // The slap: alternating hands, walking, standing or in the air.
 #include "engine/world.h"
+#include "player/effects.h"
 #include "player/player.h"
 #include "player/tuning.h"
 

@@ -5,6 +5,8 @@
 
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "frontend/audioconfig.h"
+#include "frontend/keyconfig.h"
 #include "frontend/options.h"
 #include "frontend/pause.h"
 #include "world/rooms.h"

@@ -17,6 +17,8 @@
 
 namespace vt {
 
+VT_KIND(kTouchOverlay, "touch_overlay");
+
 // Key codes the overlay presses or watches.
 namespace touch_code {
 inline constexpr int kJump = key::kZ;
