@@ -72,7 +72,7 @@ wrong_type|prop(o[4], "frankposx", "string", "far")|object 4 (frankposchange): '
 not_whole|prop(o[3], "text_width", "int", 1)|object 3 (door): door has no setting 'text_width'
 flag_type|prop(o[4], "removefrank", "int", 7)|'removefrank' must be true or false (or 0 or 1), not 7
 missing_room|prop(o[3], "targetRoom", "string", "PP_9")|object 3 (door): 'targetRoom' names room 'PP_9', which does not exist
-no_marker|prop(o[3], "targetDoor", "string", "D")|object 3 (door): sends the player to door D of 'PP_1', which has no doorD marker
+no_marker|prop(o[3], "targetRoom", "string", "check_1"); prop(o[3], "targetDoor", "string", "D")|object 3 (door): sends the player to door D of 'check_1', which has no doorD marker
 bad_letter|prop(o[3], "targetDoor", "string", "E")|'targetDoor' must be a door letter (A, B, C, D or F), not 'E'
 missing_sprite|prop(o[5], "debrisspr", "string", "spr_nope")|object 5 (secretdestroyable): 'debrisspr' names sprite 'spr_nope', which is not in the asset manifest
 map_rule|prop(m, "clock", "string", "sometimes")|map: 'clock' must be one of none, start, stop, glitch, not 'sometimes'
@@ -97,6 +97,7 @@ mkdir -p "$work/mod_five/rooms"
 mutate "$work/mod_five/rooms/check_1.tmj" '
 o[1]["type"] = "wal"
 prop(o[4], "frankposx", "string", "far")
+prop(o[3], "targetRoom", "string", "check_1")
 prop(o[3], "targetDoor", "string", "D")
 prop(o[5], "debrisspr", "string", "spr_nope")'
 "$game" --check "$work/mod_five" --game-data "$src/data" >"$work/five.txt" 2>&1

@@ -122,10 +122,10 @@ void Harness::feed_input() {
     if (std::exchange(lose_focus_, false)) in.notify_focus_lost();
 }
 
-void Harness::step(int n) {
+void Harness::step(int n, bool draw) {
     for (int i = 0; i < n; ++i) {
         feed_input();
-        world_->step();
+        world_->step(draw);
         platform_->clock().on_step();
         platform_->audio().update(1.0 / 60.0);
     }

@@ -50,8 +50,9 @@ public:
     // Creates the game's start-up controllers (camera first, then player, ...)
     // unless `controllers` is false, then enters `room`.
     void start(const std::string& room, bool controllers = true);
-    // Runs whole steps (input is sampled by the game as usual).
-    void step(int n = 1);
+    // Runs whole steps (input is sampled by the game as usual); with `draw`
+    // false their pictures are left undrawn, as in a pass catching up.
+    void step(int n = 1, bool draw = true);
     // Keyboard codes held from now on (replacing what was held).
     void hold(std::initializer_list<int> codes);
     void release_all() { hold({}); }

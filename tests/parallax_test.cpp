@@ -15,6 +15,7 @@
 #include "engine/room.h"
 #include "engine/world.h"
 #include "harness.h"
+#include "minimap_rects.h"
 #include "player/player.h"
 #include "world/runstate.h"
 
@@ -112,16 +113,7 @@ TEST(ParallaxRooms, ShippedBackgroundLayersCarryTheScrollersNames) {
 // 1000 x 600 (cells of 25): a floor, a slope and a platform, a breakable
 // block, a wall from (100, 200) to (131, 231), and two walls side by side
 // from (300, 100) to (363, 131).
-// What the map draws in one overlay pass: its rectangles, in order.
-std::vector<RectRecorder::Rect> panel_rects(test::Harness& h, Minimap* map) {
-    RectRecorder rec;
-    Draw& d = h.world().draw();
-    d.set_renderer(&rec);
-    d.begin_gui();
-    map->draw_panel();
-    d.set_renderer(&h.platform().renderer());
-    return rec.rects;
-}
+std::vector<RectRecorder::Rect> panel_rects(test::Harness& h, Minimap* map) { return test::minimap_rects(h, *map); }
 
 class MinimapTest : public ::testing::Test {
 protected:
@@ -180,13 +172,7 @@ TEST_F(MinimapTest, MapOfAThousandBySixHundredRoomIsAHundredBySixty) {
 // (frame included), keeps to the art's grid and never lies on the player.
 TEST(MinimapSize, ABigRoomIsDrawnSmallAndFadesOverThePlayer) {
     test::Harness h;
-    std::vector<std::string> rows(40, std::string(200, '.'));  // 6400 x 1280
-    rows[37][12] = 'A';
-    rows[39] = std::string(200, '#');
-    h.add_ascii_room("butcher_3", rows);
-    h.add_object("butcher_3", "minimap", 0, 0);
-    h.start("butcher_3");
-    h.step(3);
+    test::start_wide_minimap_room(h);
     auto* map = h.world().find_as<Minimap>(kMinimap);
     ASSERT_NE(map, nullptr);
     auto draw = [&] { return panel_rects(h, map); };
@@ -205,18 +191,21 @@ TEST(MinimapSize, ABigRoomIsDrawnSmallAndFadesOverThePlayer) {
     EXPECT_LT(shown, 1);
 
     // The player walks in under the map (top left of the view is the room's):
-    // within a few frames it has faded well down, and comes back once clear.
+    // within a few steps it has faded well down, and comes back once clear.
+    // It fades by the steps it is shown, not by how often it is drawn.
     Player* p = the_player();
     ASSERT_NE(p, nullptr);
     const View& v = h.world().view();
     for (int i = 0; i < 20; ++i) {
         p->x = v.x + (x1 + x2) / 2;
         p->y = v.y + (y1 + y2) / 2;
-        rects = draw();
+        map->fade();
     }
+    rects = draw();
     EXPECT_LT(rects[0].alpha, shown / 2);
     p->y = v.y + 400;
-    for (int i = 0; i < 20; ++i) rects = draw();
+    for (int i = 0; i < 20; ++i) map->fade();
+    rects = draw();
     EXPECT_DOUBLE_EQ(rects[0].alpha, shown);
 }
 

@@ -14,16 +14,19 @@ constexpr int kMaxScale = 16;
 // Where the help's descriptions begin, past "  " and the option's name.
 constexpr std::size_t kHelpColumn = 20;
 
-// Sets the option from its value (nullptr for a switch); a fault comes back
-// as the text to show, else "".
+// A number's option checks its value; a fault comes back as the text to
+// show, else "".
 using Setter = std::string (*)(LaunchOptions& o, const std::string& name, const char* value);
 
+// What an option sets: one of a switch, a text, a list it adds to, or a
+// value it checks.
 struct Option {
     OptionInfo info;
-    const char* needs;  // what a missing value is called; nullptr for a switch
-    Setter set;
-    // --check takes every word up to the next option, and may take none.
-    bool takes_words = false;
+    const char* needs = nullptr;  // what a missing value is called; none for a switch
+    bool LaunchOptions::*flag = nullptr;
+    std::string LaunchOptions::*text = nullptr;
+    std::vector<std::string> LaunchOptions::*list = nullptr;
+    Setter set = nullptr;
 };
 
 // A whole number in [lo, hi], all of the text.
@@ -39,69 +42,59 @@ std::string whole(const std::string& name, const char* text, Int lo, Int hi, Int
     return "";
 }
 
+using O = LaunchOptions;
+
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
-        {{"--headless", "", "run without window or sound device, as fast as possible"}, nullptr,
-         [](LaunchOptions& o, const std::string&, const char*) { o.headless = true; return std::string(); }},
-        {{"--room", "NAME", "enter room NAME instead of Init (or the room of a map file)"}, "a room name",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.room = v; return std::string(); }},
-        {{"--door", "L", "arrival door letter in that room (default A)"}, "a door letter",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.door = v; return std::string(); }},
-        {{"--map", "FILE", "load a Tiled map as an extra room (repeatable)"}, "a file",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.maps.push_back(v); return std::string(); }},
-        {{"--steps", "N", "run N steps, then exit"}, "a number",
-         [](LaunchOptions& o, const std::string& n, const char* v) {
-             return whole<std::int64_t>(n, v, 0, kMaxSteps, o.steps);
-         }},
-        {{"--inputs", "FILE", "play the input script FILE (headless, or replayed in a window)"}, "a file",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.inputs = v; return std::string(); }},
-        {{"--record", "FILE", "record what the devices held to FILE (also headless, with --inputs)"}, "a file",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.record = v; return std::string(); }},
-        {{"--replay", "FILE", "play the input script FILE in the window"}, "a file",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.replay = v; return std::string(); }},
-        {{"--seed", "N", "seed of the random numbers (default 1)"}, "a number",
-         [](LaunchOptions& o, const std::string& n, const char* v) {
+        {.info = {"--headless", "", "run without window or sound device, as fast as possible"}, .flag = &O::headless},
+        {.info = {"--room", "NAME", "enter room NAME instead of Init (or the room of a map file)"},
+         .needs = "a room name", .text = &O::room},
+        {.info = {"--door", "L", "arrival door letter in that room (default A)"}, .needs = "a door letter",
+         .text = &O::door},
+        {.info = {"--map", "FILE", "load a Tiled map as an extra room (repeatable)"}, .needs = "a file",
+         .list = &O::maps},
+        {.info = {"--steps", "N", "run N steps, then exit"}, .needs = "a number",
+         .set = [](O& o, const std::string& n, const char* v) { return whole<std::int64_t>(n, v, 0, kMaxSteps, o.steps); }},
+        {.info = {"--inputs", "FILE", "play the input script FILE (headless, or replayed in a window)"},
+         .needs = "a file", .text = &O::inputs},
+        {.info = {"--record", "FILE", "record what the devices held to FILE (also headless, with --inputs)"},
+         .needs = "a file", .text = &O::record},
+        {.info = {"--replay", "FILE", "play the input script FILE in the window"}, .needs = "a file",
+         .text = &O::replay},
+        {.info = {"--seed", "N", "seed of the random numbers (default 1)"}, .needs = "a number",
+         .set = [](O& o, const std::string& n, const char* v) {
              std::string err = whole<std::uint64_t>(n, v, 0, UINT64_MAX, o.seed);
              o.seed_given = err.empty();
              return err;
          }},
-        {{"--data-dir", "DIR", "folder of the settings files"}, "a folder",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.data_dir = v; return std::string(); }},
-        {{"--game-data", "DIR", "folder of the game's rooms, pictures and sounds"}, "a folder",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.game_data = v; return std::string(); }},
-        {{"--trace", "FILE", "write one JSON object per step (JSON Lines)"}, "a file",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.trace = v; return std::string(); }},
-        {{"--dump", "FILE", "write the same object once, at the end"}, "a file",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.dump = v; return std::string(); }},
-        {{"--screenshot", "FILE", "save the canvas as PNG after the last step"}, "a file",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.screenshot = v; return std::string(); }},
-        {{"--audio-out", "FILE", "write what the game plays as a WAV file (headless)"}, "a file",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.audio_out = v; return std::string(); }},
-        {{"--audio-stems", "", "beside it, the music and the effects alone (.music.wav, .sfx.wav)"}, nullptr,
-         [](LaunchOptions& o, const std::string&, const char*) { o.audio_stems = true; return std::string(); }},
-        {{"--software", "", "use the software renderer"}, nullptr,
-         [](LaunchOptions& o, const std::string&, const char*) { o.software = true; return std::string(); }},
-        {{"--scale", "N", "window size as a multiple of 960x540"}, "a number",
-         [](LaunchOptions& o, const std::string& n, const char* v) { return whole<int>(n, v, 1, kMaxScale, o.scale); }},
-        {{"--touch-controls", "", "show the on-screen joystick and buttons on any system"}, nullptr,
-         [](LaunchOptions& o, const std::string&, const char*) { o.touch_controls = true; return std::string(); }},
-        {{"--mod", "DIR", "lay a mod's folder (manifest/, rooms/, pictures) over the game's data"}, "a folder",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.mods.push_back(v); return std::string(); }},
-        {{"--check", "[DIR|FILE...]", "check a data or mod folder, or maps, and name every fault"}, nullptr,
-         [](LaunchOptions& o, const std::string&, const char* v) {
-             o.check = true;
-             if (v) o.check_targets.push_back(v);
-             return std::string();
-         },
-         true},
-        {{"--watch", "", "reload rooms and pictures when their files change (window)"}, nullptr,
-         [](LaunchOptions& o, const std::string&, const char*) { o.watch = true; return std::string(); }},
-        {{"--list-kinds", "", "print what maps may place and set, as JSON"}, nullptr,
-         [](LaunchOptions& o, const std::string&, const char*) { o.list_kinds = true; return std::string(); }},
-        {{"--verify", "FILE", "replay a speedrun file headless; exit 0 only if its time matches"}, "a run file",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.verify = v; return std::string(); }},
-        {{"--lss", "FILE", "with --verify, also write the run's splits as a LiveSplit file"}, "a file",
-         [](LaunchOptions& o, const std::string&, const char* v) { o.lss = v; return std::string(); }},
+        {.info = {"--data-dir", "DIR", "folder of the settings files"}, .needs = "a folder", .text = &O::data_dir},
+        {.info = {"--game-data", "DIR", "folder of the game's rooms, pictures and sounds"}, .needs = "a folder",
+         .text = &O::game_data},
+        {.info = {"--trace", "FILE", "write one JSON object per step (JSON Lines)"}, .needs = "a file",
+         .text = &O::trace},
+        {.info = {"--dump", "FILE", "write the same object once, at the end"}, .needs = "a file", .text = &O::dump},
+        {.info = {"--screenshot", "FILE", "save the canvas as PNG after the last step"}, .needs = "a file",
+         .text = &O::screenshot},
+        {.info = {"--audio-out", "FILE", "write what the game plays as a WAV file (headless)"}, .needs = "a file",
+         .text = &O::audio_out},
+        {.info = {"--audio-stems", "", "beside it, the music and the effects alone (.music.wav, .sfx.wav)"},
+         .flag = &O::audio_stems},
+        {.info = {"--software", "", "use the software renderer"}, .flag = &O::software},
+        {.info = {"--scale", "N", "window size as a multiple of 960x540"}, .needs = "a number",
+         .set = [](O& o, const std::string& n, const char* v) { return whole<int>(n, v, 1, kMaxScale, o.scale); }},
+        {.info = {"--touch-controls", "", "show the on-screen joystick and buttons on any system"},
+         .flag = &O::touch_controls},
+        {.info = {"--mod", "DIR", "lay a mod's folder (manifest/, rooms/, pictures) over the game's data"},
+         .needs = "a folder", .list = &O::mods},
+        // Takes every word up to the next option, and may take none.
+        {.info = {"--check", "[DIR|FILE...]", "check a data or mod folder, or maps, and name every fault"},
+         .flag = &O::check, .list = &O::check_targets},
+        {.info = {"--watch", "", "reload rooms and pictures when their files change (window)"}, .flag = &O::watch},
+        {.info = {"--list-kinds", "", "print what maps may place and set, as JSON"}, .flag = &O::list_kinds},
+        {.info = {"--verify", "FILE", "replay a speedrun file headless; exit 0 only if its time matches"},
+         .needs = "a run file", .text = &O::verify},
+        {.info = {"--lss", "FILE", "with --verify, also write the run's splits as a LiveSplit file"},
+         .needs = "a file", .text = &O::lss},
     };
     return table;
 }
@@ -150,18 +143,18 @@ ParsedArgs parse_args(int argc, const char* const* argv, LaunchOptions& o) {
             r.err += usage_text();
             return r;
         }
-        if (opt->takes_words) {
-            opt->set(o, a, nullptr);
-            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) opt->set(o, a, argv[++i]);
+        if (opt->flag) {
+            o.*(opt->flag) = true;
+            // A switch with a list (--check) takes the words up to the next option.
+            if (opt->list)
+                while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) (o.*(opt->list)).push_back(argv[++i]);
             continue;
         }
-        const char* value = nullptr;
-        if (opt->needs) {
-            if (i + 1 >= argc) return fail(a + " needs " + opt->needs);
-            value = argv[++i];
-        }
-        const std::string err = opt->set(o, a, value);
-        if (!err.empty()) return fail(err);
+        if (i + 1 >= argc) return fail(a + " needs " + opt->needs);
+        const char* value = argv[++i];
+        if (opt->text) o.*(opt->text) = value;
+        else if (opt->list) (o.*(opt->list)).push_back(value);
+        else if (const std::string err = opt->set(o, a, value); !err.empty()) return fail(err);
     }
     return r;
 }

@@ -363,10 +363,9 @@ int Game::open_outputs() {
     if (last_frame_only_ && opt_.steps != 1) plat_->renderer().set_drawing(false);
     last_drawn_ = !last_frame_only_;
     // The page paces the passes; a step is taken at the refresh closest to
-    // when it is due, so a 60 Hz display shows every step once. Every step
-    // draws its picture, though the page shows only the last of a pass: on a
-    // slow GPU catching up five at once only makes the next frame later
-    // still, so there the game slows down instead.
+    // when it is due, so a 60 Hz display shows every step once. A page
+    // catches up two steps at most: where a frame is slow to draw, the game
+    // slows down rather than lurch.
     pacer_ = in_browser_ ? StepPacer(2.0, 4.0) : StepPacer(5.0, 0.0);
     pacer_.start(plat_->clock().now_ms());
     // A page cannot close itself: there the game's end shows a card and
@@ -430,8 +429,8 @@ bool Game::wait_frame(const std::string& room) {
     return true;
 }
 
-// One step of the game; false once it is over.
-bool Game::step(bool /*draw*/) {
+// One step of the game, drawn or not; false once it is over.
+bool Game::step(bool draw) {
     World& w = *world_;
     auto& in = plat_->input();
     in.begin_step();
@@ -440,11 +439,15 @@ bool Game::step(bool /*draw*/) {
     // Always kept (a few bytes a second): a speedrun's file holds the inputs
     // from the first step.
     recorder_.capture(in);
-    if (last_frame_only_ && opt_.steps >= 0 && done_ + 1 >= opt_.steps) {
+    const bool final_step = opt_.steps >= 0 && done_ + 1 >= opt_.steps;
+    if (last_frame_only_ && final_step) {
         plat_->renderer().set_drawing(true);
         last_drawn_ = true;
     }
-    w.step();
+    // The run's last step is drawn, for its screenshot.
+    draw = draw || final_step;
+    if (!last_frame_only_) last_drawn_ = draw;
+    w.step(draw);
     plat_->clock().on_step();
     plat_->audio().update(1.0 / 60.0);
     speedrun_->after_step(w, recorder_);
@@ -478,7 +481,9 @@ bool Game::pass() {
     if (watcher_) watcher_->poll();
     // A room asked for in this pass whose data is still coming waits for the next.
     auto may_step = [&] { return !(streaming_ && w.room_change_pending() && !room_ready(w.pending_room())); };
-    if (!run_due_steps(pacer_, due, true, may_step, [this](bool draw) { return step(draw); })) return false;
+    // A trace holds every step's texts, so each step of a traced run draws.
+    const bool draw_each = trace_.is_open();
+    if (!run_due_steps(pacer_, due, draw_each, may_step, [this](bool draw) { return step(draw); })) return false;
     return opt_.steps != 0;
 }
 

@@ -163,6 +163,13 @@ void Camera::draw_death_fade() {
     if (a > 0) world().draw().rectangle_color(0, 0, platform::kCanvasW, platform::kCanvasH, c_black, a);
 }
 
+// The heads-up display shows the minimap (see draw_hud) in these rooms.
+void Camera::on_shown() {
+    const RoomRules& rules = room_rules();
+    if (rules.no_overlay || rules.fixed_view) return;
+    if (Minimap* map = world().find_as<Minimap>(kMinimap)) map->fade();
+}
+
 void Camera::on_draw_gui() {
     draw_hud();
     draw_death_fade();

@@ -39,6 +39,7 @@ public:
     void on_room_start() override;
     void on_draw() override;
     void on_draw_gui() override;
+    void on_shown() override;
 
 private:
     void advance_plate();

@@ -86,6 +86,13 @@ void DialogBox::on_cleanup() {
     if (p != nullptr && p->in_state(PlayerState::frozen)) release_player();
 }
 
+// The page types out as it is shown.
+void DialogBox::on_shown() {
+    if (showdialog != 1) return;
+    const Real len = static_cast<double>(page().size());
+    if (char_current < len) char_current += char_speed;
+}
+
 void DialogBox::on_draw_gui() {
     World& w = world();
     Draw& d = w.draw();
@@ -102,8 +109,6 @@ void DialogBox::on_draw_gui() {
 
     if (showdialog == 1) {
         const std::string& p = page();
-        const Real len = static_cast<double>(p.size());
-        if (char_current < len) char_current += char_speed;
         const int n = std::clamp(to_int(char_current), 0, static_cast<int>(p.size()));
         d.text(text_x, text_y, p.substr(0, static_cast<size_t>(n)));
     }

@@ -34,6 +34,7 @@ public:
     void on_cleanup() override;
     void on_draw() override {}
     void on_draw_gui() override;
+    void on_shown() override;
 
     // The page being shown (an empty page when the text has none there).
     std::string& page();

@@ -92,20 +92,35 @@ bool Minimap::covers(KindRef kind, int x1, int y1, int x2, int y2) const {
     return false;
 }
 
-void Minimap::draw_panel() {
-    if (noguiroom()) return;
+bool Minimap::spot(Spot& p) const {
+    if (noguiroom()) return false;
     World& w = world();
     const double rw = w.room_width().v, rh = w.room_height().v;
-    if (rw <= 0 || rh <= 0) return;
-    const double s = std::min({scale.v, kDrawnW / rw, kDrawnH / rh});
-    const int mw = grid_up(rw * s), mh = grid_up(rh * s);
-    const int mx = grid_down((kBesidePlateLeft + kGaugeLeft - mw) / 2), my = static_cast<int>(kTop);
-    const int frame = static_cast<int>(kFrame);
+    if (rw <= 0 || rh <= 0) return false;
+    p.s = std::min({scale.v, kDrawnW / rw, kDrawnH / rh});
+    p.w = grid_up(rw * p.s);
+    p.h = grid_up(rh * p.s);
+    p.x = grid_down((kBesidePlateLeft + kGaugeLeft - p.w) / 2);
+    p.y = static_cast<int>(kTop);
+    return true;
+}
 
-    const bool under = covers(kPlayer, mx - frame, my - frame, mx + mw + frame, my + mh + frame) ||
-                       covers(kFrankwurst, mx - frame, my - frame, mx + mw + frame, my + mh + frame);
+void Minimap::fade() {
+    Spot p;
+    if (!spot(p)) return;
+    const int frame = static_cast<int>(kFrame);
+    const bool under = covers(kPlayer, p.x - frame, p.y - frame, p.x + p.w + frame, p.y + p.h + frame) ||
+                       covers(kFrankwurst, p.x - frame, p.y - frame, p.x + p.w + frame, p.y + p.h + frame);
     const double want = under ? kUnder : kShown;
     shown_ = shown_ < want ? std::min(want, shown_ + kFadeStep) : std::max(want, shown_ - kFadeStep);
+}
+
+void Minimap::draw_panel() {
+    Spot p;
+    if (!spot(p)) return;
+    const double s = p.s;
+    const int mw = p.w, mh = p.h, mx = p.x, my = p.y;
+    const int frame = static_cast<int>(kFrame);
     const double a = shown_;
 
     // The score plate's rings round a see-through plum.

@@ -29,8 +29,18 @@ public:
     void on_draw_gui() override {}
     // The frame and the map, as the camera's overlay draws them.
     void draw_panel();
+    // Once a step the map is shown: fades down while it covers the player
+    // or the chaser, back up once clear.
+    void fade();
 
 private:
+    // Where the map sits on the overlay, at `s` canvas pixels a room pixel;
+    // false in a room with no map.
+    struct Spot {
+        int x, y, w, h;
+        double s;
+    };
+    bool spot(Spot& p) const;
     void setup();
     void gather();
     // Whether an entity of the kind lies under the canvas rectangle.

@@ -171,6 +171,10 @@ public:
     virtual void on_collision(Entity& /*other*/) {}  // kinds listed in KindInfo::collides
     virtual void on_draw();                          // default: draw_self()
     virtual void on_draw_gui() {}
+    // Once a step, for an entity that would be drawn, just before drawing,
+    // whether or not the step's picture is drawn: what changes as it is
+    // seen (a fade, text typing out) changes here, never in a draw handler.
+    virtual void on_shown() {}
     virtual void on_mouse_click() {}
     virtual void on_dialog(const DialogAnswer& /*a*/) {}
 

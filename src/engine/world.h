@@ -14,6 +14,7 @@
 // (world_draw.cpp) and the tile-chunk baking (tile_chunks.cpp).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -204,7 +205,9 @@ public:
     // ---- running ----
     // Creates the start-up controllers (through `startup`) then enters `room`.
     void start(const std::string& room, const std::function<void()>& startup);
-    void step();         // one whole step, drawing included
+    // One whole step; `draw` false leaves its picture undrawn (a pass that
+    // catches up draws only its last step), which changes nothing else.
+    void step(bool draw = true);
     void run_logic();    // the step without drawing (benchmarks)
     void render();       // draws the current state
     // Enters the current room again at once, from its room data as it is
@@ -301,6 +304,9 @@ private:
     platform::Platform& platform_;
     Assets& assets_;
     Draw draw_;
+    // Every so many frames the pictures unseen for a while are let go.
+    static constexpr std::uint64_t kEvictEvery = 300;
+    std::uint64_t next_evict_ = kEvictEvery;
     Rng rng_;
     std::map<std::string, RoomData> rooms_;
     std::map<std::string, int> room_index_;

@@ -22,7 +22,10 @@ void World::render() {
     // Pictures unseen for ten seconds give their memory back; they come back
     // from their file when drawn again.
     draw_.next_frame();
-    if (draw_.frame() % 300 == 0) assets_.evict(draw_.frame(), 600);
+    if (draw_.frame() >= next_evict_) {
+        assets_.evict(draw_.frame(), 600);
+        next_evict_ = (draw_.frame() / kEvictEvery + 1) * kEvictEvery;
+    }
     // Pictures decoded ahead go up between frames, a little at a time.
     assets_.upload_ready(1.5);
 }

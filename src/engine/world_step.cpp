@@ -162,9 +162,14 @@ void World::check_outside() {
     }
 }
 
-void World::step() {
+void World::step(bool draw) {
     run_logic();
-    render();
+    // Scenery never changes as it is seen.
+    const size_t n = dynamic_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Entity* e = dynamic_[i]; e->active() && e->visible) e->on_shown();
+    if (draw) render();
+    else draw_.next_frame();
     sweep();
     if (pending_room_.empty()) return;
     if (room_gate_ && !room_gate_(pending_room_)) pending_outside_ = true;

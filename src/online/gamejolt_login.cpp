@@ -177,10 +177,15 @@ void GameJoltUser::fetch_own_record() {
         });
 }
 
+// Slides in once the title has been passed.
+void GameJoltUser::on_shown() {
+    PressStart* t = the_pressstart();
+    if (t && t->lock > 0.5) loginy = lerp(loginy, 35, 0.12);
+}
+
 void GameJoltUser::on_draw() {
     PressStart* t = the_pressstart();
     if (!t || !(t->lock > 0.5)) return;
-    loginy = lerp(loginy, 35, 0.12);
     Draw& d = world().draw();
     d.set_font(&run().font);
     d.set_halign(HAlign::Left);

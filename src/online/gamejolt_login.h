@@ -52,6 +52,7 @@ public:
 
     void on_create() override;
     void on_draw() override;
+    void on_shown() override;
     void on_cleanup() override;
 
 private:
