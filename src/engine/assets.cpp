@@ -757,10 +757,17 @@ bool Assets::load_arrived(double budget_ms, platform::Audio* audio) {
         any = true;
         std::string bytes;
         std::int64_t w = 0, h = 0;
-        if (!platform::read_file(path, bytes) || bytes.size() > static_cast<size_t>(INT_MAX) ||
-            !picture_size(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), w, h) ||
-            !picture_size_fault(w, h).empty()) {
-            std::fprintf(stderr, "vantorra: sprite '%s' (%s): unreadable image\n", s.name.c_str(), s.file.c_str());
+        std::string fault;
+        if (!platform::read_file(path, bytes)) fault = "cannot be read";
+        else if (bytes.size() > static_cast<size_t>(INT_MAX)) fault = "too large";
+        else if (!picture_size(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), w, h))
+            fault = "not a picture this game reads";
+        else fault = picture_size_fault(w, h);
+        if (!fault.empty()) {
+            s.undecodable = true;
+            stand_in_measures(s);
+            report(Fault{"sprite '" + s.name + "' (" + s.file + ")", "",
+                         "unreadable image: " + fault + "; a stand-in is drawn"});
         } else {
             s.encoded = std::move(bytes);
             measure_sprite(s, it->auto_bbox);
