@@ -1,6 +1,6 @@
-// Pictures as modders leave them: the row reader never reads outside the
-// file, hands over each row once and in order, and whatever it reads whole
-// is what the whole-image decoder reads.
+// Pictures as modders leave them: the row reader (libspng) never reads
+// outside the file, hands over each row once and in order, and whatever it
+// reads whole is what the whole-image decoder reads.
 #include <stb/stb_image.h>
 
 #include <cstdint>

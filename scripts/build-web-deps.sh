@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds SDL2 and zlib for WebAssembly from Debian's own source packages into
+# Builds SDL2, zlib and libspng for WebAssembly from Debian's own source packages into
 # a prefix outside the source tree, once per machine, and links the
 # header-only libraries into it. Emscripten's own ports download from the
 # internet, which a build must not depend on.
@@ -11,7 +11,7 @@ set -euo pipefail
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/vantorra"
 prefix="${1:-$cache/web}"
 jobs="${JOBS:-2}"
-stamp="$prefix/.complete-1"
+stamp="$prefix/.complete-2"
 [ -f "$stamp" ] && exit 0
 
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
@@ -56,6 +56,23 @@ if [ ! -f "$prefix/lib/libz.a" ]; then
    cd "$d" && emconfigure ./configure --static --prefix="$prefix" >/dev/null &&
      emmake make -j"$jobs" libz.a >/dev/null &&
      cp libz.a "$prefix/lib/" && cp zlib.h zconf.h "$prefix/include/")
+fi
+
+if [ ! -f "$prefix/lib/libspng.a" ]; then
+  echo "web deps: building libspng"
+  d="$(fetch_source libspng)"
+  b="$cache/spng-build"
+  rm -rf "$b"
+  # Against the zlib above; its SIMD filters are x86 code. Only the static
+  # library is built, though its CMake file cannot be configured without the
+  # shared one.
+  emcmake cmake -Wno-dev -S "$d" -B "$b" -DCMAKE_BUILD_TYPE=Release -DSPNG_SHARED=ON -DSPNG_STATIC=ON \
+    -DBUILD_EXAMPLES=OFF -DENABLE_OPT=OFF -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" >/dev/null
+  cmake --build "$b" -j "$jobs" --target spng_static >/dev/null
+  cp "$b/libspng_static.a" "$prefix/lib/libspng.a"
+  cp "$d/spng/spng.h" "$prefix/include/"
+  rm -rf "$b"
 fi
 
 if [ ! -f "$prefix/lib/libSDL2.a" ]; then

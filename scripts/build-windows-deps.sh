@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows build links into a prefix outside the
 # source tree, once per machine: SDL2, curl (Windows' own TLS), GoogleTest,
-# stb, nlohmann-json and SimpleIni statically, OpenAL Soft as OpenAL32.dll
+# stb, libspng, nlohmann-json and SimpleIni statically, OpenAL Soft as OpenAL32.dll
 # (a DLL also suits its LGPL licence). Sources are Debian's own source
 # packages, fetched through an apt state folder of our own so the machine's
 # apt set-up is left alone. Prints nothing but the prefix on stdout.
@@ -138,6 +138,25 @@ if ! done_stamp stb; then
   stamp stb
 fi
 
+if ! done_stamp spng; then
+  s=$(fetch bookworm libspng)
+  # Against Debian's zlib for MinGW, which the game links too. Its CMake
+  # file cannot be configured without the shared library; only the static
+  # one is built.
+  b=$cache/build/spng; rm -rf "$b"
+  log "building libspng"
+  cmake -S "$s" -B "$b" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -Wno-dev \
+    -DSPNG_SHARED=ON -DSPNG_STATIC=ON -DBUILD_EXAMPLES=OFF >"$b.log" 2>&1 \
+    && cmake --build "$b" -j "$jobs" --target spng_static >>"$b.log" 2>&1 \
+    || { log "building libspng failed; see $b.log"; tail -n 30 "$b.log" >&2; exit 1; }
+  mkdir -p "$prefix/include" "$prefix/lib" "$prefix/share/licenses/libspng"
+  cp "$b/libspng_static.a" "$prefix/lib/libspng.a"
+  cp "$s/spng/spng.h" "$prefix/include/"
+  cp "$s/LICENSE" "$prefix/share/licenses/libspng/"
+  rm -rf "$b"
+  stamp spng
+fi
+
 if ! done_stamp openal; then
   s=$(fetch trixie openal-soft)
   # The DLL carries its own copy of the C++ and thread runtimes.
@@ -151,7 +170,7 @@ fi
 # Debian's copyright file of each source package lists every licence inside
 # it (OpenAL Soft carries fmt and pffft, SDL2 hidapi), beside the upstream one.
 for pair in SDL2:bookworm-libsdl2 curl:bookworm-curl OpenAL-Soft:trixie-openal-soft \
-            nlohmann-json:bookworm-nlohmann-json3 stb:bookworm-libstb; do
+            nlohmann-json:bookworm-nlohmann-json3 stb:bookworm-libstb libspng:bookworm-libspng; do
   d=$(find "$src/${pair#*:}" -mindepth 1 -maxdepth 1 -type d | head -n 1)
   if [ -f "$d/debian/copyright" ]; then cp "$d/debian/copyright" "$prefix/share/licenses/${pair%%:*}/copyright"; fi
 done

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev nlohmann-json3-dev zlib1g-dev libstb-dev libsimpleini-dev libicu-dev libopenal-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libspng-dev
   libgtest-dev libbenchmark-dev
   python3-numpy python3-scipy vorbis-tools
 )

@@ -15,11 +15,11 @@ for f in index.html page.js page.css data.js vantorra.js vantorra.wasm vantorra.
 done
 # The licence, the notices and the full licence texts of the libraries
 # compiled into the page, from their Debian packages' copyright files (the
-# browser's SDL2 and zlib are built from those packages' sources).
+# browser's SDL2, zlib and libspng are built from those packages' sources).
 notes=$(mktemp -d)
 trap 'rm -rf "$notes"' EXIT
 cp LICENSE NOTICES "$notes/"
-for pair in SDL2:libsdl2-dev zlib:zlib1g stb:libstb-dev nlohmann-json:nlohmann-json3-dev \
+for pair in SDL2:libsdl2-dev zlib:zlib1g libspng:libspng-dev stb:libstb-dev nlohmann-json:nlohmann-json3-dev \
             SimpleIni:libsimpleini-dev Emscripten:emscripten; do
     f=/usr/share/doc/${pair#*:}/copyright
     [ -f "$f" ] || { echo "make-dist: $f is missing (install ${pair#*:})"; exit 1; }

@@ -51,6 +51,17 @@ MAP
 expect 0 "mod.tmj: door 7 leads to 'Nowhere', which does not exist; it stays shut" \
     "${h[@]}" --map "$work/mod.tmj" --room mod_room --steps 2
 
+# A picture of the game's own claiming more than a picture may be is named,
+# drawn as the stand-in, and the game plays on.
+cp -r "$src/data" "$work/data"
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x4e\x20\0\0\0\x14\x08\x06\0\0\0\0\0\0\0' \
+    > "$work/data/sprites/chars/player/spr_player_idle.png"
+expect 0 "sprite 'spr_player_idle' (sprites/chars/player/spr_player_idle.png)" \
+    "$game" --headless --game-data "$work/data" --data-dir "$work/save" --room PP_2 --steps 30
+expect 0 "the picture is 20000x20; a picture may be at most 16384 pixels a side" \
+    "$game" --headless --game-data "$work/data" --data-dir "$work/save" --room PP_2 --steps 30
+rm -rf "$work/data"
+
 # What follows names devices, pipes and folders of this machine; the Windows
 # build, run here through its Wine wrapper, has none of them.
 case "$game" in

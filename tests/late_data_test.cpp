@@ -9,6 +9,7 @@
 
 #include "app/late_rooms.h"
 #include "engine/assets.h"
+#include "engine/diagnostics.h"
 #include "engine/entity.h"
 #include "engine/world.h"
 #include "harness.h"
@@ -101,6 +102,41 @@ TEST_F(LateData, PicturesAndSoundsAreKnownBeforeTheirFilesAndReadWhenTheyLand) {
     EXPECT_EQ(a.sound("mus_late")->id, id);
     EXPECT_FALSE(audio.is_playing(voice));
     EXPECT_NEAR(audio.length(id), 0.1, 1e-9);
+}
+
+// A file that lands but claims more than a picture may be, or is none, is
+// named and drawn as the stand-in, like one there from the start.
+TEST_F(LateData, APictureThatLandsTooLargeOrBrokenIsTheStandIn) {
+    struct Case {
+        const char* what;
+        std::string file, says;
+    } cases[] = {
+        {"20000 pixels wide",
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x4e\x20\0\0\0\x14\x08\x06\0\0\0\0\0\0\0", 33),
+         "20000x20"},
+        {"not a picture", "<html>not found</html>", "not a picture"},
+    };
+    write("manifest/m.json", R"({"sprites": {"spr_late": {"file": "s/late.png", "width": 8, "height": 8}}})");
+    for (const Case& c : cases) {
+        fs::remove(dir_ / "s" / "late.png");
+        QuietReports quiet;
+        take_reports();
+        Assets a;
+        a.set_late_files(true);
+        a.load(dir_.string(), nullptr, nullptr);
+        write("s/late.png", c.file);
+        EXPECT_FALSE(a.load_arrived(1e9, nullptr)) << c.what;
+        EXPECT_EQ(a.files_to_come(), 0u) << c.what;
+        const Sprite* s = a.sprite("spr_late");
+        ASSERT_NE(s, nullptr) << c.what;
+        EXPECT_TRUE(s->undecodable) << c.what;
+        EXPECT_EQ(s->opaque_last, std::vector<short>{7}) << c.what;
+        bool named = false;
+        for (const Fault& f : take_reports())
+            named |= f.line().find("s/late.png") != std::string::npos && f.line().find(c.says) != std::string::npos &&
+                     f.line().find("stand-in") != std::string::npos;
+        EXPECT_TRUE(named) << c.what;
+    }
 }
 
 TEST_F(LateData, ARoomNeedsItsPartsAndTheListSaysWhich) {

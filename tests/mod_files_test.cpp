@@ -2,6 +2,7 @@
 // they hold, the game gives a message naming the file and goes on bounded
 // in time and memory, or refuses the file.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <array>
 #include <chrono>
@@ -358,6 +359,95 @@ TEST(ModPictures, HugePicturesAndEntriesAreRefusedFromTheirHeaders) {
             },
             why);
         EXPECT_TRUE(ok) << c.what << ": " << why;
+    }
+}
+
+// A PNG of w x h transparent pixels whose compressed data goes on far past
+// them: `extra_mb` megabytes more zeros, a few hundred bytes each in the file.
+std::string png_bomb(std::uint32_t w, std::uint32_t h, int extra_mb) {
+    auto chunk = [](std::string& out, const char* type, const std::string& body) {
+        out += be32(std::uint32_t(body.size()));
+        const std::string typed = type + body;
+        out += typed;
+        out += be32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+    };
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    chunk(out, "IHDR", be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5));
+    z_stream z{};
+    deflateInit(&z, 9);
+    const std::string zeros(std::size_t(1) << 20, '\0');
+    std::string idat(std::size_t(1) << 16, '\0');
+    const std::uint64_t raw = std::uint64_t(h) * (std::uint64_t(w) * 4 + 1) + (std::uint64_t(extra_mb) << 20);
+    for (std::uint64_t left = raw;;) {
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(left, zeros.size()));
+        left -= n;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = uInt(n);
+        int rc;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(idat.data());
+            z.avail_out = uInt(idat.size());
+            rc = deflate(&z, left ? Z_NO_FLUSH : Z_FINISH);
+            if (z.avail_out < idat.size()) chunk(out, "IDAT", idat.substr(0, idat.size() - z.avail_out));
+        } while (z.avail_out == 0 || (!left && rc != Z_STREAM_END));
+        if (!left) break;
+    }
+    deflateEnd(&z);
+    chunk(out, "IEND", "");
+    return out;
+}
+
+// A picture whose data inflates to a quarter of a gigabyte is read as far as its rows go
+// and no further: in a small, fixed amount of memory and a moment.
+TEST(ModPictures, APictureThatInflatesFarPastItsPixelsCostsOnlyItsPixels) {
+    VT_SKIP_WITHOUT_ADDRESS_LIMIT();
+    const std::string bomb = png_bomb(512, 512, 256);
+    ASSERT_LT(bomb.size(), std::size_t(2) << 20);
+    ModFolder mod(bomb, R"({"file": "pic.png", "width": 512, "height": 512})");
+    std::string why;
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = test::within_memory(
+        128,
+        [&] {
+            Diagnostics faults;
+            Assets assets;
+            assets.load(mod.dir, nullptr, nullptr, &faults);
+            const Sprite* s = assets.sprite("spr_mod");
+            for (const Fault& f : faults.faults()) std::fprintf(stderr, "%s\n", f.line().c_str());
+            // Measured from its pixels: every frame empty.
+            return faults.empty() && s && !s->undecodable && s->opaque_last == std::vector<short>{-1};
+        },
+        why);
+    EXPECT_TRUE(ok) << why;
+    EXPECT_LT(seconds_since(t0), 5.0);
+}
+
+// The game's own data has no one to hand its faults to: a picture there
+// claiming more than a picture may be is named on standard error, and its
+// sprite is kept, drawn as the stand-in, so lookups by name still find it.
+TEST(ModPictures, AnOversizedPictureInTheGameDataIsKeptAsTheStandIn) {
+    struct Case {
+        const char* what;
+        std::string picture, says;
+    } cases[] = {
+        {"a PNG of 20000 x 20", png_header(20000, 20), "20000x20"},
+        {"a PNG of 8192 x 4096", png_header(8192, 4096), "8192x4096"},
+        {"a BMP of 30000 x 30000", bmp_header(30000, 30000), "30000x30000"},
+    };
+    for (const Case& c : cases) {
+        ModFolder data(c.picture, R"({"file": "pic.png", "width": 16, "height": 16, "frames": 2})");
+        QuietReports quiet;
+        take_reports();
+        Assets assets;
+        ASSERT_NO_THROW(assets.load(data.dir, nullptr, nullptr)) << c.what;
+        const auto said = take_reports();
+        EXPECT_TRUE(any_mentions(said, {"spr_mod", "pic.png", c.says, "stand-in"})) << c.what;
+        const Sprite* s = assets.sprite("spr_mod");
+        ASSERT_NE(s, nullptr) << c.what;
+        EXPECT_TRUE(s->undecodable) << c.what;
+        EXPECT_TRUE(s->encoded.empty()) << c.what << ": the file is let go";
+        EXPECT_EQ(s->opaque_last, std::vector<short>(2, 15)) << c.what;
+        EXPECT_NO_THROW(assets.sprite_or_throw("spr_mod")) << c.what;
     }
 }
 

@@ -141,33 +141,89 @@ TEST(PngRows, APaletteWithTransparencyReadsThroughItsColours) {
     EXPECT_EQ(got.rgba[(3 + 2) * 4 + 0], 255);         // and ends red
 }
 
-TEST(PngRows, WhatItDoesNotTakeOrCannotReadIsSaidSo) {
+// Kinds of PNG no encoder of the art writes, put together by hand.
+TEST(PngRows, EveryKindOfPngReadsAsTheWholeImageDecoderReadsIt) {
+    struct Case {
+        const char* what;
+        Bytes png;
+    };
     const Bytes grey_row = {0, 10, 20};
+    // Every checksum wrong, the transparency's among them.
+    Bytes bad_sums = handmade(2, 1, 8, 2, 0, {}, {0, 1, 0, 2, 0, 3}, {0, 1, 2, 3, 4, 5, 6});
+    for (std::size_t at = 8; at + 12 <= bad_sums.size();) {
+        const std::size_t len = std::size_t(bad_sums[at + 2]) << 8 | bad_sums[at + 3];
+        bad_sums[at + 8 + len] ^= 0x5A;
+        at += 12 + len;
+    }
+    const Case cases[] = {
+        {"checksums that do not match", bad_sums},
+        {"interlaced grey", handmade(2, 1, 8, 0, 1, {}, {}, {0, 10, 0, 20})},
+        {"interlaced 9x9 RGB",
+         handmade(9, 9, 8, 2, 1, {}, {},
+                  [] {
+                      // Seven passes, every filter among their rows. Adam7 of a 9x9: pass widths x heights 2x2 1x2 3x1 2x3 5x2 4x5 9x4.
+                      const int passes[7][2] = {{2, 2}, {1, 2}, {3, 1}, {2, 3}, {5, 2}, {4, 5}, {9, 4}};
+                      Bytes raw;
+                      std::uint8_t v = 1;
+                      for (const auto& p : passes)
+                          for (int y = 0; y < p[1]; ++y) {
+                              raw.push_back(std::uint8_t(y % 5));
+                              for (int x = 0; x < p[0] * 3; ++x) raw.push_back(v = std::uint8_t(v * 31 + 7));
+                          }
+                      return raw;
+                  }())},
+        {"16-bit grey", handmade(2, 2, 16, 0, 0, {}, {}, {0, 0x12, 0x34, 0xAB, 0xCD, 0, 0xFF, 0xFF, 0x80, 0x00})},
+        {"grey keyed to a colour", handmade(2, 1, 8, 0, 0, {}, {0, 10}, grey_row)},
+        {"RGB keyed to a colour", handmade(2, 1, 8, 2, 0, {}, {0, 1, 0, 2, 0, 3}, {0, 1, 2, 3, 4, 5, 6})},
+        {"one-bit grey", handmade(9, 1, 1, 0, 0, {}, {}, {0, 0xA5, 0x80})},
+        {"four-bit palette", handmade(3, 1, 4, 3, 0, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {}, {0, 0x12, 0x00})},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        const Bytes want = stb_rgba(c.png, w, h);
+        ASSERT_FALSE(want.empty()) << c.what;
+        const Read got = read(c.png);
+        ASSERT_EQ(got.result, PngRows::Done) << c.what;
+        EXPECT_EQ(got.rows, h) << c.what;
+        EXPECT_TRUE(got.rgba == want) << c.what;
+    }
+}
+
+TEST(PngRows, WhatItCannotReadIsSaidSo) {
     struct Case {
         const char* what;
         Bytes png;
         PngRows want;
+        const char* says;  // part of the reason given
     };
     const Bytes good = encode(16, 16, 4, pattern(16, 16, 4));
     Bytes cut = good;
     cut.resize(good.size() - 40);  // inside the pixel data
-    Bytes bad_filter = handmade(2, 1, 8, 0, 0, {}, {}, {9, 10, 20});
     const Case cases[] = {
-        {"interlaced", handmade(2, 1, 8, 0, 1, {}, {}, grey_row), PngRows::Unsupported},
-        {"16-bit", handmade(1, 1, 16, 0, 0, {}, {}, {0, 1, 2}), PngRows::Unsupported},
-        {"grey keyed to a colour", handmade(2, 1, 8, 0, 0, {}, {0, 10}, grey_row), PngRows::Unsupported},
-        {"cut short", cut, PngRows::Broken},
-        {"unknown filter", bad_filter, PngRows::Broken},
-        {"palette without colours", handmade(2, 1, 8, 3, 0, {}, {}, {0, 0, 0}), PngRows::Broken},
-        {"no pixels after the header", Bytes(good.begin(), good.begin() + 33), PngRows::Broken},
-        {"not a PNG", Bytes(64, 'x'), PngRows::Broken},
-        {"empty", {}, PngRows::Broken},
+        {"cut short", cut, PngRows::Broken, "cut short"},
+        {"unknown filter", handmade(2, 1, 8, 0, 0, {}, {}, {9, 10, 20}), PngRows::Broken, "filter"},
+        {"palette without colours", handmade(2, 1, 8, 3, 0, {}, {}, {0, 0, 0}), PngRows::Broken, ""},
+        {"no pixels after the header", Bytes(good.begin(), good.begin() + 33), PngRows::Broken, "cut short"},
+        {"wider than a picture may be", handmade(16385, 1, 8, 0, 0, {}, {}, {0}), PngRows::Broken, "16385"},
+        {"more pixels than a picture may have", handmade(16384, 16384, 8, 0, 0, {}, {}, {0}), PngRows::Broken,
+         "16384x16384"},
+        {"not a PNG", Bytes(64, 'x'), PngRows::Unsupported, ""},
+        {"empty", {}, PngRows::Unsupported, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(read(c.png).result, c.want) << c.what;
+    for (const Case& c : cases) {
+        std::string why;
+        const PngRows got = read_png_rows(
+            c.png.data(), c.png.size(), [](int, int) { return true; }, [](int, const std::uint8_t*) {}, &why);
+        EXPECT_EQ(got, c.want) << c.what;
+        if (c.want == PngRows::Broken) {
+            EXPECT_FALSE(why.empty()) << c.what;
+            EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
+        }
+    }
 }
 
-// What the row reader leaves goes to the whole-image decoder and still
-// arrives a row at a time; what neither reads is refused.
+// What is not a PNG goes to the whole-image decoder and still arrives a row
+// at a time; what neither reads is refused.
 TEST(PngRows, PicturesTheRowReaderLeavesStillArriveRowByRow) {
     struct Case {
         const char* what;
@@ -175,9 +231,12 @@ TEST(PngRows, PicturesTheRowReaderLeavesStillArriveRowByRow) {
         bool readable;
     };
     const Bytes good = encode(16, 16, 4, pattern(16, 16, 4));
+    // A 2x2 BMP, 24 bits a pixel, bottom row first, rows padded to four bytes.
+    const Bytes bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0,
+                       24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                       255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0};
     const Case cases[] = {
-        {"16-bit grey", handmade(2, 2, 16, 0, 0, {}, {}, {0, 0x12, 0x34, 0xAB, 0xCD, 0, 0xFF, 0xFF, 0x80, 0x00}), true},
-        {"grey keyed to a colour", handmade(2, 1, 8, 0, 0, {}, {0, 10}, {0, 10, 20}), true},
+        {"a BMP", bmp, true},
         {"the row reader's own", good, true},
         {"cut short", Bytes(good.begin(), good.end() - 40), false},
         {"not a picture", Bytes(64, 'x'), false},
@@ -185,6 +244,7 @@ TEST(PngRows, PicturesTheRowReaderLeavesStillArriveRowByRow) {
     for (const Case& c : cases) {
         int w = 0, h = 0, rows = 0, headers = 0;
         Bytes got;
+        std::string why;
         const bool read = read_picture_rows(
             c.png.data(), c.png.size(),
             [&](int iw, int ih) {
@@ -195,13 +255,17 @@ TEST(PngRows, PicturesTheRowReaderLeavesStillArriveRowByRow) {
             [&](int y, const std::uint8_t* px) {
                 EXPECT_EQ(y, rows++) << c.what;
                 std::copy(px, px + std::size_t(w) * 4, got.begin() + std::ptrdiff_t(y) * w * 4);
-            });
+            },
+            &why);
         ASSERT_EQ(read, c.readable) << c.what;
-        if (!read) continue;
+        if (!read) {
+            EXPECT_FALSE(why.empty()) << c.what;
+            continue;
+        }
         int sw = 0, sh = 0;
         EXPECT_TRUE(got == stb_rgba(c.png, sw, sh)) << c.what;
         EXPECT_EQ(rows, sh) << c.what;
-        EXPECT_GE(headers, 1) << c.what;
+        EXPECT_EQ(headers, 1) << c.what;
     }
 }
 

@@ -50,11 +50,29 @@ struct Origin {
     std::string file;      // asset file as written
 };
 
-[[noreturn]] void fail(const Origin& o, const std::string& what) {
+std::string fault_line(const Origin& o, const std::string& what) {
     std::string msg = o.kind + " '" + o.name + "'";
     if (!o.file.empty()) msg += " (" + o.file + ")";
     if (!o.manifest.empty()) msg += " in " + o.manifest;
-    throw AssetError(msg + ": " + what);
+    return msg + ": " + what;
+}
+
+[[noreturn]] void fail(const Origin& o, const std::string& what) {
+    throw AssetError(fault_line(o, what));
+}
+
+// A picture claiming more than a picture may be: its sprite stays, drawn as
+// the stand-in, since the game looks its sprites up by name.
+struct OversizedPicture : AssetError {
+    using AssetError::AssetError;
+};
+
+// The measures of a sprite whose pixels cannot say: every column of every
+// frame counts as opaque.
+void stand_in_measures(Sprite& s) {
+    const std::size_t frames = static_cast<std::size_t>(std::max(0, s.frames));
+    s.opaque_first.assign(frames, 0);
+    s.opaque_last.assign(frames, static_cast<short>(s.width - 1));
 }
 
 int get_int(const json& e, const char* key, int def, const Origin& o, bool required = false) {
@@ -364,7 +382,8 @@ void read_sprite_file(Sprite& s, Manifest& m) {
         const char* why = stbi_failure_reason();
         fail(o, std::string("unreadable image: ") + (why ? why : "not an image"));
     }
-    if (const std::string too_big = picture_size_fault(w, h); !too_big.empty()) fail(o, too_big);
+    if (const std::string too_big = picture_size_fault(w, h); !too_big.empty())
+        throw OversizedPicture(fault_line(o, too_big));
     const int cols = s.columns > 0 ? s.columns : s.frames;
     const int rows = (s.frames + cols - 1) / cols;
     const std::int64_t need_w = static_cast<std::int64_t>(std::min(cols, s.frames)) * s.width;
@@ -408,23 +427,27 @@ bool tiles_even(const Tileset& t) {
 platform::Image load_image(const std::string& path) {
     std::string data;
     if (!platform::read_file(path, data)) throw AssetError(path + ": cannot be read");
-    if (data.size() > static_cast<size_t>(INT_MAX)) throw AssetError(path + ": too large");
-    std::int64_t cw = 0, ch = 0;
-    if (picture_size(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), cw, ch))
-        if (const std::string too_big = picture_size_fault(cw, ch); !too_big.empty())
-            throw AssetError(path + ": " + too_big);
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data.data()),
-                                        static_cast<int>(data.size()), &w, &h, &n, 4);
-    if (!px) {
-        const char* why = stbi_failure_reason();
-        throw AssetError(path + ": " + (why ? why : "not an image"));
-    }
     platform::Image img;
-    img.w = w;
-    img.h = h;
-    img.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(px);
+    std::string why;
+    bool read = false;
+    try {
+        read = read_picture_rows(
+            reinterpret_cast<const std::uint8_t*>(data.data()), data.size(),
+            [&](int w, int h) {
+                img.w = w;
+                img.h = h;
+                img.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+                return true;
+            },
+            [&](int y, const std::uint8_t* rgba) {
+                std::memcpy(&img.rgba[static_cast<size_t>(y) * static_cast<size_t>(img.w) * 4], rgba,
+                            static_cast<size_t>(img.w) * 4);
+            },
+            &why);
+    } catch (const std::bad_alloc&) {
+        why = "more than memory allows";
+    }
+    if (!read) throw AssetError(path + ": " + why);
     return img;
 }
 
@@ -667,7 +690,17 @@ void Assets::load(const std::string& data_dir, platform::Renderer* renderer, pla
             late_sprites_.push_back({name, m.sprite_auto_bbox[name], path});
             return;
         }
-        read_sprite_file(s, m);
+        try {
+            read_sprite_file(s, m);
+        } catch (const OversizedPicture& e) {
+            s.encoded = std::string();
+            s.undecodable = true;
+            stand_in_measures(s);
+            const std::string said = e.what() + std::string("; a stand-in is drawn");
+            if (faults) faults->add(said);
+            else report(Fault{"", "", said});
+            return;
+        }
         s.measure_slot = static_cast<int>(jobs.size());
         jobs.push_back(&s);
         auto_bbox.push_back(m.sprite_auto_bbox[name]);
@@ -724,10 +757,17 @@ bool Assets::load_arrived(double budget_ms, platform::Audio* audio) {
         any = true;
         std::string bytes;
         std::int64_t w = 0, h = 0;
-        if (!platform::read_file(path, bytes) || bytes.size() > static_cast<size_t>(INT_MAX) ||
-            !picture_size(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), w, h) ||
-            !picture_size_fault(w, h).empty()) {
-            std::fprintf(stderr, "vantorra: sprite '%s' (%s): unreadable image\n", s.name.c_str(), s.file.c_str());
+        std::string fault;
+        if (!platform::read_file(path, bytes)) fault = "cannot be read";
+        else if (bytes.size() > static_cast<size_t>(INT_MAX)) fault = "too large";
+        else if (!picture_size(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), w, h))
+            fault = "not a picture this game reads";
+        else fault = picture_size_fault(w, h);
+        if (!fault.empty()) {
+            s.undecodable = true;
+            stand_in_measures(s);
+            report(Fault{"sprite '" + s.name + "' (" + s.file + ")", "",
+                         "unreadable image: " + fault + "; a stand-in is drawn"});
         } else {
             s.encoded = std::move(bytes);
             measure_sprite(s, it->auto_bbox);
@@ -799,14 +839,11 @@ void measure_sprite(Sprite& s, bool auto_bbox) {
     bool even = false, blocks = true;
     std::vector<std::uint8_t> above;
     bool read = false;
+    std::string why;
     try {
     read = read_picture_rows(
         reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(),
         [&](int w, int h) {
-            // Afresh: a second call means the rows start over.
-            std::fill(first.begin(), first.end(), s.width);
-            std::fill(last.begin(), last.end(), -1);
-            box = IRect{s.width, s.height, -1, -1};
             width = w;
             even = w >= 2 && h >= 2 && w % 2 == 0 && h % 2 == 0;
             blocks = even && s.width % 2 == 0 && s.height % 2 == 0;
@@ -859,15 +896,14 @@ void measure_sprite(Sprite& s, bool auto_bbox) {
                     box.bottom = std::max(box.bottom, ly);
                 }
             }
-        });
+        }, &why);
     } catch (const std::exception&) {
-        read = false;  // more than memory allows: as unreadable
+        read = false;
+        why = "more than memory allows";
     }
     if (!read) {
-        // Stand-ins, as the pixels cannot say.
-        s.opaque_first.assign(frames, 0);
-        s.opaque_last.assign(frames, static_cast<short>(s.width - 1));
-        report(Fault{"sprite '" + s.name + "' (" + s.file + ")", "", "unreadable image"});
+        stand_in_measures(s);
+        report(Fault{"sprite '" + s.name + "' (" + s.file + ")", "", "unreadable image: " + why});
         return;
     }
     if (auto_bbox) s.bbox = box.right < 0 ? IRect{0, 0, s.width - 1, s.height - 1} : box;

@@ -101,8 +101,10 @@ public:
 
     // Reads the manifest and every file it names. Throws AssetError naming the
     // asset and file on the first problem; given `faults`, reports every
-    // problem there instead and leaves the entries at fault out. Pixels are
-    // uploaded to the renderer when one is given.
+    // problem there instead and leaves the entries at fault out. A sprite
+    // whose picture claims more than a picture may be is kept either way,
+    // said so and drawn as the stand-in. Pixels are uploaded to the renderer
+    // when one is given.
     void load(const std::string& data_dir, platform::Renderer* renderer, platform::Audio* audio,
               Diagnostics* faults = nullptr);
     // A mod's folder, laid over the data folder by the next load: its

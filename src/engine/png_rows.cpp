@@ -1,12 +1,11 @@
 #include "engine/png_rows.h"
 
+#include <spng.h>
 #include <stb/stb_image.h>
-#include <zlib.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,180 +13,98 @@ namespace vt {
 
 namespace {
 
+const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
 std::uint32_t be32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-// The side the whole-image decoder refuses beyond too.
-constexpr std::uint32_t kMaxSide = 1u << 24;
-
-std::uint8_t paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
-    const int p = int(a) + int(b) - int(c);
-    const int pa = std::abs(p - int(a)), pb = std::abs(p - int(b)), pc = std::abs(p - int(c));
-    if (pa <= pb && pa <= pc) return a;
-    return pb <= pc ? b : c;
+bool is_png(const std::uint8_t* data, std::size_t size) {
+    return data && size >= 8 && std::memcmp(data, kSignature, 8) == 0;
 }
 
-// Undoes a row's filter in place; `prev` is the row above, unfiltered (zeros
-// for the first).
-bool unfilter(std::uint8_t type, std::uint8_t* cur, const std::uint8_t* prev, std::size_t n, std::size_t bpp) {
-    switch (type) {
-        case 0: return true;
-        case 1:
-            for (std::size_t i = bpp; i < n; ++i) cur[i] = std::uint8_t(cur[i] + cur[i - bpp]);
-            return true;
-        case 2:
-            for (std::size_t i = 0; i < n; ++i) cur[i] = std::uint8_t(cur[i] + prev[i]);
-            return true;
-        case 3:
-            for (std::size_t i = 0; i < n; ++i) {
-                const int left = i >= bpp ? cur[i - bpp] : 0;
-                cur[i] = std::uint8_t(cur[i] + ((left + int(prev[i])) >> 1));
-            }
-            return true;
-        case 4:
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::uint8_t left = i >= bpp ? cur[i - bpp] : 0;
-                const std::uint8_t up_left = i >= bpp ? prev[i - bpp] : 0;
-                cur[i] = std::uint8_t(cur[i] + paeth(left, prev[i], up_left));
-            }
-            return true;
-        default: return false;
-    }
-}
+// What a picture's other chunks may cost: text, colour profiles and the
+// like, which the game never reads, inflated from a few bytes to any size.
+constexpr std::size_t kMaxChunkBytes = std::size_t(1) << 20;
+constexpr std::size_t kMaxChunkCacheBytes = std::size_t(8) << 20;
 
-struct Inflater {
-    z_stream z{};
-    bool open = false;
-    Inflater() { open = inflateInit(&z) == Z_OK; }
-    ~Inflater() {
-        if (open) inflateEnd(&z);
-    }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
+struct SpngFree {
+    void operator()(spng_ctx* c) const { spng_ctx_free(c); }
 };
+
+PngRows broken(std::string* why, const std::string& what) {
+    if (why) *why = what;
+    return PngRows::Broken;
+}
+
+// Whether the chunks run past the end of the file, or it stops before their
+// last: libspng calls that an early end of stream, which tells a modder less.
+bool cut_short(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t at = 8; at + 12 <= size;) {
+        const std::uint32_t len = be32(data + at);
+        if (len > size - at - 12) return true;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return false;
+        at += 12 + std::size_t(len);
+    }
+    return true;
+}
+
+PngRows failed(std::string* why, const std::uint8_t* data, std::size_t size, int rc) {
+    return broken(why, cut_short(data, size) ? std::string("the file is cut short") : spng_strerror(rc));
+}
 
 }  // namespace
 
 PngRows read_png_rows(const std::uint8_t* data, std::size_t size,
                       const std::function<bool(int w, int h)>& header,
-                      const std::function<void(int y, const std::uint8_t* rgba)>& row) {
-    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!data || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return PngRows::Broken;
-    std::size_t at = 8;
-    std::uint32_t w = 0, h = 0;
-    std::uint8_t colour = 0;
-    std::size_t channels = 0;
-    std::array<std::uint8_t, 256 * 4> palette{};
-    for (std::size_t i = 0; i < 256; ++i) palette[i * 4 + 3] = 255;
-    std::size_t palette_size = 0;
-    bool have_header = false;
-    std::vector<std::uint8_t> cur, prev, rgba;
-    std::size_t stride = 0, filled = 0;
-    std::uint32_t y = 0;
-    Inflater inf;
-    if (!inf.open) return PngRows::Broken;
-    bool stream_end = false;
-
-    auto convert = [&] {
-        const std::uint8_t* s = cur.data() + 1;
-        std::uint8_t* d = rgba.data();
-        switch (colour) {
-            case 6: std::memcpy(d, s, std::size_t(w) * 4); break;
-            case 2:
-                for (std::uint32_t x = 0; x < w; ++x, s += 3, d += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
-                break;
-            case 0:
-                for (std::uint32_t x = 0; x < w; ++x, ++s, d += 4) d[0] = d[1] = d[2] = s[0], d[3] = 255;
-                break;
-            case 4:
-                for (std::uint32_t x = 0; x < w; ++x, s += 2, d += 4) d[0] = d[1] = d[2] = s[0], d[3] = s[1];
-                break;
-            case 3:
-                for (std::uint32_t x = 0; x < w; ++x, ++s, d += 4) std::memcpy(d, &palette[std::size_t(s[0]) * 4], 4);
-                break;
+                      const std::function<void(int y, const std::uint8_t* rgba)>& row, std::string* why) {
+    if (!is_png(data, size)) return PngRows::Unsupported;
+    // The game's own limits first, in its own words; libspng holds the
+    // sides to them as well.
+    std::int64_t cw = 0, ch = 0;
+    if (picture_size(data, size, cw, ch))
+        if (std::string too_big = picture_size_fault(cw, ch); !too_big.empty()) return broken(why, too_big);
+    std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
+    if (!ctx) return broken(why, "out of memory");
+    spng_ctx* c = ctx.get();
+    spng_set_image_limits(c, kMaxPictureSide, kMaxPictureSide);
+    spng_set_chunk_limits(c, kMaxChunkBytes, kMaxChunkCacheBytes);
+    // Checksums go unchecked, as the whole-image decoder leaves them: a file
+    // reads the same whichever of the two reads it, and a picture a mod's
+    // tools saved slightly wrong still shows.
+    spng_set_crc_action(c, SPNG_CRC_USE, SPNG_CRC_USE);
+    spng_set_png_buffer(c, data, size);
+    spng_ihdr ihdr{};
+    if (const int rc = spng_get_ihdr(c, &ihdr)) return failed(why, data, size, rc);
+    if (std::int64_t(ihdr.width) * ihdr.height > kMaxPicturePixels)
+        return broken(why, picture_size_fault(ihdr.width, ihdr.height));
+    const int w = int(ihdr.width), h = int(ihdr.height);
+    const std::size_t stride = std::size_t(w) * 4;
+    if (!header(w, h)) return broken(why, "refused");
+    if (ihdr.interlace_method == SPNG_INTERLACE_NONE) {
+        int rc = spng_decode_image(c, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+        if (rc) return failed(why, data, size, rc);
+        std::vector<std::uint8_t> line(stride);
+        for (int y = 0; y < h; ++y) {
+            rc = spng_decode_row(c, line.data(), line.size());
+            // The last row comes with the end of the picture; what follows
+            // it (the checksum, later chunks) is not needed.
+            if (rc != 0 && !(rc == SPNG_EOI && y == h - 1)) return failed(why, data, size, rc);
+            row(y, line.data());
         }
-    };
-
-    while (at + 12 <= size) {
-        const std::uint32_t len = be32(data + at);
-        const std::uint8_t* type = data + at + 4;
-        if (len > size - at - 12) return PngRows::Broken;
-        const std::uint8_t* body = data + at + 8;
-        at += 12 + std::size_t(len);
-        if (std::memcmp(type, "IHDR", 4) == 0) {
-            if (have_header || len != 13) return PngRows::Broken;
-            w = be32(body);
-            h = be32(body + 4);
-            const std::uint8_t depth = body[8];
-            colour = body[9];
-            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return PngRows::Broken;
-            if (!picture_size_fault(w, h).empty()) return PngRows::Broken;
-            if (body[10] != 0 || body[11] != 0) return PngRows::Broken;
-            if (body[12] != 0 || depth != 8) return PngRows::Unsupported;
-            switch (colour) {
-                case 0: channels = 1; break;
-                case 2: channels = 3; break;
-                case 3: channels = 1; break;
-                case 4: channels = 2; break;
-                case 6: channels = 4; break;
-                default: return PngRows::Broken;
-            }
-            if (!header(int(w), int(h))) return PngRows::Broken;
-            stride = std::size_t(w) * channels;
-            cur.assign(stride + 1, 0);
-            prev.assign(stride + 1, 0);
-            rgba.assign(std::size_t(w) * 4, 0);
-            have_header = true;
-        } else if (!have_header) {
-            return PngRows::Broken;
-        } else if (std::memcmp(type, "PLTE", 4) == 0) {
-            if (len % 3 != 0 || len / 3 > 256) return PngRows::Broken;
-            palette_size = len / 3;
-            for (std::size_t i = 0; i < palette_size; ++i)
-                std::memcpy(&palette[i * 4], body + i * 3, 3);
-        } else if (std::memcmp(type, "tRNS", 4) == 0) {
-            // Transparency keyed to a colour is rare enough to leave.
-            if (colour != 3) return PngRows::Unsupported;
-            for (std::size_t i = 0; i < len && i < 256; ++i) palette[i * 4 + 3] = body[i];
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            if (colour == 3 && palette_size == 0) return PngRows::Broken;
-            inf.z.next_in = const_cast<Bytef*>(body);
-            inf.z.avail_in = len;
-            while (inf.z.avail_in > 0 && !stream_end) {
-                inf.z.next_out = cur.data() + filled;
-                inf.z.avail_out = uInt(cur.size() - filled);
-                const int rc = inflate(&inf.z, Z_NO_FLUSH);
-                if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return PngRows::Broken;
-                filled = cur.size() - inf.z.avail_out;
-                stream_end = rc == Z_STREAM_END;
-                if (filled == cur.size()) {
-                    if (!unfilter(cur[0], cur.data() + 1, prev.data() + 1, stride, channels))
-                        return PngRows::Broken;
-                    convert();
-                    row(int(y), rgba.data());
-                    filled = 0;
-                    cur.swap(prev);
-                    // What follows the last row (the checksum) is not needed.
-                    if (++y == h) return PngRows::Done;
-                } else if (rc == Z_BUF_ERROR) {
-                    break;  // wants the next chunk
-                }
-            }
-            if (stream_end) return y == h ? PngRows::Done : PngRows::Broken;
-        } else if (std::memcmp(type, "IEND", 4) == 0) {
-            break;
-        } else if (!(type[0] & 0x20)) {
-            // A chunk the picture cannot be understood without.
-            return PngRows::Unsupported;
-        }
+        return PngRows::Done;
     }
-    return have_header && y == h ? PngRows::Done : PngRows::Broken;
+    // Interlaced: each of its passes fills part of every row, so the picture
+    // is decoded whole first.
+    std::vector<std::uint8_t> px(stride * std::size_t(h));
+    if (const int rc = spng_decode_image(c, px.data(), px.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
+        return failed(why, data, size, rc);
+    for (int y = 0; y < h; ++y) row(y, px.data() + std::size_t(y) * stride);
+    return PngRows::Done;
 }
 
 bool picture_size(const std::uint8_t* data, std::size_t size, std::int64_t& w, std::int64_t& h) {
-    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (data && size >= 8 + 8 + 13 && std::memcmp(data, kSignature, 8) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+    if (is_png(data, size) && size >= 8 + 8 + 13 && std::memcmp(data + 12, "IHDR", 4) == 0) {
         w = be32(data + 16);
         h = be32(data + 20);
         return true;
@@ -211,18 +128,39 @@ std::string picture_size_fault(std::int64_t w, std::int64_t h) {
 
 bool read_picture_rows(const std::uint8_t* data, std::size_t size,
                        const std::function<bool(int w, int h)>& header,
-                       const std::function<void(int y, const std::uint8_t* rgba)>& row) {
+                       const std::function<void(int y, const std::uint8_t* rgba)>& row, std::string* why) {
     std::int64_t cw = 0, ch = 0;
-    if (!picture_size(data, size, cw, ch) || !picture_size_fault(cw, ch).empty()) return false;
-    if (read_png_rows(data, size, header, row) == PngRows::Done) return true;
-    if (size > static_cast<std::size_t>(INT32_MAX)) return false;
+    if (!picture_size(data, size, cw, ch)) {
+        if (why) *why = is_png(data, size) ? "no PNG header" : "not a picture this game reads";
+        return false;
+    }
+    if (std::string too_big = picture_size_fault(cw, ch); !too_big.empty()) {
+        if (why) *why = std::move(too_big);
+        return false;
+    }
+    switch (read_png_rows(data, size, header, row, why)) {
+        case PngRows::Done: return true;
+        case PngRows::Broken: return false;
+        case PngRows::Unsupported: break;
+    }
+    if (size > static_cast<std::size_t>(INT32_MAX)) {
+        if (why) *why = "too large";
+        return false;
+    }
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-    if (!px) return false;
+    if (!px) {
+        if (why) {
+            const char* reason = stbi_failure_reason();
+            *why = reason ? reason : "damaged";
+        }
+        return false;
+    }
     const bool take = header(w, h);
     if (take)
         for (int y = 0; y < h; ++y) row(y, px + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4);
     stbi_image_free(px);
+    if (!take && why) *why = "refused";
     return take;
 }
 

@@ -1,4 +1,4 @@
-// PNG pictures read a row at a time.
+// PNG pictures read a row at a time, by libspng.
 //
 // A whole-image decoder holds the inflated file and its pixels at once, for
 // the largest sheets some sixteen megabytes for a moment, twice over when
@@ -15,17 +15,19 @@ namespace vt {
 
 enum class PngRows {
     Done,         // every row was handed over
-    Unsupported,  // a PNG this reader leaves to the whole-image decoder
-    Broken,       // not a PNG, or one cut short or damaged
+    Unsupported,  // not a PNG: one for the whole-image decoder
+    Broken,       // a PNG cut short, damaged or too large, or refused by `header`
 };
 
 // Calls `header(w, h)` once (returning false stops the read, as Broken),
 // then `row(y, rgba)` for every row from the top, four bytes a pixel; the
-// row is valid only during the call. Takes 8-bit grey, grey with alpha,
-// RGB, RGBA and palette pictures without interlacing.
+// row is valid only during the call. Takes every kind of PNG; an interlaced
+// one is decoded whole first, as its rows arrive out of order. `why`, when
+// given, says what is wrong with a Broken one.
 PngRows read_png_rows(const std::uint8_t* data, std::size_t size,
                       const std::function<bool(int w, int h)>& header,
-                      const std::function<void(int y, const std::uint8_t* rgba)>& row);
+                      const std::function<void(int y, const std::uint8_t* rgba)>& row,
+                      std::string* why = nullptr);
 
 // What a picture may claim. The largest of the game's own is 1.6 million
 // pixels; a file of a few hundred bytes can claim billions, which no reader
@@ -41,12 +43,13 @@ bool picture_size(const std::uint8_t* data, std::size_t size, std::int64_t& w, s
 // "" for a size within the limits above, else what is wrong with it.
 std::string picture_size_fault(std::int64_t w, std::int64_t h);
 
-// The same for any picture: one the row reader does not take, or finds
-// broken, is decoded whole and handed over row by row all the same, after a
-// second `header` call (which must start the caller afresh). False when
-// neither can read it, or when it claims more than the limits above.
+// The same for any picture: one that is not a PNG is decoded whole by the
+// whole-image decoder and handed over row by row all the same. False when
+// it cannot be read, or when it claims more than the limits above; `why`,
+// when given, then says what is wrong.
 bool read_picture_rows(const std::uint8_t* data, std::size_t size,
                        const std::function<bool(int w, int h)>& header,
-                       const std::function<void(int y, const std::uint8_t* rgba)>& row);
+                       const std::function<void(int y, const std::uint8_t* rgba)>& row,
+                       std::string* why = nullptr);
 
 }  // namespace vt

@@ -49,8 +49,8 @@ struct OptionEntry {
     double value_y = 0;
 };
 
-// The switch the speedrun screen and the tests know the screen's copy of by
-// name (the screen's `option_st`).
+// The speedrun timer's switch, whose copy on the screen keeps its own name,
+// `option_st`.
 inline constexpr const char* kSpeedrunTimerKey = "Speedrun Timer";
 
 // The file's order of the switches is this one: a first start writes them

@@ -93,7 +93,8 @@ bool OptionsScreen::line_shown(const OptionEntry& e) const {
 // index, or -1. In the layout editor fingers drag the controls and choose
 // nothing here.
 int OptionsScreen::tapped_entry() const {
-    if (touch_edit_mode > 0) return -1;
+    // Most steps no finger lands: no line's text is worth making then.
+    if (touch_edit_mode > 0 || !world().input().any_tap()) return -1;
     const Real cx = menu_center_x();
     for (int i = 0; i < kOptionCount; ++i) {
         const OptionEntry& e = kOptionTable[i];
