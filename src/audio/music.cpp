@@ -4,7 +4,6 @@
 
 #include "audio/sound.h"
 #include "engine/world.h"
-#include "world/flow.h"
 #include "world/hooks.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
