@@ -265,15 +265,9 @@ void read_manifest_dir(const std::string& data_dir, bool named, Manifest& m, Dia
         guarded(faults, [&] {
             std::string text;
             if (!platform::read_file(join(dir, f), text)) throw AssetError(path + ": cannot be read");
-            // As for maps: nothing of a manifest nests deeper, and the
-            // values of one are copied by recursion.
-            constexpr int kMaxDepth = 256;
-            constexpr std::size_t kMaxValues = std::size_t(1) << 20;
-            const JsonShape shape = json_shape(text);
-            if (shape.depth > kMaxDepth)
-                throw AssetError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
-            if (shape.values > kMaxValues)
-                throw AssetError(path + ": holds more than " + std::to_string(kMaxValues) + " values");
+            // Held to the limits of a map.
+            if (const std::string fault = json_shape_fault(text); !fault.empty())
+                throw AssetError(path + ": " + fault);
             try {
                 doc = json::parse(text);
             } catch (const json::exception& ex) {
