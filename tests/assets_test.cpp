@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace fs = std::filesystem;
 using namespace vt;
 
@@ -55,15 +57,12 @@ public:
 };
 
 // A throw-away data folder: manifest files and pictures written by the test.
-class AssetsTest : public ::testing::Test {
+class AssetsTest : public test::TempFolderTest {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vt_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        TempFolderTest::SetUp();
         fs::create_directories(dir_ / "manifest");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string data() const { return dir_.string(); }
     void manifest(const std::string& file, const std::string& text) {
@@ -94,8 +93,6 @@ protected:
         }
         return "";
     }
-
-    fs::path dir_;
 };
 
 TEST_F(AssetsTest, LoadsSpritesTilesetsAndSoundsThroughTheMachine) {

@@ -13,6 +13,7 @@
 #include "engine/entity.h"
 #include "engine/world.h"
 #include "harness.h"
+#include "temp_folder.h"
 #include "platform/headless_audio.h"
 
 namespace fs = std::filesystem;
@@ -20,15 +21,12 @@ using namespace vt;
 
 namespace {
 
-class LateData : public ::testing::Test {
+class LateData : public test::TempFolderTest {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vt_late_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        TempFolderTest::SetUp();
         fs::create_directories(dir_ / "manifest");
     }
-    void TearDown() override { fs::remove_all(dir_); }
     void write(const std::string& rel, const std::string& text) {
         fs::create_directories((dir_ / rel).parent_path());
         std::ofstream(dir_ / rel, std::ios::binary) << text;
@@ -53,7 +51,6 @@ protected:
         f += std::string(frames * 2, '\0');
         write(rel, f);
     }
-    fs::path dir_;
 };
 
 TEST_F(LateData, PicturesAndSoundsAreKnownBeforeTheirFilesAndReadWhenTheyLand) {
