@@ -496,18 +496,8 @@ protected:
         h().step(40);
         ASSERT_NE(the_pressstart()->optselected, -1);
     }
-    void press(int key) {
-        h().hold({key});
-        h().step();
-        h().release_all();
-        h().step();
-    }
-    void pad(int button) {
-        h().pad_button(button, true);
-        h().step();
-        h().pad_button(button, false);
-        h().step();
-    }
+    void press(int key) { h().tap(key); }
+    void pad(int button) { h().tap_pad(button); }
     // One step with the mouse at a canvas point, its left button as given.
     void mouse(double x, double y, bool down) {
         auto& in = h().input();
