@@ -163,7 +163,7 @@ std::string build_name() { return std::string(VT_VERSION) + " " + system_name();
 
 std::string bests_path(const std::string& data_dir, Route r) {
     std::string name = std::string("speedrun_") + route_key(r) + ".json";
-    if (data_dir.empty()) return name;
+    if (data_dir.empty()) return "";  // no folder to keep it in: never read, never saved
     return data_dir.back() == '/' ? data_dir + name : data_dir + "/" + name;
 }
 
@@ -210,6 +210,7 @@ bool bests_from_json(const std::string& text, Route& r, RouteBests& b, std::stri
 }
 
 LoadStatus load_bests(const std::string& path, Route r, RouteBests& out, std::string& note) {
+    if (path.empty()) return LoadStatus::missing;
     std::string text;
     const platform::ReadStatus st = platform::read_file_status(path, text, kMaxFileBytes);
     if (st == platform::ReadStatus::missing) return LoadStatus::missing;

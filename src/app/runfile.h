@@ -74,7 +74,7 @@ struct RouteBests {
     std::int64_t attempts = 0;
 };
 
-// The file of a route in `data_dir`.
+// The file of a route in `data_dir`; "" when there is no data folder.
 std::string bests_path(const std::string& data_dir, Route r);
 
 std::string bests_to_json(Route r, const RouteBests& b);
