@@ -336,7 +336,7 @@ TEST(RunFile, ADamagedFileIsKeptAsideUntouchedAndReportedOnce) {
         EXPECT_EQ(load_bests(path, Route::butcher, b, note), LoadStatus::damaged);
         ASSERT_TRUE(platform::read_file(path + ".damaged", aside));
         EXPECT_EQ(aside, text);
-        EXPECT_TRUE(platform::file_exists(path + ".damaged1"));
+        EXPECT_TRUE(platform::file_exists(path + ".damaged.2"));
         std::filesystem::remove_all(dir);
     }
 }

@@ -226,13 +226,9 @@ LoadStatus load_bests(const std::string& path, Route r, RouteBests& out, std::st
     }
     // Whatever it is, it is the player's: set it aside, never write over it.
     namespace fs = std::filesystem;
-    std::error_code ec;
-    std::string aside;
-    for (int n = 0; n < 1000; ++n) {
-        aside = path + ".damaged" + (n ? std::to_string(n) : "");
-        if (!fs::exists(platform::utf8_path(aside), ec)) break;
-    }
-    fs::rename(platform::utf8_path(path), platform::utf8_path(aside), ec);
+    std::error_code ec = std::make_error_code(std::errc::file_exists);
+    const std::string aside = platform::damaged_copy_name(path);
+    if (!aside.empty()) fs::rename(platform::utf8_path(path), platform::utf8_path(aside), ec);
     note = "the speedrun file '" + path + "' cannot be read (" + error + ")" +
            (ec ? "; it is left as it is and nothing will be saved over it"
                : "; it was kept aside as '" + aside + "'");

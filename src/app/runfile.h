@@ -83,7 +83,7 @@ bool bests_from_json(const std::string& text, Route& r, RouteBests& b, std::stri
 
 enum class LoadStatus { ok, missing, damaged };
 // Reads a route's file. A file that is there but cannot be read as one is
-// moved aside (to the first free "NAME.damaged", "NAME.damaged1", ...) so
+// moved aside (to the first free "NAME.damaged", "NAME.damaged.2", ...) so
 // nothing ever writes over it; `note` then says so, naming both files.
 LoadStatus load_bests(const std::string& path, Route r, RouteBests& out, std::string& note);
 
