@@ -44,9 +44,7 @@ const std::vector<std::string> kRoom = {
 class SpeedrunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::unset_env("VANTORRA_GJ_GAME_ID");
-        platform::unset_env("VANTORRA_GJ_PRIVATE_KEY");
-        platform::unset_env("VANTORRA_GJ_BASE_URL");
+        test::clear_gamejolt_environment();
         speedrun_options() = SpeedrunOptions{};
     }
     void TearDown() override {

@@ -408,20 +408,27 @@ void read_sprite_file(Sprite& s, Manifest& m) {
     }
 }
 
+// A tile set's grid over a picture of w x h: its columns and tile count,
+// counted from the picture where its entry leaves them out. False when the
+// picture is too small for them.
+bool fit_grid(Tileset& t, int w, int h, Manifest& m) {
+    const int usable_w = w - 2 * t.margin + t.spacing;
+    const int usable_h = h - 2 * t.margin + t.spacing;
+    const int fit_cols = std::max(0, usable_w / (t.tilewidth + t.spacing));
+    const int fit_rows = std::max(0, usable_h / (t.tileheight + t.spacing));
+    if (m.tileset_auto_columns[t.name]) t.columns = std::max(1, fit_cols);
+    if (m.tileset_auto_count[t.name]) t.tilecount = t.columns * fit_rows;
+    const int rows = (t.tilecount + t.columns - 1) / t.columns;
+    return fit_cols >= t.columns && fit_rows >= rows;
+}
+
 // A tile set's picture read and its grid fitted to it.
 void read_tileset_file(Tileset& t, Manifest& m) {
     const std::string& name = t.name;
     Origin o{"tileset", name, m.origin["tileset:" + name], t.file};
     t.path = join(m.dir["tileset:" + name], t.file);
     t.image = load_for(o, m.dir["tileset:" + name]);
-    const int usable_w = t.image.w - 2 * t.margin + t.spacing;
-    const int usable_h = t.image.h - 2 * t.margin + t.spacing;
-    const int fit_cols = std::max(0, usable_w / (t.tilewidth + t.spacing));
-    const int fit_rows = std::max(0, usable_h / (t.tileheight + t.spacing));
-    if (m.tileset_auto_columns[name]) t.columns = std::max(1, fit_cols);
-    if (m.tileset_auto_count[name]) t.tilecount = t.columns * fit_rows;
-    const int rows = (t.tilecount + t.columns - 1) / t.columns;
-    if (fit_cols < t.columns || fit_rows < rows)
+    if (!fit_grid(t, t.image.w, t.image.h, m))
         fail(o, "the image is " + std::to_string(t.image.w) + "x" + std::to_string(t.image.h) +
                     ", too small for " + std::to_string(t.tilecount) + " tiles in " +
                     std::to_string(t.columns) + " columns");
@@ -1074,10 +1081,18 @@ Assets::Refreshed Assets::refresh(const std::set<std::string>& changed, Diagnost
     for (auto& [name, fresh] : m.tilesets) {
         fresh.path = join(m.dir["tileset:" + name], fresh.file);
         auto it = tilesets_.find(name);
-        if (it != tilesets_.end() && !changed_keys.count(file_key(fresh.path)) && it->second.file == fresh.file &&
-            it->second.path == fresh.path && it->second.tilewidth == fresh.tilewidth &&
-            it->second.tileheight == fresh.tileheight)
-            continue;
+        if (it != tilesets_.end() && !changed_keys.count(file_key(fresh.path))) {
+            // The same file: the entry's grid, fitted to the picture held,
+            // tells whether the tiles are cut otherwise now (the entry holds
+            // no pixels yet, so the copy is cheap).
+            const Tileset& old = it->second;
+            Tileset grid = fresh;
+            fit_grid(grid, old.image.w, old.image.h, m);
+            if (old.file == fresh.file && old.path == fresh.path && old.tilewidth == grid.tilewidth &&
+                old.tileheight == grid.tileheight && old.margin == grid.margin && old.spacing == grid.spacing &&
+                old.columns == grid.columns && old.tilecount == grid.tilecount)
+                continue;
+        }
         try {
             read_tileset_file(fresh, m);
         } catch (const AssetError& e) {

@@ -80,10 +80,10 @@ void AudioConfig::on_step() {
         const Real cx = menu_center_x();
         if (text_tapped(cx, vy - 50, row == kMusicRow ? "MUSIC VOLUME" : "SFX VOLUME"))
             optionselect = row;
-        if (w.input().tapped(0, vy.v - 8, cx.v, vy.v + 42)) {
+        if (row_tapped(0, cx.v, vy)) {
             optionselect = row;
             tapped_step = -1;
-        } else if (w.input().tapped(cx.v, vy.v - 8, platform::kCanvasW, vy.v + 42)) {
+        } else if (row_tapped(cx.v, platform::kCanvasW, vy)) {
             optionselect = row;
             tapped_step = 1;
         }
