@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace fs = std::filesystem;
 using namespace vt;
 
@@ -55,15 +57,12 @@ public:
 };
 
 // A throw-away data folder: manifest files and pictures written by the test.
-class AssetsTest : public ::testing::Test {
+class AssetsTest : public test::TempFolderTest {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vt_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        TempFolderTest::SetUp();
         fs::create_directories(dir_ / "manifest");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string data() const { return dir_.string(); }
     void manifest(const std::string& file, const std::string& text) {
@@ -94,8 +93,6 @@ protected:
         }
         return "";
     }
-
-    fs::path dir_;
 };
 
 TEST_F(AssetsTest, LoadsSpritesTilesetsAndSoundsThroughTheMachine) {
@@ -373,4 +370,39 @@ TEST_F(AssetsTest, RefreshChangesAPictureInPlaceOrKeepsTheOldOne) {
     EXPECT_EQ(a.refresh({path}, broken).sprites, 0);
     EXPECT_FALSE(broken.empty());
     EXPECT_EQ(a.sprite("spr_a"), s);
+}
+
+// A tile set whose entry cuts its picture otherwise (a margin, columns
+// given) is read again though its file is the same; one whose grid comes
+// out as before is not.
+TEST_F(AssetsTest, RefreshRecutsATileSetWhoseEntryChanged) {
+    png("t.png", 32, 32);
+    auto entry = [&](const std::string& extra) {
+        manifest("tiles.json", R"({"tilesets": {"t": {"file": "t.png", "tilewidth": 16, "tileheight": 16)" + extra +
+                                   "}}}");
+    };
+    entry("");
+    Assets a;
+    a.load(data(), nullptr, nullptr);
+    const Tileset* t = a.tileset("t");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->tilecount, 4);
+    struct Case {
+        const char* extra;
+        int reread, columns, tilecount;
+    } cases[] = {
+        {R"(, "columns": 2, "tilecount": 4)", 0, 2, 4},  // what was counted, now written out
+        {R"(, "margin": 8)", 1, 1, 1},
+        {R"(, "margin": 8)", 0, 1, 1},
+        {R"(, "columns": 1, "tilecount": 2)", 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        entry(c.extra);
+        Diagnostics faults;
+        EXPECT_EQ(a.refresh({}, faults).tilesets, c.reread) << c.extra;
+        EXPECT_TRUE(faults.empty()) << c.extra;
+        EXPECT_EQ(a.tileset("t"), t) << c.extra;
+        EXPECT_EQ(t->columns, c.columns) << c.extra;
+        EXPECT_EQ(t->tilecount, c.tilecount) << c.extra;
+    }
 }

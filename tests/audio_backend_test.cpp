@@ -20,6 +20,7 @@
 #include "platform/sound_decoder.h"
 #include "platform/sound_length.h"
 #include "platform/system.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace vt::platform;
@@ -104,17 +105,9 @@ void write_wav(const std::string& path, const WavLayout& w,
     std::ofstream(path, std::ios::binary) << file;
 }
 
-class TempDir : public ::testing::Test {
+class TempDir : public vt::test::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vt_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
 };
 
 // ---- file readers ----

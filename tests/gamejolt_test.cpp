@@ -35,13 +35,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::FakeGameJolt;
 using test::run_until;
+using test::clear_gamejolt_environment;
 using Clock = std::chrono::steady_clock;
-
-void clear_environment() {
-    platform::unset_env("VANTORRA_GJ_GAME_ID");
-    platform::unset_env("VANTORRA_GJ_PRIVATE_KEY");
-    platform::unset_env("VANTORRA_GJ_BASE_URL");
-}
 
 std::string temp_dir() { return platform::make_temp_dir("vantorra-gj-"); }
 
@@ -128,7 +123,7 @@ TEST(GameJoltUrl, OnlyTlsLeavesTheMachine) {
 }
 
 TEST(GameJoltConfigTest, ComesFromTheDataFolderThenTheEnvironment) {
-    clear_environment();
+    clear_gamejolt_environment();
     const std::string dir = temp_dir();
     GameJoltConfig none = gamejolt_load_config(dir);
     EXPECT_FALSE(none.enabled());
@@ -154,7 +149,7 @@ TEST(GameJoltConfigTest, ComesFromTheDataFolderThenTheEnvironment) {
     EXPECT_EQ(env.game_id, "888");
     EXPECT_EQ(env.private_key, "abc");
     EXPECT_EQ(env.base_url, "http://127.0.0.1:1/");
-    clear_environment();
+    clear_gamejolt_environment();
     fs::remove_all(dir);
 }
 
@@ -163,7 +158,7 @@ TEST(GameJoltConfigTest, ComesFromTheDataFolderThenTheEnvironment) {
 class GameJoltClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        clear_environment();
+        clear_gamejolt_environment();
         dir = temp_dir();
         client.configure(config());
     }
@@ -473,7 +468,7 @@ KindDef<Catcher> catcher_kind{"test_dialog_catcher"_kind};
 class TitleLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        clear_environment();
+        clear_gamejolt_environment();
         server.avatar_png = small_png();
         new_game();
     }
@@ -496,18 +491,8 @@ protected:
         h().step(40);
         ASSERT_NE(the_pressstart()->optselected, -1);
     }
-    void press(int key) {
-        h().hold({key});
-        h().step();
-        h().release_all();
-        h().step();
-    }
-    void pad(int button) {
-        h().pad_button(button, true);
-        h().step();
-        h().pad_button(button, false);
-        h().step();
-    }
+    void press(int key) { h().tap(key); }
+    void pad(int button) { h().tap_pad(button); }
     // One step with the mouse at a canvas point, its left button as given.
     void mouse(double x, double y, bool down) {
         auto& in = h().input();

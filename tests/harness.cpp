@@ -133,6 +133,13 @@ void Harness::step(int n, bool draw) {
 
 void Harness::hold(std::initializer_list<int> codes) { held_.assign(codes.begin(), codes.end()); }
 
+void Harness::tap(int code) {
+    hold({code});
+    step();
+    release_all();
+    step();
+}
+
 void Harness::touch(int i, bool down, double x, double y) {
     for (auto& t : touches_)
         if (t.first == i) { t.second = {down, x, y}; return; }
@@ -144,6 +151,13 @@ void Harness::pad_button(int code, bool down) {
     for (auto& p : pad_buttons_)
         if (p.first == code) { p.second = down; return; }
     pad_buttons_.push_back({code, down});
+}
+
+void Harness::tap_pad(int code) {
+    pad_button(code, true);
+    step();
+    pad_button(code, false);
+    step();
 }
 
 void Harness::pad_axis(int code, double value) {

@@ -56,6 +56,9 @@ public:
     // Keyboard codes held from now on (replacing what was held).
     void hold(std::initializer_list<int> codes);
     void release_all() { hold({}); }
+    // The key down for one step, then every key up for one, as a menu is
+    // worked one press at a time.
+    void tap(int code);
     // Touch pointer i (0 to 4), fed anew after the start of every step's
     // sample, as a device would, so a finger landing counts as a press.
     void touch(int i, bool down, double x, double y);
@@ -64,6 +67,8 @@ public:
     // Gamepad 0.
     void pad_button(int code, bool down);
     void pad_axis(int code, double value);
+    // Gamepad 0's button down for one step, then up for one.
+    void tap_pad(int code);
 
 private:
     void feed_input();

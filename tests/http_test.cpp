@@ -100,9 +100,7 @@ TEST(HttpLibrary, TheGameMapsLibcurlOnlyOnceItMakesARequest) {
     GTEST_SKIP() << "built without curl";
 #else
     if (!fs::exists("/proc/self/maps")) GTEST_SKIP() << "no /proc to read the game's mappings from";
-    platform::unset_env("VANTORRA_GJ_GAME_ID");
-    platform::unset_env("VANTORRA_GJ_PRIVATE_KEY");
-    platform::unset_env("VANTORRA_GJ_BASE_URL");
+    test::clear_gamejolt_environment();
     const struct {
         const char* name;
         bool logged_in;  // the service set up and a login cached: the title asks for the user

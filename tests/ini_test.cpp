@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "temp_folder.h"
 #include "write_faults.h"
 
 namespace fs = std::filesystem;
@@ -25,16 +26,12 @@ using vt::platform::ini_was_mended;
 
 namespace {
 
-class IniTest : public ::testing::Test {
+class IniTest : public vt::test::TempFolderTest {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vt_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        TempFolderTest::SetUp();
         path_ = (dir_ / "test.ini").string();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     void put(const std::string& text) {
         std::ofstream(path_, std::ios::binary) << text;
@@ -54,7 +51,6 @@ protected:
         return ss.str();
     }
 
-    fs::path dir_;
     std::string path_;
 };
 

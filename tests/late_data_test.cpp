@@ -13,6 +13,7 @@
 #include "engine/entity.h"
 #include "engine/world.h"
 #include "harness.h"
+#include "temp_folder.h"
 #include "platform/headless_audio.h"
 
 namespace fs = std::filesystem;
@@ -20,15 +21,12 @@ using namespace vt;
 
 namespace {
 
-class LateData : public ::testing::Test {
+class LateData : public test::TempFolderTest {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vt_late_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        TempFolderTest::SetUp();
         fs::create_directories(dir_ / "manifest");
     }
-    void TearDown() override { fs::remove_all(dir_); }
     void write(const std::string& rel, const std::string& text) {
         fs::create_directories((dir_ / rel).parent_path());
         std::ofstream(dir_ / rel, std::ios::binary) << text;
@@ -53,7 +51,6 @@ protected:
         f += std::string(frames * 2, '\0');
         write(rel, f);
     }
-    fs::path dir_;
 };
 
 TEST_F(LateData, PicturesAndSoundsAreKnownBeforeTheirFilesAndReadWhenTheyLand) {
@@ -104,8 +101,9 @@ TEST_F(LateData, PicturesAndSoundsAreKnownBeforeTheirFilesAndReadWhenTheyLand) {
     EXPECT_NEAR(audio.length(id), 0.1, 1e-9);
 }
 
-// A file that lands but claims more than a picture may be, or is none, is
-// named and drawn as the stand-in, like one there from the start.
+// A file that lands but claims more than a picture may be, is none, or is
+// too small for its frames, is named and drawn as the stand-in, checked as
+// one there from the start.
 TEST_F(LateData, APictureThatLandsTooLargeOrBrokenIsTheStandIn) {
     struct Case {
         const char* what;
@@ -114,7 +112,10 @@ TEST_F(LateData, APictureThatLandsTooLargeOrBrokenIsTheStandIn) {
         {"20000 pixels wide",
          std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x4e\x20\0\0\0\x14\x08\x06\0\0\0\0\0\0\0", 33),
          "20000x20"},
-        {"not a picture", "<html>not found</html>", "not a picture"},
+        {"not a picture", "<html>not found</html>", "unreadable image"},
+        {"4x4 for a frame of 8x8",
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x04\0\0\0\x04\x08\x06\0\0\0\0\0\0\0", 33),
+         "the image is 4x4 but 1 frames of 8x8 need 8x8"},
     };
     write("manifest/m.json", R"({"sprites": {"spr_late": {"file": "s/late.png", "width": 8, "height": 8}}})");
     for (const Case& c : cases) {

@@ -50,19 +50,8 @@ protected:
             game_->add_ascii_room(room, {"..........", "A.........", "##########"});
     }
 
-    // One step with the control down, one with it let go.
-    void key(int code) {
-        g().hold({code});
-        g().step();
-        g().release_all();
-        g().step();
-    }
-    void button(int code) {
-        g().pad_button(code, true);
-        g().step();
-        g().pad_button(code, false);
-        g().step();
-    }
+    void key(int code) { g().tap(code); }
+    void button(int code) { g().tap_pad(code); }
     void stick(int axis, double v) {
         g().pad_axis(axis, v);
         g().step();

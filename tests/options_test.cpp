@@ -94,12 +94,7 @@ protected:
         opt = the_options();
         ASSERT_NE(opt, nullptr);
     }
-    void tap(int code) {
-        h.hold({code});
-        h.step();
-        h.release_all();
-        h.step();
-    }
+    void tap(int code) { h.tap(code); }
     std::vector<DrawnText> texts_of_next_step() {
         h.world().draw().take_texts();
         h.step();

@@ -38,13 +38,7 @@ protected:
         menu = the_pause();
         ASSERT_NE(menu, nullptr);
     }
-    // The key down for one step, then up for one.
-    void tap(int code) {
-        h.hold({code});
-        h.step();
-        h.release_all();
-        h.step();
-    }
+    void tap(int code) { h.tap(code); }
     // Pauses and waits out the first pause's wait.
     void pause_ready() {
         tap(kEscape);
@@ -224,10 +218,7 @@ TEST_F(PauseTest, EntriesGoToTheirRoomsAndResetTheRun) {
         hh.release_all();
         hh.step(50);
         for (int i = 0; i < c.entry; ++i) {
-            hh.hold({kArrowDown});
-            hh.step();
-            hh.release_all();
-            hh.step();
+            hh.tap(kArrowDown);
         }
         hh.hold({kZ});
         hh.step();
@@ -280,10 +271,7 @@ TEST_F(PauseTest, AChoiceKeepsTheMenuShutFor25Steps) {
         hh.step();
         hh.release_all();
         hh.step(50);
-        hh.hold({kArrowDown});
-        hh.step();
-        hh.release_all();
-        hh.step();
+        hh.tap(kArrowDown);
         hh.hold({kZ});
         hh.step();  // restart chosen
         hh.release_all();

@@ -16,6 +16,7 @@
 #include "engine/prefetch.h"
 #include "engine/room.h"
 #include "platform/frame_log.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace vt;
@@ -52,16 +53,13 @@ public:
     bool read_canvas(platform::Image&) override { return false; }
 };
 
-class PrefetchTest : public ::testing::Test {
+class PrefetchTest : public test::TempFolderTest {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vt_prefetch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        TempFolderTest::SetUp();
         fs::create_directories(dir_ / "manifest");
         fs::create_directories(dir_ / "s");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // A w x h picture; `fine` pixels differ within 2x2 blocks, so it is
     // kept at full size.
@@ -97,8 +95,6 @@ protected:
         }
         return rd;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(PrefetchTest, ARoomsPicturesAreOnTheRendererBeforeItDrawsAny) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "app/speedrun.h"
 #include "display/tutorialtimer.h"
 #include "engine/world.h"
+#include "frontend/speedrunconfig.h"
 #include "fixtures/gamejolt/fake_service.h"
 #include "harness.h"
 #include "online/gamejolt.h"
@@ -42,9 +44,7 @@ const std::vector<std::string> kRoom = {
 class SpeedrunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::unset_env("VANTORRA_GJ_GAME_ID");
-        platform::unset_env("VANTORRA_GJ_PRIVATE_KEY");
-        platform::unset_env("VANTORRA_GJ_BASE_URL");
+        test::clear_gamejolt_environment();
         speedrun_options() = SpeedrunOptions{};
     }
     void TearDown() override {
@@ -188,6 +188,25 @@ TEST_F(SpeedrunTest, WithTheTimerOffNothingIsRecordedOrDrawn) {
     for (Route r : kRoutes) EXPECT_FALSE(platform::file_exists(bests_path(run().data_dir, r)));
 }
 
+// With no folder to keep files in the game plays on without saving: the
+// runs still split and finish, but no file lands where the game was started.
+TEST_F(SpeedrunTest, WithNoDataFolderRunsFinishButNothingIsSaved) {
+    start();
+    run().data_dir = "";
+    play({{"PP_1", 60}, {"PP_2", 60}, {"butcher_1", 5}});
+    ASSERT_EQ(sr_->completions().size(), 1u);
+    EXPECT_TRUE(sr_->completions()[0].personal_best);
+    sr_->finish();
+    EXPECT_EQ(export_splits_files(), 0);
+    std::vector<std::string> names = {".lss"};
+    for (Route r : kRoutes)
+        for (const char* ext : {".json", ".lss"}) names.push_back(std::string("speedrun_") + route_key(r) + ext);
+    for (const std::string& name : names) {
+        EXPECT_FALSE(platform::file_exists(name)) << name;
+        std::remove(name.c_str());
+    }
+}
+
 TEST_F(SpeedrunTest, TheGhostWalksTheBestRunInItsOwnRoomOnly) {
     start();
     play({{"PP_1", 80}, {"PP_2", 80}, {"butcher_1", 5}});
@@ -315,7 +334,7 @@ TEST(RunFile, ADamagedFileIsKeptAsideUntouchedAndReportedOnce) {
         EXPECT_EQ(load_bests(path, Route::butcher, b, note), LoadStatus::damaged);
         ASSERT_TRUE(platform::read_file(path + ".damaged", aside));
         EXPECT_EQ(aside, text);
-        EXPECT_TRUE(platform::file_exists(path + ".damaged1"));
+        EXPECT_TRUE(platform::file_exists(path + ".damaged.2"));
         std::filesystem::remove_all(dir);
     }
 }

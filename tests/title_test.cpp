@@ -42,13 +42,7 @@ protected:
         h.add_room(load_tiled_map(shipped_room("Titlescreen")));
         h.add_ascii_room("PP_1", {"A.........", "..........", "##########"});
     }
-    // One step with the key down, then one with it up.
-    void tap(int code) {
-        h.hold({code});
-        h.step();
-        h.release_all();
-        h.step();
-    }
+    void tap(int code) { h.tap(code); }
     std::vector<DrawnText> texts_of_next_step() {
         h.world().draw().take_texts();
         h.step();
@@ -487,10 +481,7 @@ TEST(EndCardTest, EachEndShowsTheCardAndAnyInputPlaysAgainFromTheDisclaimer) {
             h.release_all();
             h.step(40);
             for (int i = 0; i < 2; ++i) {
-                h.hold({kRight});
-                h.step();
-                h.release_all();
-                h.step();
+                h.tap(kRight);
             }
             h.hold({75});
             h.step();

@@ -91,10 +91,7 @@ protected:
         OptionsScreen* o = the_options();
         EXPECT_NE(o, nullptr);
         for (int i = 0; i < 2; ++i) {
-            h.hold({kDown});
-            h.step();
-            h.release_all();
-            h.step();
+            h.tap(kDown);
         }
         h.hold({kZ});
         h.step();
@@ -276,10 +273,7 @@ TEST_F(TouchTest, EveryRebuildLeavesExactlyOneLiveKeyPerField) {
     // Escape rebuilds the keys; the dash key too, which the save does not remove itself.
     // (The pause menu, which would take the controls off, stays shut.)
     the_pause()->pausecooldown = 1e6;
-    h.hold({kEscape});
-    h.step();
-    h.release_all();
-    h.step();
+    h.tap(kEscape);
     EXPECT_TRUE(none_live(before));
     EXPECT_TRUE(all_live(play_keys()));
 

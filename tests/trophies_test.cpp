@@ -38,9 +38,7 @@ const std::vector<std::string> kSmallRoom = {
 class TrophiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::unset_env("VANTORRA_GJ_GAME_ID");
-        platform::unset_env("VANTORRA_GJ_PRIVATE_KEY");
-        platform::unset_env("VANTORRA_GJ_BASE_URL");
+        test::clear_gamejolt_environment();
         saved_sink_ = World::log_sink();
         World::log_sink() = [this](const std::string& l) { log_.push_back(l); };
     }

@@ -1,6 +1,5 @@
 #include "app/game.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -41,8 +40,6 @@
 #include "world/flow.h"
 #include "world/rooms.h"
 #include "world/runstate.h"
-
-namespace fs = std::filesystem;
 
 namespace vt {
 
@@ -192,13 +189,7 @@ int Game::read_rooms() {
         room_file_ = opt_.room;
         opt_.maps.push_back(room_file_);
     }
-    std::error_code ec;
-    std::vector<fs::path> room_files;
-    for (auto& ent : fs::directory_iterator(platform::utf8_path(data_) / "rooms", ec)) {
-        if (ent.path().extension() == ".tmj") room_files.push_back(ent.path());
-    }
-    std::sort(room_files.begin(), room_files.end());
-    for (auto& f : room_files) room_paths_.push_back(platform::path_utf8(f));
+    room_paths_ = room_files_of(data_);
     // A mod's rooms come after the game's: one of the same name wins.
     for (auto& m : opt_.mods)
         for (auto& f : room_files_of(m)) mod_rooms_.push_back(f);

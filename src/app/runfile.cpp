@@ -163,7 +163,7 @@ std::string build_name() { return std::string(VT_VERSION) + " " + system_name();
 
 std::string bests_path(const std::string& data_dir, Route r) {
     std::string name = std::string("speedrun_") + route_key(r) + ".json";
-    if (data_dir.empty()) return name;
+    if (data_dir.empty()) return "";  // no folder to keep it in: never read, never saved
     return data_dir.back() == '/' ? data_dir + name : data_dir + "/" + name;
 }
 
@@ -210,6 +210,7 @@ bool bests_from_json(const std::string& text, Route& r, RouteBests& b, std::stri
 }
 
 LoadStatus load_bests(const std::string& path, Route r, RouteBests& out, std::string& note) {
+    if (path.empty()) return LoadStatus::missing;
     std::string text;
     const platform::ReadStatus st = platform::read_file_status(path, text, kMaxFileBytes);
     if (st == platform::ReadStatus::missing) return LoadStatus::missing;
@@ -225,13 +226,9 @@ LoadStatus load_bests(const std::string& path, Route r, RouteBests& out, std::st
     }
     // Whatever it is, it is the player's: set it aside, never write over it.
     namespace fs = std::filesystem;
-    std::error_code ec;
-    std::string aside;
-    for (int n = 0; n < 1000; ++n) {
-        aside = path + ".damaged" + (n ? std::to_string(n) : "");
-        if (!fs::exists(platform::utf8_path(aside), ec)) break;
-    }
-    fs::rename(platform::utf8_path(path), platform::utf8_path(aside), ec);
+    std::error_code ec = std::make_error_code(std::errc::file_exists);
+    const std::string aside = platform::damaged_copy_name(path);
+    if (!aside.empty()) fs::rename(platform::utf8_path(path), platform::utf8_path(aside), ec);
     note = "the speedrun file '" + path + "' cannot be read (" + error + ")" +
            (ec ? "; it is left as it is and nothing will be saved over it"
                : "; it was kept aside as '" + aside + "'");

@@ -74,7 +74,7 @@ struct RouteBests {
     std::int64_t attempts = 0;
 };
 
-// The file of a route in `data_dir`.
+// The file of a route in `data_dir`; "" when there is no data folder.
 std::string bests_path(const std::string& data_dir, Route r);
 
 std::string bests_to_json(Route r, const RouteBests& b);
@@ -83,7 +83,7 @@ bool bests_from_json(const std::string& text, Route& r, RouteBests& b, std::stri
 
 enum class LoadStatus { ok, missing, damaged };
 // Reads a route's file. A file that is there but cannot be read as one is
-// moved aside (to the first free "NAME.damaged", "NAME.damaged1", ...) so
+// moved aside (to the first free "NAME.damaged", "NAME.damaged.2", ...) so
 // nothing ever writes over it; `note` then says so, naming both files.
 LoadStatus load_bests(const std::string& path, Route r, RouteBests& out, std::string& note);
 

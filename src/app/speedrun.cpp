@@ -329,6 +329,7 @@ void Speedrun::after_step(World& w, const JournalRecorder& journal) {
 void Speedrun::save(Route r) {
     const int i = static_cast<int>(r);
     dirty_[i] = false;
+    if (run().data_dir.empty()) return;  // the game plays on without saving
     // Copied, then written out beside the game: a step never waits on the
     // encoding or the disk. One write at a time, in order.
     if (writing_.valid()) writing_.wait();

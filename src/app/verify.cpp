@@ -1,7 +1,6 @@
 #include "app/verify.h"
 
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "app/journal.h"
@@ -11,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
+#include "platform/system.h"
 
 namespace vt {
 
@@ -65,19 +65,9 @@ bool VerifyJob::prepare(const std::string& path, std::string& error) {
                 " steps, more than a day";
         return false;
     }
-    std::error_code ec;
-    const fs::path tmp = fs::temp_directory_path(ec);
-    if (ec) {
-        error = "no folder for temporary files";
-        return false;
-    }
-    std::random_device rd;
-    for (int i = 0; i < 16 && data_dir_.empty(); ++i) {
-        const fs::path dir = tmp / ("vantorra-verify-" + std::to_string(rd()));
-        if (fs::create_directory(dir, ec)) data_dir_ = platform::path_utf8(dir);
-    }
+    data_dir_ = platform::make_temp_dir("vantorra-verify-");
     if (data_dir_.empty()) {
-        error = "cannot make a temporary folder in '" + platform::path_utf8(tmp) + "'";
+        error = "cannot make a temporary folder for the replay";
         return false;
     }
     IniFile ini = IniFile::open(data_dir_ + "/" + kSettingsFileName);

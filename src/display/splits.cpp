@@ -24,7 +24,6 @@ constexpr double kPad = 6;
 // The splits font's capitals and signs are drawn at the art's own size;
 // without it the game font is halved and the signs are drawn as bars.
 constexpr const char* kSplitFontChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:.-+";
-double g_scale = 0.5;
 constexpr double kBackdropAlpha = 0.55;
 // The font has no minus or plus: the sign is drawn as bars of the font's
 // pixel size.
@@ -58,12 +57,13 @@ void sign(Draw& d, double right, double y, bool plus, int color) {
 }
 
 // A signed difference right-aligned at `right`.
-void delta_text(Draw& d, double right, double y, std::int64_t delta, int color, double alpha, bool glyphs) {
+void delta_text(Draw& d, double right, double y, std::int64_t delta, int color, double alpha, bool glyphs,
+                double scale) {
     std::string text = format_delta(delta);
     if (glyphs && delta != 0) text = (delta > 0 ? "+" : "-") + text;
     d.set_halign(HAlign::Right);
-    d.text_ext(right, y, text, g_scale, g_scale, 0, color, alpha);
-    const double w = even(d.string_width(text) * g_scale);
+    d.text_ext(right, y, text, scale, scale, 0, color, alpha);
+    const double w = even(d.string_width(text) * scale);
     if (!glyphs && delta != 0) sign(d, right - w - kSignGap, y, delta > 0, color);
 }
 
@@ -90,7 +90,7 @@ void draw_splits(const Speedrun& s) {
     if (p.rows.empty()) return;
     Draw& d = world().draw();
     const Font* small = split_font();
-    g_scale = small ? 1 : 0.5;
+    const double scale = small ? 1 : 0.5;
     const std::size_t lines = p.rows.size() + (p.sum_of_best ? 1 : 0);
     const double top = kBottom - kPad - kRowHeight * static_cast<double>(lines);
     d.rectangle_color(kLeft, top - kPad, kRight, kBottom - 1, c_black, kBackdropAlpha);
@@ -100,22 +100,22 @@ void draw_splits(const Speedrun& s) {
     double y = top;
     for (const PanelRow& row : p.rows) {
         d.set_halign(HAlign::Left);
-        d.text_ext(name_x, y, split_label(row.name), g_scale, g_scale, 0, c_white,
+        d.text_ext(name_x, y, split_label(row.name), scale, scale, 0, c_white,
                    row.current ? 1 : kDimAlpha);
         if (row.delta && (!row.current || *row.delta > 0)) {
-            delta_text(d, value_x, y, *row.delta, delta_color(*row.delta, row.gold), 1, small != nullptr);
+            delta_text(d, value_x, y, *row.delta, delta_color(*row.delta, row.gold), 1, small != nullptr, scale);
         } else if (row.time > 0 || !row.current) {
             d.set_halign(HAlign::Right);
-            d.text_ext(value_x, y, format_time(row.time), g_scale, g_scale, 0,
+            d.text_ext(value_x, y, format_time(row.time), scale, scale, 0,
                        row.gold ? kSplitGold : c_white, row.current ? kDimAlpha : 1);
         }
         y += kRowHeight;
     }
     if (p.sum_of_best) {
         d.set_halign(HAlign::Left);
-        d.text_ext(name_x, y, "Sum of best", g_scale, g_scale, 0, c_white, kDimAlpha);
+        d.text_ext(name_x, y, "Sum of best", scale, scale, 0, c_white, kDimAlpha);
         d.set_halign(HAlign::Right);
-        d.text_ext(value_x, y, format_time(*p.sum_of_best), g_scale, g_scale, 0, kSplitGold, 1);
+        d.text_ext(value_x, y, format_time(*p.sum_of_best), scale, scale, 0, kSplitGold, 1);
     }
     d.set_halign(HAlign::Left);
     d.set_font(&rs.font);

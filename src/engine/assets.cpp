@@ -265,15 +265,9 @@ void read_manifest_dir(const std::string& data_dir, bool named, Manifest& m, Dia
         guarded(faults, [&] {
             std::string text;
             if (!platform::read_file(join(dir, f), text)) throw AssetError(path + ": cannot be read");
-            // As for maps: nothing of a manifest nests deeper, and the
-            // values of one are copied by recursion.
-            constexpr int kMaxDepth = 256;
-            constexpr std::size_t kMaxValues = std::size_t(1) << 20;
-            const JsonShape shape = json_shape(text);
-            if (shape.depth > kMaxDepth)
-                throw AssetError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
-            if (shape.values > kMaxValues)
-                throw AssetError(path + ": holds more than " + std::to_string(kMaxValues) + " values");
+            // Held to the limits of a map.
+            if (const std::string fault = json_shape_fault(text); !fault.empty())
+                throw AssetError(path + ": " + fault);
             try {
                 doc = json::parse(text);
             } catch (const json::exception& ex) {
@@ -368,6 +362,37 @@ platform::Image load_for(const Origin& o, const std::string& data_dir) {
 }
 
 
+// What keeps a sprite's file, as read, from serving its entry, judged by
+// the picture's header: "" when nothing does. `oversized` tells a picture
+// that claims more than a picture may be, whose sprite is kept as the
+// stand-in.
+std::string sprite_file_fault(const Sprite& s, const std::string& bytes, bool& oversized) {
+    oversized = false;
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return "unreadable image: too large";
+    std::int64_t w = 0, h = 0;
+    if (!picture_size(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), w, h)) {
+        const char* why = stbi_failure_reason();
+        return std::string("unreadable image: ") + (why ? why : "not an image");
+    }
+    if (std::string too_big = picture_size_fault(w, h); !too_big.empty()) {
+        oversized = true;
+        return too_big;
+    }
+    const int cols = s.columns > 0 ? s.columns : s.frames;
+    const int rows = (s.frames + cols - 1) / cols;
+    const std::int64_t need_w = static_cast<std::int64_t>(std::min(cols, s.frames)) * s.width;
+    const std::int64_t need_h = static_cast<std::int64_t>(rows) * s.height;
+    if (need_w * need_h > kMaxPicturePixels || need_w > kMaxPictureSide || need_h > kMaxPictureSide)
+        return std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
+               std::to_string(s.height) + " need a " + std::to_string(need_w) + "x" + std::to_string(need_h) +
+               " picture, more than a picture may be";
+    if (w < need_w || h < need_h)
+        return "the image is " + std::to_string(w) + "x" + std::to_string(h) + " but " +
+               std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
+               std::to_string(s.height) + " need " + std::to_string(need_w) + "x" + std::to_string(need_h);
+    return "";
+}
+
 // A sprite's file read and its header checked against its entry: the
 // pixels are measured later.
 void read_sprite_file(Sprite& s, Manifest& m) {
@@ -376,27 +401,25 @@ void read_sprite_file(Sprite& s, Manifest& m) {
     s.path = path;
     if (!platform::file_exists(path)) fail(o, "file not found");
     if (!platform::read_file(path, s.encoded)) fail(o, "unreadable image: cannot be read");
-    if (s.encoded.size() > static_cast<size_t>(INT_MAX)) fail(o, "unreadable image: too large");
-    std::int64_t w = 0, h = 0;
-    if (!picture_size(reinterpret_cast<const std::uint8_t*>(s.encoded.data()), s.encoded.size(), w, h)) {
-        const char* why = stbi_failure_reason();
-        fail(o, std::string("unreadable image: ") + (why ? why : "not an image"));
+    bool oversized = false;
+    if (const std::string fault = sprite_file_fault(s, s.encoded, oversized); !fault.empty()) {
+        if (oversized) throw OversizedPicture(fault_line(o, fault));
+        fail(o, fault);
     }
-    if (const std::string too_big = picture_size_fault(w, h); !too_big.empty())
-        throw OversizedPicture(fault_line(o, too_big));
-    const int cols = s.columns > 0 ? s.columns : s.frames;
-    const int rows = (s.frames + cols - 1) / cols;
-    const std::int64_t need_w = static_cast<std::int64_t>(std::min(cols, s.frames)) * s.width;
-    const std::int64_t need_h = static_cast<std::int64_t>(rows) * s.height;
-    if (need_w * need_h > kMaxPicturePixels || need_w > kMaxPictureSide || need_h > kMaxPictureSide)
-        fail(o, std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
-                    std::to_string(s.height) + " need a " + std::to_string(need_w) + "x" +
-                    std::to_string(need_h) + " picture, more than a picture may be");
-    if (w < need_w || h < need_h)
-        fail(o, "the image is " + std::to_string(w) + "x" + std::to_string(h) + " but " +
-                    std::to_string(s.frames) + " frames of " + std::to_string(s.width) + "x" +
-                    std::to_string(s.height) + " need " + std::to_string(need_w) + "x" +
-                    std::to_string(need_h));
+}
+
+// A tile set's grid over a picture of w x h: its columns and tile count,
+// counted from the picture where its entry leaves them out. False when the
+// picture is too small for them.
+bool fit_grid(Tileset& t, int w, int h, Manifest& m) {
+    const int usable_w = w - 2 * t.margin + t.spacing;
+    const int usable_h = h - 2 * t.margin + t.spacing;
+    const int fit_cols = std::max(0, usable_w / (t.tilewidth + t.spacing));
+    const int fit_rows = std::max(0, usable_h / (t.tileheight + t.spacing));
+    if (m.tileset_auto_columns[t.name]) t.columns = std::max(1, fit_cols);
+    if (m.tileset_auto_count[t.name]) t.tilecount = t.columns * fit_rows;
+    const int rows = (t.tilecount + t.columns - 1) / t.columns;
+    return fit_cols >= t.columns && fit_rows >= rows;
 }
 
 // A tile set's picture read and its grid fitted to it.
@@ -405,14 +428,7 @@ void read_tileset_file(Tileset& t, Manifest& m) {
     Origin o{"tileset", name, m.origin["tileset:" + name], t.file};
     t.path = join(m.dir["tileset:" + name], t.file);
     t.image = load_for(o, m.dir["tileset:" + name]);
-    const int usable_w = t.image.w - 2 * t.margin + t.spacing;
-    const int usable_h = t.image.h - 2 * t.margin + t.spacing;
-    const int fit_cols = std::max(0, usable_w / (t.tilewidth + t.spacing));
-    const int fit_rows = std::max(0, usable_h / (t.tileheight + t.spacing));
-    if (m.tileset_auto_columns[name]) t.columns = std::max(1, fit_cols);
-    if (m.tileset_auto_count[name]) t.tilecount = t.columns * fit_rows;
-    const int rows = (t.tilecount + t.columns - 1) / t.columns;
-    if (fit_cols < t.columns || fit_rows < rows)
+    if (!fit_grid(t, t.image.w, t.image.h, m))
         fail(o, "the image is " + std::to_string(t.image.w) + "x" + std::to_string(t.image.h) +
                     ", too small for " + std::to_string(t.tilecount) + " tiles in " +
                     std::to_string(t.columns) + " columns");
@@ -755,19 +771,16 @@ bool Assets::load_arrived(double budget_ms, platform::Audio* audio) {
         }
         if (any && spent()) return true;
         any = true;
+        // Checked as one there from the start; its entry is known by name
+        // already, so a fault leaves it the stand-in rather than gone.
         std::string bytes;
-        std::int64_t w = 0, h = 0;
-        std::string fault;
-        if (!platform::read_file(path, bytes)) fault = "cannot be read";
-        else if (bytes.size() > static_cast<size_t>(INT_MAX)) fault = "too large";
-        else if (!picture_size(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), w, h))
-            fault = "not a picture this game reads";
-        else fault = picture_size_fault(w, h);
+        bool oversized = false;
+        const std::string fault = platform::read_file(path, bytes) ? sprite_file_fault(s, bytes, oversized)
+                                                                   : "unreadable image: cannot be read";
         if (!fault.empty()) {
             s.undecodable = true;
             stand_in_measures(s);
-            report(Fault{"sprite '" + s.name + "' (" + s.file + ")", "",
-                         "unreadable image: " + fault + "; a stand-in is drawn"});
+            report(Fault{"sprite '" + s.name + "' (" + s.file + ")", "", fault + "; a stand-in is drawn"});
         } else {
             s.encoded = std::move(bytes);
             measure_sprite(s, it->auto_bbox);
@@ -1068,10 +1081,18 @@ Assets::Refreshed Assets::refresh(const std::set<std::string>& changed, Diagnost
     for (auto& [name, fresh] : m.tilesets) {
         fresh.path = join(m.dir["tileset:" + name], fresh.file);
         auto it = tilesets_.find(name);
-        if (it != tilesets_.end() && !changed_keys.count(file_key(fresh.path)) && it->second.file == fresh.file &&
-            it->second.path == fresh.path && it->second.tilewidth == fresh.tilewidth &&
-            it->second.tileheight == fresh.tileheight)
-            continue;
+        if (it != tilesets_.end() && !changed_keys.count(file_key(fresh.path))) {
+            // The same file: the entry's grid, fitted to the picture held,
+            // tells whether the tiles are cut otherwise now (the entry holds
+            // no pixels yet, so the copy is cheap).
+            const Tileset& old = it->second;
+            Tileset grid = fresh;
+            fit_grid(grid, old.image.w, old.image.h, m);
+            if (old.file == fresh.file && old.path == fresh.path && old.tilewidth == grid.tilewidth &&
+                old.tileheight == grid.tileheight && old.margin == grid.margin && old.spacing == grid.spacing &&
+                old.columns == grid.columns && old.tilecount == grid.tilecount)
+                continue;
+        }
         try {
             read_tileset_file(fresh, m);
         } catch (const AssetError& e) {

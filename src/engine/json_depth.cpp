@@ -32,4 +32,11 @@ JsonShape json_shape(std::string_view text) {
     return shape;
 }
 
+std::string json_shape_fault(std::string_view text) {
+    const JsonShape shape = json_shape(text);
+    if (shape.depth > kMaxJsonDepth) return "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    if (shape.values > kMaxJsonValues) return "holds more than " + std::to_string(kMaxJsonValues) + " values";
+    return "";
+}
+
 }  // namespace vt

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vt {
@@ -18,6 +19,17 @@ struct JsonShape {
 // Brackets and commas inside strings do not count. Text that is not JSON
 // gives some numbers; the parser refuses it later.
 JsonShape json_shape(std::string_view text);
-inline int json_depth(std::string_view text) { return json_shape(text).depth; }
+
+// What a document the game reads (a map, a tile set, a template, a
+// manifest) may hold. Nothing of the game's nests anywhere near this deep,
+// and a document that did would exhaust the stack when its values are
+// copied by recursion. The largest room holds some 40,000 values; a parsed
+// value costs tens of bytes, so this bounds a document to about a hundred MB.
+inline constexpr int kMaxJsonDepth = 256;
+inline constexpr std::size_t kMaxJsonValues = std::size_t(1) << 20;
+
+// "" for text within those limits, else which it exceeds
+// ("nested deeper than 256 levels").
+std::string json_shape_fault(std::string_view text);
 
 }  // namespace vt

@@ -338,23 +338,10 @@ std::vector<uint32_t> read_tile_data(const Ctx& c, const json& layer, const std:
 
 // --------------------------------------------------------------- tile sets
 
-// Nothing in a map, tile set or template nests anywhere near this deep; a
-// document that does would exhaust the stack when objects are copied to
-// apply their templates.
-constexpr int kMaxJsonDepth = 256;
-
-// Throws json::exception on malformed text, MapError (naming `what`) on
-// nesting beyond kMaxJsonDepth.
-// The largest room of the game holds some 40,000 values; a parsed value
-// costs tens of bytes, so this bounds a map's document to about a hundred MB.
-constexpr std::size_t kMaxJsonValues = std::size_t(1) << 20;
-
+// Throws json::exception on malformed text, MapError (naming `what`) on a
+// document beyond the limits of json_depth.h.
 json parse_json(const Ctx& c, const std::string& text, const std::string& what) {
-    const JsonShape shape = json_shape(text);
-    if (shape.depth > kMaxJsonDepth)
-        fail(c, what + "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    if (shape.values > kMaxJsonValues)
-        fail(c, what + "holds more than " + std::to_string(kMaxJsonValues) + " values");
+    if (const std::string fault = json_shape_fault(text); !fault.empty()) fail(c, what + fault);
     return json::parse(text);
 }
 

@@ -159,8 +159,7 @@ void KeyConfig::on_step() {
 int KeyConfig::tapped_row() const {
     if (text_tapped(kBackX, kBackY, "BACK", HAlign::Left)) return kBack;
     for (int row = 0; row < kRows; ++row)
-        if (world().input().tapped(kLabelX - 20, kFirstRowY + kRowGap * row - 8, platform::kCanvasW,
-                                   kFirstRowY + kRowGap * row + 42))
+        if (row_tapped(kLabelX - kTapSide, platform::kCanvasW, kFirstRowY + kRowGap * row))
             return row;
     return kNoRow;
 }

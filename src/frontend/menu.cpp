@@ -62,13 +62,6 @@ void frame(int x1, int y1, int x2, int y2, double alpha) {
 
 }  // namespace
 
-namespace {
-// A row's height: the rows of the screens stand 50 apart, so a finger's
-// target is most of that.
-constexpr double kTapAbove = 8, kTapBelow = 42;
-constexpr double kTapSide = 20;
-}  // namespace
-
 bool text_tapped(Real x, Real y, const std::string& s, HAlign h) {
     // Most steps no finger lands: nothing to measure then.
     if (!world().input().any_tap()) return false;
@@ -80,8 +73,11 @@ bool text_tapped(Real x, Real y, const std::string& s, HAlign h) {
     double left = x.v;
     if (h == HAlign::Center) left -= w / 2;
     else if (h == HAlign::Right) left -= w;
-    return world().input().tapped(left - kTapSide, y.v - kTapAbove, left + w + kTapSide,
-                                  y.v + kTapBelow);
+    return row_tapped(left - kTapSide, left + w + kTapSide, y);
+}
+
+bool row_tapped(double x1, double x2, Real y) {
+    return world().input().tapped(x1, y.v - kTapAbove, x2, y.v + kTapBelow);
 }
 
 bool screen_tapped() { return world().input().any_tap(); }

@@ -64,9 +64,16 @@ void menu_sound_move();
 void menu_sound_choose();
 void menu_sound_back();
 
+// A row's height: the rows of the screens stand 50 apart, so a finger's
+// target is most of that; beside a text, the margin a fingertip needs.
+inline constexpr double kTapAbove = 8, kTapBelow = 42;
+inline constexpr double kTapSide = 20;
+
 // A finger (or a click) landed on a text as menu_text draws it at (x, y) in
 // the game font: on its width and its row, with a margin a fingertip needs.
 bool text_tapped(Real x, Real y, const std::string& s, HAlign h = HAlign::Center);
+// On the row of a text drawn at y, between x1 and x2.
+bool row_tapped(double x1, double x2, Real y);
 // Anywhere on the canvas.
 bool screen_tapped();
 

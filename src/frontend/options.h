@@ -53,7 +53,6 @@ private:
     std::string leave_hint() const;
     std::string keys_hint() const;
     std::string speedrun_hint() const;
-    void open_speedrun_screen();
 };
 
 // The options screen, or nullptr.

@@ -164,6 +164,8 @@ void PressStart::on_step() {
 
 // The choice whose picture a finger just landed on, or -1.
 int PressStart::tapped_choice() const {
+    // Most steps no finger lands: the picture is not looked up then.
+    if (!world().input().any_tap()) return -1;
     const Sprite* opt = world().assets().sprite("spr_titleopt");
     if (!opt) return -1;
     for (int i = 0; i < 3; ++i) {

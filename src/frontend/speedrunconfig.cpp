@@ -52,6 +52,7 @@ int export_splits_files() {
         RouteBests b;
         std::string note;
         const std::string path = bests_path(run().data_dir, r);
+        if (path.empty()) continue;
         if (the_speedrun()) b = the_speedrun()->bests(r);
         else if (load_bests(path, r, b, note) != LoadStatus::ok) continue;
         std::string lss = path.substr(0, path.size() - 5) + ".lss";  // ".json" -> ".lss"

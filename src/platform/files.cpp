@@ -315,6 +315,15 @@ bool file_exists(const std::string& path) {
     return fs::is_regular_file(utf8_path(path), ec);
 }
 
+std::string damaged_copy_name(const std::string& path) {
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(utf8_path(name), ec))) return name;
+    }
+    return "";
+}
+
 bool make_dirs(const std::string& path) {
     if (path.empty()) return false;
     std::error_code ec;

@@ -61,6 +61,11 @@ bool make_dirs(const std::string& path);
 // Whether this user may create files in the folder.
 bool folder_writable(const std::string& path);
 
+// Where a damaged file of the player's is kept beside it: "NAME.damaged", or
+// the first of "NAME.damaged.2" to "NAME.damaged.9" that nothing holds yet,
+// so an earlier copy is never written over; "" when all are taken.
+std::string damaged_copy_name(const std::string& path);
+
 // Holds an advisory lock on the folder a file lives in, so that two copies of
 // the game sharing a data folder take turns at each read-and-rewrite instead
 // of writing over each other's changes. Waits at most `patience` for the

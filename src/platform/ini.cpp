@@ -151,16 +151,6 @@ std::string trailing_comments(const std::string& text) {
     return tail;
 }
 
-// Beside the file: "saveDataVT.ini.damaged", or the first of ".damaged.2"
-// to ".damaged.9" not yet taken by an earlier copy; "" when all are.
-std::string backup_name(const std::string& path) {
-    for (int n = 1; n <= 9; ++n) {
-        const std::string name = path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
-        if (!file_exists(name)) return name;
-    }
-    return "";
-}
-
 // One line on standard error per file and run.
 void note_once(const std::string& path, const std::string& what) {
     static std::mutex m;
@@ -385,7 +375,7 @@ bool IniFile::close() {
     if (!impl_->damaged.empty()) {
         // The player's file as it stood goes aside first, never over an
         // earlier copy; without a copy it is not written over.
-        const std::string backup = backup_name(impl_->path);
+        const std::string backup = damaged_copy_name(impl_->path);
         if (backup.empty() || !write_file_atomic(backup, impl_->damaged)) return false;
         impl_->damaged.clear();
     }
