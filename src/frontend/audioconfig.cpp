@@ -23,6 +23,12 @@ constexpr double kVolumeStep = 0.1;
 // Steps after opening before the pause key may close the screen again.
 constexpr int kOpenWait = 5;
 
+// Each volume is a label with its value under it; the screen draws them
+// and a finger finds them at the same places.
+constexpr const char* kRowLabel[] = {"MUSIC VOLUME", "SFX VOLUME"};
+constexpr double kRowY[] = {200, 300};
+constexpr double kValueBelow = 50;
+
 constexpr double kMoveHintY = 440;
 constexpr MenuPanel kPanel{300, 172, 660, 394, "AUDIO"};
 constexpr double kLeaveHintY = 480;
@@ -76,10 +82,9 @@ void AudioConfig::on_step() {
     // half of a value's row lowers or raises it.
     int tapped_step = 0;
     for (int row : {kMusicRow, kEffects}) {
-        const Real vy = row == kMusicRow ? 250 : 350;
+        const Real vy = kRowY[row] + kValueBelow;
         const Real cx = menu_center_x();
-        if (text_tapped(cx, vy - 50, row == kMusicRow ? "MUSIC VOLUME" : "SFX VOLUME"))
-            optionselect = row;
+        if (text_tapped(cx, kRowY[row], kRowLabel[row])) optionselect = row;
         if (row_tapped(0, cx.v, vy)) {
             optionselect = row;
             tapped_step = -1;
@@ -109,12 +114,13 @@ void AudioConfig::on_draw_gui() {
     menu_panel(kPanel);
     menu_font(HAlign::Center);
     const Real cx = menu_center_x();
-    const bool music = optionselect == kMusicRow;
-    menu_cursor(cx, music ? 200 : 300, music ? "MUSIC VOLUME" : "SFX VOLUME", HAlign::Center);
-    menu_text(cx, 200, "MUSIC VOLUME", music);
-    menu_text(cx, 250, volume_text(r.musicvolume), music);
-    menu_text(cx, 300, "SFX VOLUME", !music);
-    menu_text(cx, 350, volume_text(r.sfxvolume), !music);
+    const int lit = optionselect == kMusicRow ? kMusicRow : kEffects;
+    menu_cursor(cx, kRowY[lit], kRowLabel[lit], HAlign::Center);
+    for (int row : {kMusicRow, kEffects}) {
+        menu_text(cx, kRowY[row], kRowLabel[row], row == lit);
+        menu_text(cx, kRowY[row] + kValueBelow, volume_text(row == kMusicRow ? r.musicvolume : r.sfxvolume),
+                  row == lit);
+    }
     // What the keys do here, dimmed below the volumes.
     const bool touch = input_in_use() == InputKind::Touch;
     menu_text(cx, kMoveHintY,

@@ -65,10 +65,11 @@ desktop-file-validate /usr/share/applications/vantorra.desktop && echo "ok: the 
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 && echo "ok: the metainfo is valid" ||
     { echo "FAIL: appstreamcli validate:"; cat "$work/appstream.log"; fail=1; }
 # The manual page lists every option of --help.
+lacks=0
 for o in $(/usr/games/vantorra --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p'); do
-    zcat /usr/share/man/man6/vantorra.6.gz | sed 's/\\-/-/g' | grep -q -- "$o" || { echo "FAIL: the manual page lacks $o"; fail=1; }
+    zcat /usr/share/man/man6/vantorra.6.gz | sed 's/\\-/-/g' | grep -q -- "$o" || { echo "FAIL: the manual page lacks $o"; lacks=1; }
 done
-echo "ok: the manual page lists the options of --help"
+if [ "$lacks" = 0 ]; then echo "ok: the manual page lists the options of --help"; else fail=1; fi
 
 script="$src/tests/runs/tutorial.txt"
 start=$(sed -n '1s/^# room \([A-Za-z0-9_]*\).*/\1/p' "$script")
