@@ -26,8 +26,6 @@ using json = nlohmann::json;
 constexpr int kFormat = 1;
 constexpr const char* kGameName = "Vantorra";
 constexpr std::int64_t kStepsPerSecond = 60;
-// A file of ours holds an hour of ghost at most; anything far bigger is not one.
-constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
 constexpr int kGhostFields = 6;
 
 const char* system_name() {
@@ -212,9 +210,9 @@ bool bests_from_json(const std::string& text, Route& r, RouteBests& b, std::stri
 LoadStatus load_bests(const std::string& path, Route r, RouteBests& out, std::string& note) {
     if (path.empty()) return LoadStatus::missing;
     std::string text;
-    const platform::ReadStatus st = platform::read_file_status(path, text, kMaxFileBytes);
+    const platform::ReadStatus st = platform::read_file_status(path, text, kMaxRunFileBytes);
     if (st == platform::ReadStatus::missing) return LoadStatus::missing;
-    std::string error = platform::describe(st, kMaxFileBytes);
+    std::string error = platform::describe(st, kMaxRunFileBytes);
     Route got = r;
     RouteBests b;
     if (st == platform::ReadStatus::ok) {

@@ -8,6 +8,7 @@
 // speedrun clock counts them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -73,6 +74,9 @@ struct RouteBests {
     std::map<std::string, std::int64_t> best_segments; // by room name and by level name
     std::int64_t attempts = 0;
 };
+
+// A run file holds an hour of ghost at most; anything far bigger is not one.
+inline constexpr std::size_t kMaxRunFileBytes = std::size_t(64) << 20;
 
 // The file of a route in `data_dir`; "" when there is no data folder.
 std::string bests_path(const std::string& data_dir, Route r);

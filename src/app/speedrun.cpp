@@ -353,8 +353,11 @@ Panel Speedrun::panel() const {
     if (!attempt_.active && attempt_.room_rows.empty()) return p;
     const bool by_level = speedrun_options().by_level;
     const RouteBests& b = bests(panel_route());
-    const std::vector<Split> best_splits =
-        b.best ? (by_level ? level_splits(b.best->splits) : b.best->splits) : std::vector<Split>{};
+    // Drawn every frame: the best's own splits are read where they are;
+    // only a grouping by level is made.
+    std::vector<Split> grouped;
+    if (b.best && by_level) grouped = level_splits(b.best->splits);
+    const std::vector<Split>& best_splits = b.best && !by_level ? b.best->splits : grouped;
     const std::vector<PanelRow>& done = by_level ? attempt_.level_rows : attempt_.room_rows;
     p.rows.assign(done.size() > 2 ? done.end() - 2 : done.begin(), done.end());
     if (attempt_.active) {

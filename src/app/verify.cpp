@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A run file holds at most an hour of ghost and its journal.
-constexpr std::size_t kMaxRunFileBytes = std::size_t(64) << 20;
 // A replay is outside input run to its end: a day of steps at most, so a
 // file cannot keep the checker busy for longer than minutes.
 constexpr std::int64_t kMaxReplaySteps = std::int64_t(24) * 60 * 60 * 60;
