@@ -10,11 +10,11 @@ namespace vt::states {
 
 void dead(Player& p) {
     World& w = world();
-    const Sprite* start = sprite_named("spr_player_deathstart");
-    const Sprite* airstart = sprite_named("spr_player_deathairstart");
-    const Sprite* air = sprite_named("spr_player_deathair");
-    const Sprite* land = sprite_named("spr_player_deathland");
-    const Sprite* ground = sprite_named("spr_player_deathground");
+    const Sprite* start = p.spr_deathstart;
+    const Sprite* airstart = p.spr_deathairstart;
+    const Sprite* air = p.spr_deathair;
+    const Sprite* land = p.spr_deathland;
+    const Sprite* ground = p.spr_deathground;
 
     p.image_alpha = 1;
     p.image_speed = kFrames;

@@ -21,7 +21,7 @@ void doorin(Player& p) {
 void frozen(Player& p) {
     p.hsp = 0;
     p.movespeed = 0;
-    const Sprite* doorin_sprite = sprite_named("spr_player_doorin");
+    const Sprite* doorin_sprite = p.spr_doorin;
     if (p.sprite_index != doorin_sprite) p.sprite_index = p.spr_idle;
     p.image_speed = kFrames;
     if (p.sprite_index == doorin_sprite && at_last_frame(p)) hold_last_frame(p);

@@ -178,6 +178,12 @@ void Player::on_create() {
     mask_stand = sprite_named("spr_player_mask");
     mask_crouch = sprite_named("spr_player_crouchmask");
     mask_index = mask_stand;
+    spr_deathstart = sprite_named("spr_player_deathstart");
+    spr_deathairstart = sprite_named("spr_player_deathairstart");
+    spr_deathair = sprite_named("spr_player_deathair");
+    spr_deathland = sprite_named("spr_player_deathland");
+    spr_deathground = sprite_named("spr_player_deathground");
+    spr_doorin = sprite_named("spr_player_doorin");
 
     // The rest of the player starts as its fields are declared.
 
@@ -241,7 +247,7 @@ void Player::on_step() {
     }
 
     if (run().p1_hp <= 0 && !in_state(PlayerState::dead)) {
-        enter(PlayerState::dead, sprite_named("spr_player_deathstart"));
+        enter(PlayerState::dead, spr_deathstart);
         soundeffect("sfx_death");
     }
 

@@ -83,6 +83,10 @@ public:
     // The two collision masks, looked up once at creation.
     const Sprite* mask_stand = nullptr;   // spr_player_mask
     const Sprite* mask_crouch = nullptr;  // spr_player_crouchmask
+    // The death's pictures and the door's, which their states compare with
+    // at every step: looked up once at creation as well.
+    const Sprite *spr_deathstart = nullptr, *spr_deathairstart = nullptr, *spr_deathair = nullptr,
+                 *spr_deathland = nullptr, *spr_deathground = nullptr, *spr_doorin = nullptr;
 
     void on_create() override;
     void on_step() override;
