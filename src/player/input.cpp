@@ -29,11 +29,12 @@ void getinput(InputFlags& f) {
     const bool fresh_push = !f.stick_pressed;
 
     f.key_up = flag(in.key_down(r.key_up) || in.pad_down(r.key_upC) || v < 0);
-    f.key_up2 = flag(in.key_pressed(r.key_up) || in.pad_pressed(r.key_upC) ||
-                     (v < -kStickPress && fresh_push));
+    // The menus also want the pad's part of the up and down presses alone.
+    f.pad_up2 = in.pad_pressed(r.key_upC) || (v < -kStickPress && fresh_push);
+    f.pad_down2 = in.pad_pressed(r.key_downC) || (v > kStickPress && fresh_push);
+    f.key_up2 = flag(in.key_pressed(r.key_up) || f.pad_up2);
     f.key_down = flag(in.key_down(r.key_down) || in.pad_down(r.key_downC) || v > 0);
-    f.key_down2 = flag(in.key_pressed(r.key_down) || in.pad_pressed(r.key_downC) ||
-                       (v > kStickPress && fresh_push));
+    f.key_down2 = flag(in.key_pressed(r.key_down) || f.pad_down2);
     f.key_left = flag(in.key_down(r.key_left) || in.pad_down(r.key_leftC) || h < 0, -1);
     f.key_left2 = flag(in.key_pressed(r.key_left) || in.pad_pressed(r.key_leftC) ||
                            (h < -kStickPress && fresh_push),
@@ -49,8 +50,6 @@ void getinput(InputFlags& f) {
     // The pad's start button counts while held, the keyboard's once per press.
     f.key_start = flag(in.key_pressed(r.key_start) || in.pad_down(r.key_startC));
 
-    f.pad_up2 = in.pad_pressed(r.key_upC) || (v < -kStickPress && fresh_push);
-    f.pad_down2 = in.pad_pressed(r.key_downC) || (v > kStickPress && fresh_push);
     f.start_pressed = in.key_pressed(r.key_start) || in.pad_pressed(r.key_startC);
     // B goes back unless the player gave it a move of its own.
     constexpr int kBack = platform::pad::kFace2;
