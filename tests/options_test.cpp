@@ -3,6 +3,7 @@
 // rebinding, and what each leaves in the settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -650,6 +651,28 @@ TEST_F(OptionsTest, JumpOnTheTimerOpensTheSpeedrunScreenWhoseSwitchesAreSavedAtO
     speedrun_options_load();
     EXPECT_TRUE(speedrun_options().by_level);
     EXPECT_FALSE(speedrun_options().ghost);
+}
+
+// The speedrun screen gives the cues every other menu gives: the choose cue
+// as it opens, the move cue on each change of row, the back cue as it goes.
+TEST_F(OptionsTest, TheSpeedrunScreenSoundsLikeTheOtherMenus) {
+    open_options();
+    tap(kDown);
+    auto started = [&] { return h.world().audio().take_started(); };
+    auto has = [](const std::vector<std::string>& v, const char* name) {
+        return std::find(v.begin(), v.end(), name) != v.end();
+    };
+    started();
+    tap(kZ);
+    ASSERT_TRUE(h.world().exists(kSpeedrunConfig));
+    EXPECT_TRUE(has(started(), "sfx_menuchoose"));
+    h.step(6);
+    started();
+    tap(kDown);
+    EXPECT_TRUE(has(started(), "sfx_menumove"));
+    tap(kEscape);
+    ASSERT_FALSE(h.world().exists(kSpeedrunConfig));
+    EXPECT_TRUE(has(started(), "sfx_menuback"));
 }
 
 // By touch alone: the line under the entries opens the screen, a tap on a

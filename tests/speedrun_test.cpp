@@ -207,6 +207,24 @@ TEST_F(SpeedrunTest, WithNoDataFolderRunsFinishButNothingIsSaved) {
     }
 }
 
+// A damaged file is set aside before anything is saved; where it cannot be
+// (every name for a copy taken), that route saves nothing over it.
+TEST_F(SpeedrunTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    const std::string path = bests_path(run().data_dir, Route::tutorial);
+    ASSERT_TRUE(platform::write_file_atomic(path, "not a run file"));
+    for (std::string aside = platform::damaged_copy_name(path); !aside.empty();
+         aside = platform::damaged_copy_name(path))
+        ASSERT_TRUE(platform::write_file_atomic(aside, "an earlier copy"));
+    start();
+    play({{"PP_1", 60}, {"PP_2", 60}, {"butcher_1", 5}});
+    ASSERT_EQ(sr_->completions().size(), 1u);
+    sr_->finish();
+    std::string text;
+    ASSERT_TRUE(platform::read_file(path, text));
+    EXPECT_EQ(text, "not a run file");
+    EXPECT_TRUE(platform::file_exists(bests_path(run().data_dir, Route::full)));
+}
+
 TEST_F(SpeedrunTest, TheGhostWalksTheBestRunInItsOwnRoomOnly) {
     start();
     play({{"PP_1", 80}, {"PP_2", 80}, {"butcher_1", 5}});

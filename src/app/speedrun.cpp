@@ -105,8 +105,12 @@ void Speedrun::begin(World& w, RunOrigin origin) {
     speedrun_options_load();
     auto load = [dir = run().data_dir] {
         Loaded got;
-        for (Route r : kRoutes)
-            load_bests(bests_path(dir, r), r, got.bests[static_cast<int>(r)], got.notes[static_cast<int>(r)]);
+        for (Route r : kRoutes) {
+            const int i = static_cast<int>(r);
+            const std::string path = bests_path(dir, r);
+            got.keep_off[i] = load_bests(path, r, got.bests[i], got.notes[i]) == LoadStatus::damaged &&
+                              platform::file_exists(path);
+        }
         return got;
     };
     loading_ = std::async(platform::kThreads ? std::launch::async : std::launch::deferred, std::move(load));
@@ -128,6 +132,7 @@ void Speedrun::ensure_loaded() {
     Loaded got = loading_.get();
     for (Route r : kRoutes) {
         bests_[static_cast<int>(r)] = std::move(got.bests[static_cast<int>(r)]);
+        keep_off_[static_cast<int>(r)] = got.keep_off[static_cast<int>(r)];
         if (!got.notes[static_cast<int>(r)].empty())
             std::fprintf(stderr, "vantorra: %s\n", got.notes[static_cast<int>(r)].c_str());
     }
@@ -329,7 +334,7 @@ void Speedrun::after_step(World& w, const JournalRecorder& journal) {
 void Speedrun::save(Route r) {
     const int i = static_cast<int>(r);
     dirty_[i] = false;
-    if (run().data_dir.empty()) return;  // the game plays on without saving
+    if (run().data_dir.empty() || keep_off_[i]) return;  // the game plays on without saving
     // Copied, then written out beside the game: a step never waits on the
     // encoding or the disk. One write at a time, in order.
     if (writing_.valid()) writing_.wait();

@@ -122,6 +122,8 @@ private:
     bool loaded_ = false;
     RouteBests bests_[3];
     bool dirty_[3] = {false, false, false};
+    // A damaged file that could not be set aside: it stays the player's.
+    bool keep_off_[3] = {false, false, false};
     Attempt attempt_;
     std::vector<Completion> completions_;
     // The ghost being raced: the best run of the attempt's route.
@@ -131,6 +133,7 @@ private:
     struct Loaded {
         RouteBests bests[3];
         std::string notes[3];
+        bool keep_off[3] = {false, false, false};
     };
     std::future<Loaded> loading_;
     std::future<void> writing_;

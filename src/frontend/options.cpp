@@ -155,8 +155,7 @@ bool OptionsScreen::act(OptionAction a, int entry) {
             if (credits == 0) credits = 1;
             break;
         case OptionAction::Speedrun:
-            world().spawn(kSpeedrunConfig, x, y, kSubScreenDepth);
-            soundeffect("sfx_footstep");
+            open_screen(kSpeedrunConfig);
             break;
         case OptionAction::TouchEditor:
             // Without on-screen controls there is no layout to edit: the

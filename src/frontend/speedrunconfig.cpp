@@ -73,18 +73,23 @@ void SpeedrunConfig::on_alarm(int n) {
     if (n == 0) selectable = 1;
 }
 
+void SpeedrunConfig::leave() {
+    menu_sound_back();
+    world().remove(this);
+}
+
 void SpeedrunConfig::on_step() {
     getinput(input);
     if (input.key_up2 || key_pressed_now(kArrowUp)) {
         if (optionselect > kSplitsRow) optionselect -= 1;
-        soundeffect("sfx_footstep");
+        menu_sound_move();
     }
     if (input.key_down2 || key_pressed_now(kArrowDown)) {
         if (optionselect < kLastRow) optionselect += 1;
-        soundeffect("sfx_footstep");
+        menu_sound_move();
     }
     if ((input.start_pressed || input.pad_back) && selectable == 1) {
-        world().remove(this);
+        leave();
         return;
     }
     bool left = input.key_left2 == -1 || key_pressed_now(kArrowLeft);
@@ -96,7 +101,7 @@ void SpeedrunConfig::on_step() {
     const Real cx = menu_center_x();
     if (selectable == 1) {
         if (text_tapped(cx, kLeaveHintY, leave_hint())) {
-            world().remove(this);
+            leave();
             return;
         }
         for (int row = kSplitsRow; row <= kLastRow; ++row) {
@@ -127,6 +132,7 @@ void SpeedrunConfig::on_step() {
                 const int n = export_splits_files();
                 exported = n == 0 ? "No best run yet" : n == 1 ? "1 file saved" : std::to_string(n) + " files saved";
                 soundeffect("sfx_footstep");
+                menu_sound_choose();
             }
             break;
         default:

@@ -30,6 +30,8 @@ public:
 private:
     std::string value_text(int row) const;
     std::string leave_hint() const;
+    // Goes back to the options screen with the menus' back cue.
+    void leave();
 };
 
 // Writes "speedrun_ROUTE.lss" beside the best file of every route that has a
